@@ -1,0 +1,30 @@
+# Build helpers shared by every folder.
+
+# vn_package(NAME sources...): one run-time package, built as bin/NAME.so with
+# RUNPATH $ORIGIN. Every package but the core links the core package only.
+function(vn_package name)
+    add_library(${name} SHARED ${ARGN})
+    set_target_properties(${name} PROPERTIES
+        PREFIX ""
+        OUTPUT_NAME ${name}
+        BUILD_WITH_INSTALL_RPATH ON
+        INSTALL_RPATH "$ORIGIN")
+    target_link_libraries(${name} PUBLIC vnplatform)
+    if(NOT name STREQUAL "QZLIB0100")
+        target_link_libraries(${name} PRIVATE QZLIB0100)
+    endif()
+endfunction()
+
+# vn_tests(LABEL sources... [LIBS libs...]): one GoogleTest executable for a
+# subsystem; every test in it carries the subsystem's CTest label.
+function(vn_tests label)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    set(target ${label}_tests)
+    add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
+    set_target_properties(${target} PROPERTIES
+        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${target} PRIVATE vn_testsupport ${ARG_LIBS})
+    gtest_discover_tests(${target}
+        DISCOVERY_MODE PRE_TEST
+        PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Set-up, build, test and run on a fresh Debian machine.
+#   ./dev.sh deps    install the Debian packages the build and tests need
+#   ./dev.sh build   deps, then configure and build into build/
+#   ./dev.sh test    build, then every test (offscreen Qt, SQLite, private PostgreSQL)
+#   ./dev.sh run     build, then start build/bin/Veltrane (arguments are passed on)
+# VELTRANE_BUILD_DIR picks another build folder; VELTRANE_SANITIZE=ON builds with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+BUILD_DIR=${VELTRANE_BUILD_DIR:-build}
+PACKAGES=(cmake ninja-build g++ pkg-config
+          qt6-base-dev libgl-dev
+          libsqlite3-dev libpq-dev postgresql
+          libgtest-dev libgmock-dev libbenchmark-dev)
+
+deps() {
+    local missing=()
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" \
+            || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get install -y -q "${missing[@]}" \
+        || { "${sudo[@]}" apt-get update -q && "${sudo[@]}" apt-get install -y -q "${missing[@]}"; }
+}
+
+build() {
+    deps
+    cmake -S . -B "$BUILD_DIR" -G Ninja -DVELTRANE_SANITIZE="${VELTRANE_SANITIZE:-OFF}" >/dev/null
+    cmake --build "$BUILD_DIR"
+}
+
+run_tests() {
+    build
+    export QT_QPA_PLATFORM=offscreen
+    ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" "$@"
+}
+
+case "${1:-}" in
+    deps) deps ;;
+    build) build ;;
+    test) shift; run_tests "$@" ;;
+    run) shift; build; exec "$BUILD_DIR/bin/Veltrane" "$@" ;;
+    *) echo "usage: $0 deps|build|test|run" >&2; exit 2 ;;
+esac

@@ -1,0 +1,5 @@
+// Package QZLIB3000: its description and the classes it registers when loaded.
+
+#include <platform/PackageExport.h>
+
+VN_PACKAGE_DESCRIPTION("");

@@ -1,1 +1,50 @@
-// placeholder
+#include "Process.h"
+
+#include "Exception.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QProcess>
+#include <QStringList>
+#include <QUrl>
+
+namespace platform {
+
+ProcessResult runAndWait(const std::string& program, const std::vector<std::string>& arguments,
+                         const ProcessOptions& options) {
+    QProcess process;
+    QStringList args;
+    for (const std::string& argument : arguments)
+        args << QString::fromStdString(argument);
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    if (!options.workingFolder.empty())
+        process.setWorkingDirectory(QString::fromStdString(options.workingFolder));
+    process.start(QString::fromStdString(program), args);
+    if (!process.waitForStarted(-1))
+        throw Exception("Cannot start \"" + program + "\": " +
+                        process.errorString().toStdString());
+
+    ProcessResult result;
+    while (!process.waitForFinished(10)) {
+        if (process.state() == QProcess::NotRunning)
+            break;
+        if (QCoreApplication::instance() != nullptr)
+            QCoreApplication::processEvents();
+        if (options.stopRequested && options.stopRequested()) {
+            process.kill();
+            process.waitForFinished(-1);
+            result.stopped = true;
+            break;
+        }
+    }
+    result.crashed = !result.stopped && process.exitStatus() == QProcess::CrashExit;
+    result.exitCode = process.exitCode();
+    return result;
+}
+
+bool openWithDesktop(const std::string& pathOrAddress) {
+    return QDesktopServices::openUrl(QUrl::fromUserInput(QString::fromStdString(pathOrAddress)));
+}
+
+} // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+// Starting other programs: always by an argument vector, never through a shell
+// string built from data, so no file name or setting can change what runs.
+// Waiting keeps the caller's event loop alive, because the program waits for
+// scripts on its UI thread.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct ProcessOptions {
+    std::string workingFolder; // empty: the caller's
+    // Asked between polls; true ends the wait and kills the program.
+    std::function<bool()> stopRequested;
+};
+
+struct ProcessResult {
+    int exitCode = 0;
+    bool crashed = false; // ended by a signal; exitCode is then meaningless
+    bool stopped = false; // killed because stopRequested answered true
+};
+
+// Starts program with arguments and waits for its end, letting pending events
+// run every 10 ms. Throws Exception naming the program when it cannot start.
+ProcessResult runAndWait(const std::string& program, const std::vector<std::string>& arguments,
+                         const ProcessOptions& options = {});
+
+// Opens a document or address with the desktop's default program; false when
+// the desktop has none for it.
+bool openWithDesktop(const std::string& pathOrAddress);
+
+} // namespace platform

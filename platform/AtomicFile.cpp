@@ -13,7 +13,9 @@ namespace platform {
 
 namespace {
 
-std::string errnoText() { return std::strerror(errno); }
+std::string errnoText() {
+    return std::strerror(errno);
+}
 
 // Closes the descriptor and removes the temporary file unless released.
 class TemporaryFile {

@@ -22,7 +22,9 @@ std::shared_ptr<const std::any> ClassRegistry::find(const std::string& name) con
     return it == m_classes.end() ? nullptr : it->second;
 }
 
-bool ClassRegistry::contains(const std::string& name) const { return find(name) != nullptr; }
+bool ClassRegistry::contains(const std::string& name) const {
+    return find(name) != nullptr;
+}
 
 void ClassRegistry::remove(const std::string& name) {
     std::lock_guard lock(m_mutex);

@@ -25,7 +25,9 @@ void DialogService::showMessage(const std::string& text, DialogKind kind) {
 }
 
 bool DialogService::askYesNo(const std::string& text, bool defaultYes) {
-    DialogRequest request{text, DialogKind::Confirmation, {DialogButton::Yes, DialogButton::No},
+    DialogRequest request{text,
+                          DialogKind::Confirmation,
+                          {DialogButton::Yes, DialogButton::No},
                           defaultYes ? DialogButton::Yes : DialogButton::No};
     return ask(request) == DialogButton::Yes;
 }
@@ -38,6 +40,8 @@ DialogService& dialogs() {
 ScopedDialogService::ScopedDialogService(DialogService& service)
     : m_previous(installed().exchange(&service)) {}
 
-ScopedDialogService::~ScopedDialogService() { installed().store(m_previous); }
+ScopedDialogService::~ScopedDialogService() {
+    installed().store(m_previous);
+}
 
 } // namespace platform

@@ -18,8 +18,8 @@ Package Package::open(const std::string& path) {
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* reason = ::dlerror();
-        throw Exception("Cannot load package \"" + path + "\": " +
-                        (reason ? reason : "unknown reason"));
+        throw Exception("Cannot load package \"" + path +
+                        "\": " + (reason ? reason : "unknown reason"));
     }
     std::string description;
     if (auto* text = static_cast<const char*>(::dlsym(handle, VN_PACKAGE_DESCRIPTION_SYMBOL)))
@@ -51,7 +51,9 @@ Package& Package::operator=(Package&& other) noexcept {
     return *this;
 }
 
-Package::~Package() { unload(); }
+Package::~Package() {
+    unload();
+}
 
 void Package::unload() noexcept {
     if (m_handle != nullptr)

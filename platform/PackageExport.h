@@ -5,6 +5,6 @@
 
 #define VN_PACKAGE_DESCRIPTION_SYMBOL "QZPackageDescription"
 
-#define VN_PACKAGE_DESCRIPTION(text)                                                      \
-    extern "C" __attribute__((visibility("default"))) const char QZPackageDescription[]; \
+#define VN_PACKAGE_DESCRIPTION(text)                                                               \
+    extern "C" __attribute__((visibility("default"))) const char QZPackageDescription[];           \
     extern "C" const char QZPackageDescription[] = text

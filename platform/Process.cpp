@@ -22,8 +22,7 @@ ProcessResult runAndWait(const std::string& program, const std::vector<std::stri
         process.setWorkingDirectory(QString::fromStdString(options.workingFolder));
     process.start(QString::fromStdString(program), args);
     if (!process.waitForStarted(-1))
-        throw Exception("Cannot start \"" + program + "\": " +
-                        process.errorString().toStdString());
+        throw Exception("Cannot start \"" + program + "\": " + process.errorString().toStdString());
 
     ProcessResult result;
     while (!process.waitForFinished(10)) {

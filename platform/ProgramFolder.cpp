@@ -25,6 +25,8 @@ std::string programFolder() {
     return folder;
 }
 
-std::string programFile(std::string_view name) { return programFolder() + std::string(name); }
+std::string programFile(std::string_view name) {
+    return programFolder() + std::string(name);
+}
 
 } // namespace platform

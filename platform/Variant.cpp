@@ -3,11 +3,11 @@
 #include "Exception.h"
 
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
+#include <optional>
+#include <string_view>
 
 namespace platform {
 
@@ -21,25 +21,69 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-std::int64_t parseInteger(const std::string& text) {
+std::string formatDouble(double value) {
+    char buffer[64];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (error != std::errc())
+        return std::to_string(value);
+    return std::string(buffer, end);
+}
+
+// The text without surrounding blanks and without a leading "+", which from_chars
+// does not take; empty when another sign follows the "+".
+std::string_view unsignedForm(std::string_view text) {
     std::string_view digits = trimmed(text);
-    if (!digits.empty() && digits.front() == '+')
+    if (!digits.empty() && digits.front() == '+') {
         digits.remove_prefix(1);
-    std::int64_t value = 0;
+        if (!digits.empty() && (digits.front() == '+' || digits.front() == '-'))
+            return {};
+    }
+    return digits;
+}
+
+// A decimal number, optionally signed, with fraction and exponent; no hexadecimal
+// form, infinity or NaN. from_chars rather than strtod, because the application runs
+// under the user's locale and strtod would stop at the "." under a comma locale.
+std::optional<double> tryParseDouble(std::string_view text) {
+    const std::string_view digits = unsignedForm(text);
+    for (char c : digits)
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' ||
+              c == 'e' || c == 'E'))
+            return std::nullopt;
+    double value = 0.0;
     auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
-        throw Exception("'" + text + "' is not a valid integer value");
+        return std::nullopt;
     return value;
 }
 
 double parseDouble(const std::string& text) {
-    std::string digits(trimmed(text));
-    char* end = nullptr;
-    errno = 0;
-    double value = std::strtod(digits.c_str(), &end);
-    if (digits.empty() || end != digits.c_str() + digits.size() || errno == ERANGE)
+    const std::optional<double> value = tryParseDouble(text);
+    if (!value)
         throw Exception("'" + text + "' is not a valid floating point value");
-    return value;
+    return *value;
+}
+
+std::int64_t roundToInteger(double value) {
+    if (!std::isfinite(value) || std::fabs(value) > 9.2e18)
+        throw Exception(formatDouble(value) + " is out of range for an integer");
+    return static_cast<std::int64_t>(std::llround(value));
+}
+
+// Whole numbers exactly; a number with a fraction or exponent is rounded as a double
+// value is, so "2.5" and 2.5 read the same.
+std::int64_t parseInteger(const std::string& text) {
+    const std::string_view digits = unsignedForm(text);
+    std::int64_t value = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (!digits.empty() && end == digits.data() + digits.size()) {
+        if (error == std::errc())
+            return value;
+        throw Exception("'" + text + "' is out of range for an integer");
+    }
+    if (const std::optional<double> number = tryParseDouble(text))
+        return roundToInteger(*number);
+    throw Exception("'" + text + "' is not a valid integer value");
 }
 
 std::int32_t narrow(std::int64_t value) {
@@ -47,14 +91,6 @@ std::int32_t narrow(std::int64_t value) {
         value > std::numeric_limits<std::int32_t>::max())
         throw Exception(std::to_string(value) + " is out of range for a 32-bit integer");
     return static_cast<std::int32_t>(value);
-}
-
-std::string formatDouble(double value) {
-    char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (error != std::errc())
-        return std::to_string(value);
-    return std::string(buffer, end);
 }
 
 } // namespace
@@ -104,12 +140,8 @@ std::int64_t Variant::toInt64() const {
         return std::get<std::int32_t>(m_value);
     case Kind::Int64:
         return std::get<std::int64_t>(m_value);
-    case Kind::Double: {
-        double d = std::get<double>(m_value);
-        if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
-            throw Exception(formatDouble(d) + " is out of range for an integer");
-        return static_cast<std::int64_t>(std::llround(d));
-    }
+    case Kind::Double:
+        return roundToInteger(std::get<double>(m_value));
     case Kind::Boolean:
         return std::get<bool>(m_value) ? 1 : 0;
     case Kind::String:
@@ -121,7 +153,9 @@ std::int64_t Variant::toInt64() const {
     }
 }
 
-std::int32_t Variant::toInt32() const { return narrow(toInt64()); }
+std::int32_t Variant::toInt32() const {
+    return narrow(toInt64());
+}
 
 double Variant::toDouble() const {
     switch (kind()) {
@@ -146,14 +180,17 @@ bool Variant::toBool() const {
     if (kind() == Kind::Boolean)
         return std::get<bool>(m_value);
     if (kind() == Kind::String) {
-        std::string text(trimmed(std::get<std::string>(m_value)));
+        const std::string& original = std::get<std::string>(m_value);
+        std::string text(trimmed(original));
         for (char& c : text)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (text == "true")
             return true;
         if (text == "false")
             return false;
-        return parseDouble(text) != 0.0;
+        if (const std::optional<double> number = tryParseDouble(text))
+            return *number != 0.0;
+        throw Exception("'" + original + "' is not a valid Boolean value");
     }
     return toDouble() != 0.0;
 }
@@ -171,6 +208,8 @@ const std::vector<Variant>& Variant::array() const {
     return kNone;
 }
 
-bool Variant::operator==(const Variant& other) const { return m_value == other.m_value; }
+bool Variant::operator==(const Variant& other) const {
+    return m_value == other.m_value;
+}
 
 } // namespace platform

@@ -43,8 +43,9 @@ public:
     // Null, unassigned and arrays read as ""; Booleans as "True"/"False";
     // doubles in the shortest form that reads back the same.
     std::string toString() const;
-    // Strings are parsed (surrounding blanks allowed); a string that is not a
-    // number throws Exception. Null, unassigned and arrays read as 0.
+    // Strings are parsed (surrounding blanks allowed) and a fraction is rounded
+    // like a double; a string that is not a number throws Exception. Null,
+    // unassigned and arrays read as 0.
     std::int32_t toInt32() const;
     std::int64_t toInt64() const;
     double toDouble() const;

@@ -20,7 +20,9 @@ struct Plant {
     virtual ~Plant() = default;
 };
 
-platform::ClassRegistry& registry() { return platform::ClassRegistry::instance(); }
+platform::ClassRegistry& registry() {
+    return platform::ClassRegistry::instance();
+}
 
 TEST(ClassRegistryTest, UnknownNameAnswersNull) {
     EXPECT_FALSE(registry().contains("TNoSuchClass"));
@@ -29,9 +31,8 @@ TEST(ClassRegistryTest, UnknownNameAnswersNull) {
 
 TEST(ClassRegistryTest, RegistrarAddsAndRemovesItsClasses) {
     {
-        platform::ClassRegistrar registrar([](platform::ClassRegistrar& r) {
-            r.add<Animal, Dog, std::string>("TDog");
-        });
+        platform::ClassRegistrar registrar(
+            [](platform::ClassRegistrar& r) { r.add<Animal, Dog, std::string>("TDog"); });
         auto dog = registry().create<Animal, std::string>("TDog", "Rex");
         ASSERT_NE(dog, nullptr);
         EXPECT_EQ(dog->sound(), "Rex barks");
@@ -40,14 +41,12 @@ TEST(ClassRegistryTest, RegistrarAddsAndRemovesItsClasses) {
 }
 
 TEST(ClassRegistryTest, TakenNameIsRefusedAndKeepsTheFirstClass) {
-    platform::ClassRegistrar first([](platform::ClassRegistrar& r) {
-        r.add<Animal, Dog, std::string>("TPet");
-    });
+    platform::ClassRegistrar first(
+        [](platform::ClassRegistrar& r) { r.add<Animal, Dog, std::string>("TPet"); });
     registry().takeRefused();
     {
-        platform::ClassRegistrar second([](platform::ClassRegistrar& r) {
-            r.add<Animal, Dog, std::string>("TPet");
-        });
+        platform::ClassRegistrar second(
+            [](platform::ClassRegistrar& r) { r.add<Animal, Dog, std::string>("TPet"); });
         EXPECT_EQ(registry().takeRefused(), std::vector<std::string>{"TPet"});
     }
     // The refused registrar must not remove what it never added.
@@ -55,9 +54,8 @@ TEST(ClassRegistryTest, TakenNameIsRefusedAndKeepsTheFirstClass) {
 }
 
 TEST(ClassRegistryTest, CreatingAsAnotherBaseOrSignatureThrows) {
-    platform::ClassRegistrar registrar([](platform::ClassRegistrar& r) {
-        r.add<Animal, Dog, std::string>("TGuardDog");
-    });
+    platform::ClassRegistrar registrar(
+        [](platform::ClassRegistrar& r) { r.add<Animal, Dog, std::string>("TGuardDog"); });
     EXPECT_THROW(registry().create<Plant>("TGuardDog"), platform::Exception);
     EXPECT_THROW(registry().create<Animal>("TGuardDog"), platform::Exception);
 }

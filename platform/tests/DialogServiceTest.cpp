@@ -22,9 +22,9 @@ TEST(DialogServiceTest, ScriptAnswersInOrderThenTheDefault) {
     EXPECT_FALSE(platform::dialogs().askYesNo("Really?", false));
     platform::dialogs().showMessage("Done", platform::DialogKind::Warning);
 
-    EXPECT_EQ(script.texts(), (std::vector<std::string>{
-                                  "Unsaved changes will be lost. Close anyway?", "Continue?",
-                                  "Really?", "Done"}));
+    EXPECT_EQ(script.texts(),
+              (std::vector<std::string>{"Unsaved changes will be lost. Close anyway?", "Continue?",
+                                        "Really?", "Done"}));
     auto shown = script.transcript();
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_EQ(shown[0].answer, DialogButton::No);

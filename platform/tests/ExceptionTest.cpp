@@ -6,7 +6,9 @@
 
 namespace {
 
-void failDeep() { throw std::runtime_error("disk I/O error"); }
+void failDeep() {
+    throw std::runtime_error("disk I/O error");
+}
 
 void commit() {
     try {

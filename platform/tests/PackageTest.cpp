@@ -15,7 +15,9 @@ std::string testPackage(const std::string& name) {
     return std::string(VN_TEST_PACKAGE_DIR) + "/" + name + ".so";
 }
 
-platform::ClassRegistry& registry() { return platform::ClassRegistry::instance(); }
+platform::ClassRegistry& registry() {
+    return platform::ClassRegistry::instance();
+}
 
 TEST(PackageTest, CreatesAClassByNameUntilThePackageIsUnloaded) {
     {

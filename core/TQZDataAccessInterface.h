@@ -1,0 +1,145 @@
+#pragma once
+// The one class through which every part of the system reads and writes a
+// source database. Tables and columns are integer handles, rows are selected by
+// where texts (SQL conditions as text), and each table has one append. Every
+// operation has a body that does nothing and answers 0, false, null or empty,
+// so a caller may call any of them on any implementation; the database plug-in
+// overrides them all. The declaration order is the slot order that separately
+// built packages rely on: never reorder or insert.
+//
+// The engine creates the implementation by class name with the engine as owner
+// and shares one object per source database; callers never free it.
+
+#include <platform/Variant.h>
+
+#include <QObject>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace core {
+class DataSet;
+}
+namespace platform {
+class StringList;
+}
+
+class TQZDataAccessInterface : public QObject {
+public:
+    // Kept by the implementation; all 0 or empty after construction.
+    std::int32_t ConnectCount = 0;       // Connect calls not matched by DisConnect
+    std::int32_t LastFileID = 0;         // the next new QZFILE row gets this + 1
+    std::int32_t LastPackageID = 0;      // highest QZPackageID
+    std::string LastPackageName;         // package name last numbered by the implementation
+    std::int32_t LastContentCounter = 0; // highest QZContentCounter
+    std::int32_t LastAttributeID = 0;    // highest QZAttributeID
+
+    // 1. The virtual constructor: the registered factory calls this.
+    explicit TQZDataAccessInterface(QObject* Owner);
+    ~TQZDataAccessInterface() override;
+
+    // 2. Connects on the first call, counts further calls; answers the count.
+    virtual std::int32_t Connect(const std::string& ConnectionString);
+    // 3. One user fewer; the connection stays open while the object lives.
+    virtual std::int32_t DisConnect(bool Flag1, bool Flag2);
+    // 4. Handle of a table name (QZFILE .. QZDATAFLOW, QZOBJECT2, QZWORD2, QUERY); 0 else.
+    virtual std::int32_t GetTable(const std::string& TableName);
+    // 5. Handle of a column, matched without regard to case; a missing one fails.
+    virtual std::int32_t GetField(std::int32_t Table, const std::string& FieldName);
+    // 6.
+    virtual std::string GetFieldName(std::int32_t Table, std::int32_t Field);
+    // 7. Selects the rows of the where text; true when the first row is current.
+    virtual bool SelectBegin(std::int32_t Table, const std::string& Where);
+    // 8., 9. True while a row is current.
+    virtual bool SelectNext(std::int32_t Table);
+    virtual bool SelectPrevious(std::int32_t Table);
+    // 10. CurrentRecordOnly: deletes the current row, true when none follows;
+    // else deletes every row meeting the where text and answers true.
+    virtual bool Delete(std::int32_t Table, const std::string& Where, bool CurrentRecordOnly);
+    // 11. A NULL column reads as an empty string.
+    virtual platform::Variant GetFieldValue(std::int32_t Table, std::int32_t Field);
+    // 12. Writes the column of the current row and posts it.
+    virtual void SetFieldValue(std::int32_t Table, std::int32_t Field,
+                               const platform::Variant& Value);
+    // 13. Rows of the whole table, whatever the selection.
+    virtual std::int32_t GetCount(std::int32_t Table);
+    // 14., 15. KeyColumns joined by ";", KeyValues an array in the same order.
+    virtual bool GoToKey(std::int32_t Table, const std::string& KeyColumns,
+                         const platform::Variant& KeyValues, bool CaseSensitive);
+    virtual bool GoToKeyNext(std::int32_t Table, const std::string& KeyColumns,
+                             const platform::Variant& KeyValues, bool CaseSensitive);
+    // 16. KeepOpen false commits the open transaction (ending every selection).
+    virtual void Commit(bool Flag, bool KeepOpen);
+    // 17. Every row of the file but its QZFILE and QZDEPENDENCIES rows.
+    virtual void QZDeleteForFileID(std::int32_t QZFileID);
+    // 18.
+    virtual void QZLOAD_Append(const std::string& QZLoadType, const std::string& QZLoadFrom,
+                               const std::string& QZSystemName, const std::string& QZComputerType,
+                               const std::string& QZComputerLocation,
+                               const std::string& QZApplicationName);
+    // 19. Adds or updates the file's row and leaves the QZFILE cursor on it.
+    virtual void QZFILE_Append(std::int32_t QZLanguageID, std::int32_t QZSystemID,
+                               std::int32_t QZComputerID, std::int32_t QZApplicationID,
+                               const std::string& QZDirectory, const std::string& QZFileName,
+                               std::int32_t QZFileTime, std::int32_t QZFileSize);
+    // 20.
+    virtual void QZOBJECT_Append(
+        std::int32_t QZFileID, std::int32_t QZObjectID, std::int32_t QZLanguageID, bool QZInPackage,
+        const std::string& QZObjectName, const std::string& QZObjectIdentifier,
+        const std::string& QZObjectInherits, const std::string& QZObjectType, std::int32_t QZIcon,
+        const std::string& QZSubObjectParentName, const std::string& QZInheritsParentName,
+        const std::string& QZScopeOrNameSpace, std::int32_t QZSystemID, std::int32_t QZComputerID,
+        std::int32_t QZApplicationID);
+    // 21.
+    virtual void QZENTRY_Append(std::int32_t QZFileID, std::int32_t QZObjectID,
+                                std::int32_t QZEntryID, std::int32_t QZLanguageID,
+                                const std::string& QZEntryName,
+                                const std::string& QZObjectIdentifier,
+                                const std::string& QZEntryResultType, std::int32_t QZScope,
+                                const std::string& QZParameterTypes);
+    // 22.
+    virtual void QZROW_Append(std::int32_t QZFileID, std::int32_t QZObjectID,
+                              std::int32_t QZEntryID, std::int32_t QZStatementID,
+                              std::int32_t QZLanguageID, const std::string& QZRow, bool QZCall,
+                              std::int32_t QZSequentialRowID);
+    // 23. No caller uses it.
+    virtual void QZROW_SetCall(std::int32_t QZFileID, std::int32_t QZObjectID,
+                               std::int32_t QZEntryID, std::int32_t QZStatementID);
+    // 24.
+    virtual void QZWORD_Append(std::int32_t QZFileID, std::int32_t QZObjectID,
+                               std::int32_t QZEntryID, std::int32_t QZStatementID,
+                               std::int32_t QZWordID, std::int32_t QZLanguageID,
+                               std::int32_t QZSectionType, std::int32_t QZSectionLevel,
+                               const std::string& QZWord, std::int32_t QZWordType,
+                               const std::string& QZObjectIdentifier,
+                               std::int32_t QZSequentialRowID, std::int32_t QZSequentialPosID);
+    // 25. Target first, then the caller, then the kind and the other database.
+    virtual void QZDEPENDENCIES_Append(
+        std::int32_t QZFileID, std::int32_t QZObjectID, std::int32_t QZEntryID,
+        std::int32_t QZStatementID, std::int32_t QZWordID, std::int32_t QZInheritsFileID,
+        std::int32_t QZInheritsObjectID, std::int32_t QZSystemID, std::int32_t QZComputerID,
+        std::int32_t QZApplicationID, std::int32_t QZFromFileID, std::int32_t QZFromObjectID,
+        std::int32_t QZFromEntryID, std::int32_t QZFromStatementID, std::int32_t QZFromWordID,
+        std::int32_t QZFromSystemID, std::int32_t QZFromComputerID,
+        std::int32_t QZFromApplicationID, std::int32_t QZDependencyType,
+        std::int32_t QZFromOtherDatabaseID);
+    // 26. A negative QZPackageID asks the implementation to number the row.
+    virtual void QZPACKAGE_Append(std::int32_t QZFileID, std::int32_t QZPackageID,
+                                  const std::string& QZPackageName,
+                                  const std::string& QZPackageType, const std::string& QZFileName,
+                                  const std::string& QZObjectIdentifier,
+                                  std::int32_t QZObjectFileID, std::int32_t QZObjectID);
+    // 27. Stores LastAttributeID + 1 as the new row's identifier.
+    virtual void QZATTRIBUTE_Append(std::int32_t QZAttributeType,
+                                    const std::string& QZAttributeName);
+    // 28.
+    virtual void QZDATAFLOW_Append(std::int32_t QZFileID, std::int32_t QZStatementID,
+                                   std::int32_t QZWordID, std::int32_t QZFromFileID,
+                                   std::int32_t QZFromStatementID, std::int32_t QZFromWordID);
+    // 29. Runs the statement of the lines in SQL (which the implementation may
+    // rewrite in place) and answers the open result; null by default. The
+    // result is the caller's; Owner is kept for callers that pass one.
+    virtual std::unique_ptr<core::DataSet> GetQuery(QObject* Owner, platform::StringList& SQL,
+                                                    bool Flag);
+};

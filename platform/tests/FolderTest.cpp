@@ -6,6 +6,7 @@
 #include <platform/Folder.h>
 
 #include <tests/support/TempFolder.h>
+#include <tests/support/Unprivileged.h>
 
 #include <gtest/gtest.h>
 
@@ -113,9 +114,8 @@ TEST(FolderTest, AFolderThatCannotBeListedThrowsNamingThePathAndReason) {
 }
 
 TEST(FolderTest, AFolderWithoutPermissionThrows) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop root from listing";
     testsupport::TempFolder folder;
+    ::chmod(folder.path().c_str(), 0755);
     folder.write("closed/a.txt", "x");
     folder.write("search-only/a.txt", "x");
     folder.write("read-only/a.txt", "x");
@@ -123,12 +123,16 @@ TEST(FolderTest, AFolderWithoutPermissionThrows) {
     ASSERT_EQ(::chmod(folder.file("search-only").c_str(), 0100), 0);
     // Names can be read but not examined, so no entry could be described.
     ASSERT_EQ(::chmod(folder.file("read-only").c_str(), 0400), 0);
-    for (const char* name : {"closed", "search-only", "read-only"}) {
-        SCOPED_TRACE(name);
-        std::string message = failureOf(folder.file(name));
-        EXPECT_NE(message.find(folder.file(name)), std::string::npos) << message;
-        EXPECT_NE(message.find("Permission denied"), std::string::npos) << message;
-    }
+    for (const char* name : {"closed", "search-only", "read-only"})
+        testsupport::giveToCheckingUser(folder.file(name));
+    testsupport::runUnprivileged([&] {
+        for (const char* name : {"closed", "search-only", "read-only"}) {
+            SCOPED_TRACE(name);
+            std::string message = failureOf(folder.file(name));
+            EXPECT_NE(message.find(folder.file(name)), std::string::npos) << message;
+            EXPECT_NE(message.find("Permission denied"), std::string::npos) << message;
+        }
+    });
 }
 
 } // namespace

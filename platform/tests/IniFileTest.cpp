@@ -5,6 +5,7 @@
 #include <platform/IniFile.h>
 
 #include <tests/support/TempFolder.h>
+#include <tests/support/Unprivileged.h>
 
 #include <gtest/gtest.h>
 
@@ -279,12 +280,12 @@ TEST(IniFileTest, AFileThatExistsButCannotBeReadThrowsNamingThePath) {
 }
 
 TEST(IniFileTest, AnUnreadableFileThrows) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop root from reading";
     testsupport::TempFolder folder;
+    ::chmod(folder.path().c_str(), 0755);
     std::string path = folder.write("VN.ini", "[A]\nk=v\n");
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
-    EXPECT_THROW(IniFile ini(path), platform::Exception);
+    testsupport::giveToCheckingUser(path);
+    testsupport::runUnprivileged([&] { EXPECT_THROW(IniFile ini(path), platform::Exception); });
 }
 
 } // namespace

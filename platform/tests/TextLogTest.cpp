@@ -6,6 +6,7 @@
 #include <platform/TextLog.h>
 
 #include <tests/support/TempFolder.h>
+#include <tests/support/Unprivileged.h>
 
 #include <gtest/gtest.h>
 
@@ -82,14 +83,16 @@ TEST(TextLogTest, AnOpenThatFailsThrowsNamingThePathAndLeavesFilesAlone) {
 }
 
 TEST(TextLogTest, AReadOnlyLogFileFailsAndStaysUnchanged) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop root from writing";
     testsupport::TempFolder folder;
+    ::chmod(folder.path().c_str(), 0755);
     std::string path = folder.write("VN.log", "kept\n");
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    std::string message = openFailure(path);
-    EXPECT_NE(message.find(path), std::string::npos) << message;
-    EXPECT_EQ(platform::readWholeFile(path), "kept\n");
+    testsupport::giveToCheckingUser(path);
+    testsupport::runUnprivileged([&] {
+        std::string message = openFailure(path);
+        EXPECT_NE(message.find(path), std::string::npos) << message;
+        EXPECT_EQ(platform::readWholeFile(path), "kept\n");
+    });
 }
 
 TEST(TextLogTest, AFailedWriteThrowsNamingThePath) {

@@ -817,6 +817,13 @@ std::string MemoryTable::toBytes() const {
     return out;
 }
 
+void MemoryTable::forEachRow(const RowFilter& visit) const {
+    for (const Row& row : m_rows) {
+        if (!visit(RowView(*this, row)))
+            return;
+    }
+}
+
 void MemoryTable::saveToFile(const std::string& path, AtomicWriteOptions options) const {
     if (m_fields.empty())
         fail("cannot save a table without field definitions to \"" + path + "\"");

@@ -170,6 +170,10 @@ public:
     bool filtered() const { return m_filtered; }
     void clearFilter();
 
+    // Visits every stored row, filtered or not, in table order without moving the cursor,
+    // until visit answers false: look-ups on a table that others walk use this.
+    void forEachRow(const RowFilter& visit) const;
+
     // Writes the definitions and every stored row (filtered or not) through
     // writeFileAtomically. Refuses while a row is pending or without field definitions.
     void saveToFile(const std::string& path, AtomicWriteOptions options = {}) const;

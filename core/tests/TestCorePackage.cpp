@@ -3,6 +3,7 @@
 
 #include <core/TQZBaseFunctionsInterface.h>
 #include <core/TQZDataAccessInterface.h>
+#include <core/TQZLanguageDefinitionsInterface.h>
 
 #include <platform/ClassRegistry.h>
 
@@ -29,9 +30,21 @@ public:
     }
 };
 
+class TQZLangDef_Test : public TQZLanguageDefinitionsInterface {
+public:
+    TQZLangDef_Test(QObject* Owner, const std::string& ProgramFolder)
+        : TQZLanguageDefinitionsInterface(Owner, ProgramFolder) {
+        LanguageID = 29999;
+        LanguageName = "Test";
+        FileExtensions = ".tst;";
+    }
+};
+
 const platform::ClassRegistrar registrar([](platform::ClassRegistrar& r) {
     r.add<TQZDataAccessInterface, TQZTestDataAccess, QObject*>("TQZTestDataAccess");
     r.add<TQZBaseFunctionsInterface, TQZTestBaseFunctions, QObject*>("TQZTestBaseFunctions");
+    r.add<TQZLanguageDefinitionsInterface, TQZLangDef_Test, QObject*, std::string>(
+        "TQZLangDef_Test");
 });
 
 } // namespace

@@ -896,3 +896,33 @@ TEST(MemoryTableTest, SavedFileKeepsFilteredOutRows) {
     loaded.loadFromFile(folder.file("f.vnt"));
     EXPECT_EQ(column(loaded, "QZ_DBNAME"), (std::vector<std::string>{"A", "B"}));
 }
+
+namespace {
+
+TEST(MemoryTableTest, ForEachRowSeesEveryRowAndLeavesCursorAndFilterAlone) {
+    MemoryTable table = databases();
+    addDatabase(table, "Alpha");
+    addDatabase(table, "Beta");
+    addDatabase(table, "Gamma");
+    table.setFilterEquals("QZ_DBNAME", std::string("Gamma"));
+    table.setFiltered(true);
+    ASSERT_EQ(table.fieldValue("QZ_DBNAME").toString(), "Gamma");
+
+    std::vector<std::string> seen;
+    table.forEachRow([&](const MemoryTable::RowView& row) {
+        seen.push_back(row.value("QZ_DBNAME").toString());
+        return true;
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+    EXPECT_TRUE(table.filtered());
+    EXPECT_EQ(table.fieldValue("QZ_DBNAME").toString(), "Gamma");
+
+    seen.clear();
+    table.forEachRow([&](const MemoryTable::RowView& row) {
+        seen.push_back(row.value("QZ_DBNAME").toString());
+        return seen.size() < 2;
+    });
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+} // namespace

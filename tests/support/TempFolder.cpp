@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace testsupport {
@@ -38,6 +39,16 @@ std::string TempFolder::write(const std::string& name, const std::string& bytes)
     if (!out)
         throw std::runtime_error("cannot write " + target.string());
     return target.string();
+}
+
+std::string TempFolder::readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool TempFolder::exists(const std::string& name) const {
+    std::error_code ignored;
+    return std::filesystem::exists(file(name), ignored);
 }
 
 ScopedEnv::ScopedEnv(const char* name, const std::string& value) : m_name(name) {

@@ -19,6 +19,9 @@ public:
     std::string file(const std::string& name) const { return m_path + "/" + name; }
     // Writes bytes to a file in the folder (creating folders on the way).
     std::string write(const std::string& name, const std::string& bytes) const;
+    // The whole content of a file; "" when it does not exist.
+    static std::string readFile(const std::string& path);
+    bool exists(const std::string& name) const;
 
 private:
     std::string m_path;

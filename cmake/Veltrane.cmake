@@ -23,7 +23,7 @@ function(vn_tests label)
     add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
     set_target_properties(${target} PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    target_link_libraries(${target} PRIVATE vn_testsupport ${ARG_LIBS})
+    target_link_libraries(${target} PRIVATE vn_testsupport Qt6::Test ${ARG_LIBS})
     gtest_discover_tests(${target}
         DISCOVERY_MODE PRE_TEST
         PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -9,6 +9,7 @@ function(vn_package name)
         OUTPUT_NAME ${name}
         BUILD_WITH_INSTALL_RPATH ON
         INSTALL_RPATH "$ORIGIN")
+    target_compile_definitions(${name} PRIVATE VN_PACKAGE_VERSION_TEXT="${PROJECT_VERSION}")
     target_link_libraries(${name} PUBLIC vnplatform)
     if(NOT name STREQUAL "QZLIB0100")
         target_link_libraries(${name} PRIVATE QZLIB0100)

@@ -4,6 +4,7 @@
 // removes them. Whoever holds the Package must first destroy every object made
 // from its classes, since their code lives in it. Move-only.
 
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -26,16 +27,23 @@ public:
     // The exported description ("OLEucDB", "LangDef_Java"); empty when the
     // package exports none or an empty one.
     const std::string& description() const { return m_description; }
+    // The exported build version; empty when the package exports none.
+    const std::string& version() const { return m_version; }
     bool isLoaded() const { return m_handle != nullptr; }
     // Unloads now; the destructor then does nothing. Never throws.
     void unload() noexcept;
 
 private:
-    Package(void* handle, std::string path, std::string description);
+    Package(void* handle, std::string path, std::string description, std::string version);
 
     void* m_handle = nullptr; // owned dlopen handle
     std::string m_path;
     std::string m_description;
+    std::string m_version;
 };
+
+// The version that the package at path exports when it is loaded in this
+// process; nullopt when it is not loaded (nothing is loaded by asking).
+std::optional<std::string> loadedPackageVersion(const std::string& path);
 
 } // namespace platform

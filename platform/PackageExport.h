@@ -4,7 +4,15 @@
 // for packages that the engine need not know by name).
 
 #define VN_PACKAGE_DESCRIPTION_SYMBOL "QZPackageDescription"
+// The version of the build the package comes from ("0.1"), shown by About.
+#define VN_PACKAGE_VERSION_SYMBOL "QZPackageVersion"
 
-#define VN_PACKAGE_DESCRIPTION(text)                                                               \
-    extern "C" __attribute__((visibility("default"))) const char QZPackageDescription[];           \
-    extern "C" const char QZPackageDescription[] = text
+#ifndef VN_PACKAGE_VERSION_TEXT
+#define VN_PACKAGE_VERSION_TEXT ""
+#endif
+
+#define VN_PACKAGE_DESCRIPTION(text)                                                      \
+    extern "C" __attribute__((visibility("default"))) const char QZPackageDescription[]; \
+    extern "C" const char QZPackageDescription[] = text;                                 \
+    extern "C" __attribute__((visibility("default"))) const char QZPackageVersion[];     \
+    extern "C" const char QZPackageVersion[] = VN_PACKAGE_VERSION_TEXT

@@ -1,5 +1,7 @@
 #include "TQZRebuildAllDependencies.h"
 
+#include <platform/ClassRegistry.h>
+
 #include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
@@ -113,3 +115,11 @@ void TQZRebuildAllDependencies::TimerContinueTimer() {
         accept();
     }
 }
+
+namespace {
+
+const platform::ClassRegistrar registrar([](platform::ClassRegistrar& r) {
+    r.add<QDialog, TQZRebuildAllDependencies, QWidget*>("TQZRebuildAllDependencies");
+});
+
+} // namespace

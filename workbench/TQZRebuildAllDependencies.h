@@ -16,6 +16,8 @@ class QTimer;
 
 class TQZRebuildAllDependencies : public QDialog {
     Q_OBJECT
+    // The engine reads the answer by name: it creates the question by class name.
+    Q_PROPERTY(bool Answer MEMBER Answer)
 public:
     QLabel* lblQuestion;
     QPushButton* cbYes;

@@ -32,6 +32,18 @@ TEST(PackageTest, CreatesAClassByNameUntilThePackageIsUnloaded) {
     EXPECT_EQ((registry().create<TestShape, int>("TTestCircle", 7)), nullptr);
 }
 
+TEST(PackageTest, TheVersionOfALoadedPackageIsReadWithoutLoadingAnyOther) {
+    std::string path = testPackage("vn_testpackage_a");
+    EXPECT_EQ(platform::loadedPackageVersion(path), std::nullopt);
+    {
+        platform::Package package = platform::Package::open(path);
+        EXPECT_EQ(package.version(), "7.5");
+        EXPECT_EQ(platform::loadedPackageVersion(path), std::optional<std::string>("7.5"));
+    }
+    EXPECT_EQ(platform::loadedPackageVersion(path), std::nullopt);
+    EXPECT_FALSE(registry().contains("TTestCircle"));
+}
+
 TEST(PackageTest, PackageWithoutDescriptionAnswersEmpty) {
     platform::Package package = platform::Package::open(testPackage("vn_testpackage_b"));
     EXPECT_EQ(package.description(), "");

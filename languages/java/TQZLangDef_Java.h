@@ -1,0 +1,12 @@
+#pragma once
+// The Java language definition: its identity and option bytes, by which
+// the engine knows the language and which files a load gives it.
+
+#include <core/TQZLanguageDefinitionsInterface.h>
+
+#include <string>
+
+class TQZLangDef_Java : public TQZLanguageDefinitionsInterface {
+public:
+    TQZLangDef_Java(QObject* Owner, const std::string& ProgramFolder);
+};

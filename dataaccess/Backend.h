@@ -1,0 +1,123 @@
+#pragma once
+// One open connection to a source database, as TQZOLEucDB sees it: everything
+// that differs between SQLite and PostgreSQL sits behind this class, each
+// difference in one place. A backend owns its connection handle and every
+// statement prepared on it; it is used by one thread at a time. Failures are
+// platform::Exception carrying the database's own message.
+
+#include "RowSet.h"
+#include "Schema.h"
+
+#include <platform/Variant.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace dataaccess {
+
+struct Assignment {
+    std::string column; // as the cursor names it (upper case)
+    platform::Variant value;
+};
+
+// One value of an appended row. A text is borrowed for the call of append();
+// the backend copies what it keeps.
+struct Field {
+    enum class Kind : unsigned char { Null, Integer, Text };
+    Kind kind = Kind::Null;
+    std::int64_t number = 0;
+    std::string_view text;
+
+    Field() = default;
+    Field(std::int32_t value) : kind(Kind::Integer), number(value) {}
+    Field(bool value) : kind(Kind::Integer), number(value ? 1 : 0) {}
+    Field(std::string_view value) : kind(Kind::Text), text(value) {}
+    Field(const std::string& value) : kind(Kind::Text), text(value) {}
+    Field(const char*) = delete; // a literal would be borrowed past its statement by accident
+
+    platform::Variant toVariant() const;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // The row key that keyed selects put in front of the table's columns.
+    virtual std::string_view keyColumns() const = 0;
+    virtual std::size_t keyWidth() const = 0;
+
+    // Our own statement that returns rows; keyed: it starts with keyColumns().
+    virtual void select(const std::string& sql, RowSet& rows, bool keyed) = 0;
+    // A statement written outside the code (a user's, or a caller's free SQL):
+    // run only when it is one statement that returns rows and changes nothing.
+    virtual void selectReadOnly(const std::string& sql, RowSet& rows) = 0;
+    // Our own statement without rows (one statement); answers the rows it changed.
+    virtual std::int64_t execute(const std::string& sql) = 0;
+    // The first column of the first row of our own statement; nullopt for NULL
+    // or no row.
+    virtual std::optional<std::int64_t> selectInteger(const std::string& sql) = 0;
+
+    virtual bool inTransaction() const = 0;
+    // Opens the write transaction; serial() tells transactions apart.
+    virtual void begin() = 0;
+    // Throws when the transaction was lost to an earlier failure, naming that.
+    virtual void commit() = 0;
+    std::uint64_t serial() const { return m_serial; }
+    // True once a failure has ended the open transaction behind our back; every
+    // write fails then until commit() has reported the loss.
+    virtual bool lost() const = 0;
+
+    // One new row, values in the column order of the table's definition. Rows of
+    // the bulk tables (heldBack) wait to be written many at a time, before any
+    // other statement runs and at commit, so their failure shows then; their key
+    // stays unassigned (findKey gives it once it is needed). Other rows are
+    // written at once and their key goes into key.
+    virtual void append(TableId table, std::span<const Field> values,
+                        std::span<platform::Variant> key) = 0;
+    // QZFILE and QZATTRIBUTE rows are few and read back at once by their callers.
+    static bool heldBack(TableId table) {
+        return table != TableId::QZFILE && table != TableId::QZATTRIBUTE;
+    }
+    // Data-flow rows are a help to the viewer: held-back ones that cannot be
+    // written are dropped without a failure, so they never stop a load.
+    static bool failureIgnored(TableId table) { return table == TableId::QZDATAFLOW; }
+    // The key of a row appended without one, found by its values (the newest of
+    // equal rows, which are alike in every column).
+    virtual void findKey(TableId table, std::span<const platform::Variant> values,
+                         std::span<platform::Variant> key) = 0;
+    // Sets columns of the row with that key; the row as stored afterwards goes
+    // into row (key first, width keyWidth() + the cursor's columns). False when
+    // no row has the key any more.
+    virtual bool update(std::string_view table, std::span<const platform::Variant> key,
+                        std::span<const Assignment> assignments,
+                        std::span<platform::Variant> row) = 0;
+    virtual bool remove(std::string_view table, std::span<const platform::Variant> key) = 0;
+
+    // Taken inside a write transaction before identifiers are handed out, and
+    // held until it ends, so two programs never hand out the same number.
+    virtual void lockCounters() = 0;
+    // Creates every table that is missing, with its indexes; existing ones stay.
+    virtual void createMissingTables() = 0;
+
+    // Told every statement after it ran, appends aside (tests follow the batches).
+    void setObserver(std::function<void(const std::string&)> observer) {
+        m_observer = std::move(observer);
+    }
+
+protected:
+    void notify(const std::string& sql) const {
+        if (m_observer)
+            m_observer(sql);
+    }
+    void nextSerial() { ++m_serial; }
+
+private:
+    std::function<void(const std::string&)> m_observer;
+    std::uint64_t m_serial = 0;
+};
+
+} // namespace dataaccess

@@ -1,0 +1,641 @@
+#include "PostgresBackend.h"
+
+#include "ConnectionString.h"
+
+#include <platform/Exception.h>
+#include <platform/Text.h>
+
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <deque>
+#include <limits>
+#include <set>
+
+namespace dataaccess {
+
+namespace {
+
+using platform::Exception;
+using platform::Variant;
+
+// Type numbers of the server's built-in types that results are read by.
+constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26;
+constexpr Oid kFloat4 = 700, kFloat8 = 701, kNumeric = 1700;
+
+// The two-part keys of the advisory locks of this system (pg_advisory_xact_lock).
+constexpr int kLockSpace = 0x564E; // "VN"
+constexpr int kCounterLock = 1;    // handing out file, attribute and package numbers
+constexpr int kSchemaLock = 2;     // creating the tables of an empty database
+
+// Held-back rows are written once a table's buffer holds this much.
+constexpr std::size_t kFlushBytes = 8 << 20;
+
+// Fixed parts of the libpq connection: time-outs as for every source database,
+// UTF-8 texts, and string literals that take backslashes as they are (the
+// quoting helper relies on it).
+constexpr std::string_view kFixedOptions =
+    " connect_timeout='30' client_encoding='UTF8' application_name='Veltrane'"
+    " options='-c statement_timeout=600000 -c standard_conforming_strings=on'";
+
+std::string quoteConnectionValue(std::string_view value) {
+    std::string quoted = "'";
+    for (char c : value) {
+        if (c == '\\' || c == '\'')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "'";
+}
+
+std::string trimmedMessage(const char* text) {
+    return std::string(platform::trimRight(text != nullptr ? text : ""));
+}
+
+bool succeeded(const PGresult* result) {
+    if (result == nullptr)
+        return false;
+    const ExecStatusType status = PQresultStatus(result);
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+std::string resultMessage(const PGresult* result) {
+    if (result != nullptr && PQresultStatus(result) == PGRES_PIPELINE_ABORTED)
+        return "The statement was not run after an earlier failure";
+    std::string message = trimmedMessage(result != nullptr ? PQresultErrorMessage(result) : "");
+    return message.empty() ? "The statement failed" : message;
+}
+
+template <class Number> Number parseNumber(const char* text, int length) {
+    Number value{};
+    std::from_chars(text, text + length, value);
+    return value;
+}
+
+Variant readValue(const PGresult* result, int row, int column) {
+    if (PQgetisnull(result, row, column))
+        return Variant::null();
+    const char* text = PQgetvalue(result, row, column);
+    const int length = PQgetlength(result, row, column);
+    switch (PQftype(result, column)) {
+    case kInt2:
+    case kInt4:
+        return Variant(parseNumber<std::int32_t>(text, length));
+    case kInt8:
+    case kOid: {
+        const auto value = parseNumber<std::int64_t>(text, length);
+        if (value >= std::numeric_limits<std::int32_t>::min() &&
+            value <= std::numeric_limits<std::int32_t>::max())
+            return Variant(static_cast<std::int32_t>(value));
+        return Variant(value);
+    }
+    case kFloat4:
+    case kFloat8:
+    case kNumeric:
+        return Variant(parseNumber<double>(text, length));
+    case kBool:
+        return Variant(text[0] == 't');
+    default:
+        return Variant(std::string(text, static_cast<std::size_t>(length)));
+    }
+}
+
+// One value in COPY's text format.
+void appendCopyValue(std::string& out, const Field& value) {
+    switch (value.kind) {
+    case Field::Kind::Null:
+        out += "\\N";
+        return;
+    case Field::Kind::Integer: {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value.number).ptr;
+        out.append(digits, end);
+        return;
+    }
+    case Field::Kind::Text:
+        for (char c : value.text) {
+            switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += c;
+            }
+        }
+        return;
+    }
+}
+
+// The server takes only well-formed UTF-8 without NUL bytes; checked per row, so
+// that the append of a bad value fails instead of a whole later COPY.
+void checkText(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos)
+        throw Exception("A text holds a NUL character, which the database does not store");
+    if (!platform::isValidUtf8(text))
+        throw Exception("A text is not valid UTF-8: " + std::string(text));
+}
+
+void checkText(const Variant& value) {
+    if (value.kind() == Variant::Kind::String)
+        checkText(std::string_view(value.toString()));
+}
+
+std::string columnList(TableId table) {
+    std::string list;
+    for (const ColumnDef& column : tableDef(table).columns)
+        list += (list.empty() ? "" : ", ") + std::string(column.name);
+    return list;
+}
+
+} // namespace
+
+void PgConnectionCloser::operator()(PGconn* connection) const noexcept {
+    PQfinish(connection);
+}
+
+void PgResultClearer::operator()(PGresult* result) const noexcept {
+    PQclear(result);
+}
+
+std::string postgresConnectionInfo(const ConnectionString& connectionString) {
+    static constexpr std::pair<std::string_view, std::string_view> kKeys[] = {
+        {"Host", "host"},    {"Port", "port"},         {"Database", "dbname"},
+        {"User ID", "user"}, {"Password", "password"},
+    };
+    std::string info;
+    for (const auto& [key, value] : connectionString.entries()) {
+        if (platform::equalsIgnoreCase(key, "Provider"))
+            continue;
+        bool known = false;
+        for (const auto& [adoKey, libpqKey] : kKeys) {
+            if (platform::equalsIgnoreCase(key, adoKey)) {
+                info += (info.empty() ? "" : " ") + std::string(libpqKey) + "=" +
+                        quoteConnectionValue(value);
+                known = true;
+            }
+        }
+        if (!known)
+            throw Exception("The connection string has the unknown key \"" + key + "\"");
+    }
+    return info + std::string(kFixedOptions);
+}
+
+void PostgresBackend::Params::add(const Variant& value) {
+    if (value.kind() == Variant::Kind::Array)
+        throw Exception("An array cannot be stored in a column");
+    checkText(value);
+    if (value.kind() == Variant::Kind::Boolean)
+        texts.emplace_back(value.toBool() ? "1" : "0");
+    else
+        texts.push_back(value.toString());
+    nulls.push_back(value.isEmpty());
+}
+
+PostgresBackend::PostgresBackend(const std::string& connectionInfo) {
+    m_connection.reset(PQconnectdb(connectionInfo.c_str()));
+    if (!m_connection)
+        throw Exception("Out of memory while connecting");
+    if (PQstatus(m_connection.get()) != CONNECTION_OK)
+        throw Exception(errorText());
+    // Notices (an index that exists, a transaction that is open) are not failures.
+    PQsetNoticeProcessor(
+        m_connection.get(), [](void*, const char*) {}, nullptr);
+}
+
+PostgresBackend::~PostgresBackend() = default;
+
+std::string PostgresBackend::errorText() const {
+    std::string message = trimmedMessage(PQerrorMessage(m_connection.get()));
+    return message.empty() ? "The connection to the server failed" : message;
+}
+
+bool PostgresBackend::inTransaction() const {
+    return PQtransactionStatus(m_connection.get()) != PQTRANS_IDLE;
+}
+
+bool PostgresBackend::lost() const {
+    return PQtransactionStatus(m_connection.get()) == PQTRANS_INERROR;
+}
+
+void PostgresBackend::simple(const char* sql) {
+    PgResult result(PQexec(m_connection.get(), sql));
+    if (!succeeded(result.get()))
+        throw Exception(result ? resultMessage(result.get()) : errorText());
+}
+
+std::vector<PgResult> PostgresBackend::pipeline(const std::vector<Command>& commands) {
+    PGconn* connection = m_connection.get();
+    // The parameter pointers, now that the texts no longer move.
+    std::deque<std::vector<const char*>> pointers;
+    if (PQenterPipelineMode(connection) != 1)
+        throw Exception(errorText());
+    bool sent = true;
+    for (const Command& command : commands) {
+        const char* const* values = nullptr;
+        int count = 0;
+        if (command.params != nullptr) {
+            std::vector<const char*>& list = pointers.emplace_back();
+            for (std::size_t i = 0; i < command.params->texts.size(); ++i)
+                list.push_back(command.params->nulls[i] ? nullptr
+                                                        : command.params->texts[i].c_str());
+            values = list.data();
+            count = static_cast<int>(list.size());
+        }
+        int ok = 0;
+        switch (command.kind) {
+        case Command::Kind::Query:
+            ok = PQsendQueryParams(connection, command.sql.c_str(), count, nullptr, values, nullptr,
+                                   nullptr, 0);
+            break;
+        case Command::Kind::Prepare:
+            ok = PQsendPrepare(connection, command.name.c_str(), command.sql.c_str(), 0, nullptr);
+            break;
+        case Command::Kind::Describe:
+            ok = PQsendDescribePrepared(connection, command.name.c_str());
+            break;
+        case Command::Kind::Execute:
+            ok = PQsendQueryPrepared(connection, command.name.c_str(), count, values, nullptr,
+                                     nullptr, 0);
+            break;
+        }
+        if (ok != 1) {
+            sent = false;
+            break;
+        }
+    }
+    if (sent)
+        sent = PQpipelineSync(connection) == 1;
+    if (!sent) {
+        const std::string message = errorText();
+        while (PGresult* pending = PQgetResult(connection))
+            PQclear(pending);
+        PQexitPipelineMode(connection);
+        throw Exception(message);
+    }
+    std::vector<PgResult> results;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        results.emplace_back(PQgetResult(connection));
+        if (!results.back())
+            break;
+        // Each command's results end with a null.
+        while (PGresult* extra = PQgetResult(connection))
+            PQclear(extra);
+    }
+    results.resize(commands.size());
+    // Up to the end of the pipeline, then back to one statement at a time.
+    for (int attempt = 0; attempt < 4 && PQexitPipelineMode(connection) != 1; ++attempt) {
+        if (PGresult* rest = PQgetResult(connection))
+            PQclear(rest);
+    }
+    return results;
+}
+
+PgResult PostgresBackend::runCommand(Command command) {
+    flush();
+    const bool guarded = inTransaction();
+    std::vector<Command> commands;
+    if (guarded)
+        commands.push_back({Command::Kind::Query, "SAVEPOINT vn_guard", {}, nullptr});
+    commands.push_back(std::move(command));
+    if (guarded)
+        commands.push_back({Command::Kind::Query, "RELEASE SAVEPOINT vn_guard", {}, nullptr});
+    std::vector<PgResult> results = pipeline(commands);
+    for (const PgResult& result : results) {
+        if (!succeeded(result.get())) {
+            std::string message = result ? resultMessage(result.get()) : errorText();
+            if (guarded) {
+                try {
+                    simple("ROLLBACK TO SAVEPOINT vn_guard");
+                    simple("RELEASE SAVEPOINT vn_guard");
+                } catch (const Exception&) {
+                    // The transaction is beyond saving; lost() tells the next write.
+                }
+            }
+            throw Exception(message);
+        }
+    }
+    const Command& ran = commands[guarded ? 1 : 0];
+    notify(ran.kind == Command::Kind::Execute ? "EXECUTE " + ran.name : ran.sql);
+    return std::move(results[guarded ? 1 : 0]);
+}
+
+PgResult PostgresBackend::run(const std::string& sql, const Params* params) {
+    return runCommand({Command::Kind::Query, sql, {}, params});
+}
+
+void PostgresBackend::fill(const PGresult* result, RowSet& rows, std::size_t keyWidth) const {
+    const int fields = PQnfields(result);
+    std::vector<std::string> names;
+    for (int i = static_cast<int>(keyWidth); i < fields; ++i)
+        names.push_back(platform::upperCase(PQfname(result, i)));
+    rows.reset(std::move(names), keyWidth);
+    const int tuples = PQntuples(result);
+    for (int row = 0; row < tuples; ++row) {
+        std::span<Variant> cells = rows.addRow();
+        for (int column = 0; column < fields; ++column)
+            cells[static_cast<std::size_t>(column)] = readValue(result, row, column);
+    }
+}
+
+void PostgresBackend::select(const std::string& sql, RowSet& rows, bool keyed) {
+    PgResult result = run(sql);
+    fill(result.get(), rows, keyed ? keyWidth() : 0);
+}
+
+void PostgresBackend::selectReadOnly(const std::string& sql, RowSet& rows) {
+    flush();
+    const bool nested = inTransaction();
+    auto query = [](const char* text) { return Command{Command::Kind::Query, text, {}, nullptr}; };
+    // Undoes whatever the statement's transaction or savepoint holds.
+    auto cleanUp = [&] {
+        try {
+            if (nested) {
+                simple("ROLLBACK TO SAVEPOINT vn_query");
+                simple("RELEASE SAVEPOINT vn_query");
+            } else {
+                simple("ROLLBACK");
+            }
+        } catch (const Exception&) {
+        }
+    };
+    auto firstFailure = [](const std::vector<PgResult>& results) -> const PgResult* {
+        for (const PgResult& result : results) {
+            if (!succeeded(result.get()))
+                return &result;
+        }
+        return nullptr;
+    };
+    // The statement runs in a read-only transaction (or savepoint), so nothing it
+    // does stays, and it must describe itself as returning rows before it runs,
+    // so a COMMIT or the like never reaches the server as a statement.
+    std::vector<Command> prepare;
+    if (nested) {
+        prepare.push_back(query("SAVEPOINT vn_query"));
+        prepare.push_back(query("SET LOCAL transaction_read_only = on"));
+    } else {
+        prepare.push_back(query("BEGIN READ ONLY"));
+    }
+    prepare.push_back(query("SET LOCAL statement_timeout = 120000"));
+    prepare.push_back({Command::Kind::Prepare, sql, "", nullptr});
+    prepare.push_back({Command::Kind::Describe, {}, "", nullptr});
+    std::vector<PgResult> prepared = pipeline(prepare);
+    if (const PgResult* failed = firstFailure(prepared)) {
+        const std::string message = *failed ? resultMessage(failed->get()) : errorText();
+        cleanUp();
+        throw Exception(message);
+    }
+    if (PQnfields(prepared.back().get()) == 0) {
+        cleanUp();
+        throw Exception("Only a query that changes nothing can be run here");
+    }
+    std::vector<Command> execute;
+    execute.push_back({Command::Kind::Execute, {}, "", nullptr});
+    if (nested) {
+        execute.push_back(query("ROLLBACK TO SAVEPOINT vn_query"));
+        execute.push_back(query("RELEASE SAVEPOINT vn_query"));
+    } else {
+        execute.push_back(query("COMMIT"));
+    }
+    std::vector<PgResult> executed = pipeline(execute);
+    if (const PgResult* failed = firstFailure(executed)) {
+        const std::string message = *failed ? resultMessage(failed->get()) : errorText();
+        cleanUp();
+        throw Exception(message);
+    }
+    fill(executed.front().get(), rows, 0);
+    notify(sql);
+}
+
+std::int64_t PostgresBackend::execute(const std::string& sql) {
+    PgResult result = run(sql);
+    return std::atoll(PQcmdTuples(result.get()));
+}
+
+std::optional<std::int64_t> PostgresBackend::selectInteger(const std::string& sql) {
+    PgResult result = run(sql);
+    if (PQntuples(result.get()) == 0 || PQnfields(result.get()) == 0 ||
+        PQgetisnull(result.get(), 0, 0))
+        return std::nullopt;
+    return readValue(result.get(), 0, 0).toInt64();
+}
+
+void PostgresBackend::begin() {
+    simple("BEGIN");
+    nextSerial();
+    notify("BEGIN");
+}
+
+void PostgresBackend::commit() {
+    flush();
+    PgResult result(PQexec(m_connection.get(), "COMMIT"));
+    if (!succeeded(result.get()))
+        throw Exception(result ? resultMessage(result.get()) : errorText());
+    // The server answers a COMMIT of a failed transaction with a rollback.
+    if (std::string_view(PQcmdStatus(result.get())) == "ROLLBACK")
+        throw Exception("The open transaction was rolled back by an earlier failure; "
+                        "its changes are lost");
+    notify("COMMIT");
+}
+
+void PostgresBackend::flushTable(TableId table) {
+    Buffer& buffer = m_buffers[static_cast<std::size_t>(table)];
+    if (buffer.rows == 0)
+        return;
+    PGconn* connection = m_connection.get();
+    const std::string name(tableDef(table).name);
+    const std::string sql =
+        "SAVEPOINT vn_copy; COPY " + name + " (" + columnList(table) + ") FROM STDIN";
+    std::string failure;
+    if (PQsendQuery(connection, sql.c_str()) != 1) {
+        failure = errorText();
+    } else {
+        bool copying = false;
+        while (PGresult* raw = PQgetResult(connection)) {
+            PgResult result(raw);
+            const ExecStatusType status = PQresultStatus(raw);
+            if (status == PGRES_COPY_IN) {
+                copying = true;
+                break;
+            }
+            if (status != PGRES_COMMAND_OK)
+                failure = resultMessage(raw);
+        }
+        if (copying) {
+            if (PQputCopyData(connection, buffer.data.data(),
+                              static_cast<int>(buffer.data.size())) != 1 ||
+                PQputCopyEnd(connection, nullptr) != 1)
+                failure = errorText();
+            while (PGresult* raw = PQgetResult(connection)) {
+                PgResult result(raw);
+                if (PQresultStatus(raw) != PGRES_COMMAND_OK && failure.empty())
+                    failure = resultMessage(raw);
+            }
+        } else if (failure.empty()) {
+            failure = errorText();
+        }
+    }
+    const std::size_t rows = buffer.rows;
+    buffer.data.clear();
+    buffer.rows = 0;
+    if (failure.empty()) {
+        simple("RELEASE SAVEPOINT vn_copy");
+        notify("COPY " + name + " (" + std::to_string(rows) + " rows)");
+        return;
+    }
+    try {
+        simple("ROLLBACK TO SAVEPOINT vn_copy");
+        simple("RELEASE SAVEPOINT vn_copy");
+    } catch (const Exception&) {
+    }
+    if (!failureIgnored(table))
+        throw Exception("COPY " + name + ": " + failure);
+}
+
+void PostgresBackend::flush() {
+    for (const TableDef& table : tables())
+        flushTable(table.id);
+}
+
+void PostgresBackend::insertNow(TableId table, std::span<const Field> values,
+                                std::span<Variant> key) {
+    const TableDef& def = tableDef(table);
+    const std::string name = "vn_insert_" + platform::lowerCase(def.name);
+    const std::size_t index = static_cast<std::size_t>(table);
+    if (!m_prepared[index]) {
+        std::string sql =
+            "INSERT INTO " + std::string(def.name) + " (" + columnList(table) + ") VALUES (";
+        for (std::size_t i = 0; i < def.columns.size(); ++i)
+            sql += (i ? ", $" : "$") + std::to_string(i + 1);
+        sql += ") RETURNING ctid, xmin";
+        runCommand({Command::Kind::Prepare, sql, name, nullptr});
+        m_prepared[index] = true;
+    }
+    Params params;
+    for (const Field& value : values)
+        params.add(value.toVariant());
+    PgResult result = runCommand({Command::Kind::Execute, {}, name, &params});
+    key[0] = readValue(result.get(), 0, 0);
+    key[1] = readValue(result.get(), 0, 1);
+}
+
+void PostgresBackend::append(TableId table, std::span<const Field> values, std::span<Variant> key) {
+    if (!heldBack(table)) {
+        insertNow(table, values, key);
+        return;
+    }
+    for (const Field& value : values) {
+        if (value.kind == Field::Kind::Text)
+            checkText(value.text);
+    }
+    Buffer& buffer = m_buffers[static_cast<std::size_t>(table)];
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i != 0)
+            buffer.data += '\t';
+        appendCopyValue(buffer.data, values[i]);
+    }
+    buffer.data += '\n';
+    ++buffer.rows;
+    key[0] = Variant();
+    key[1] = Variant();
+    if (buffer.data.size() >= kFlushBytes)
+        flushTable(table);
+}
+
+void PostgresBackend::findKey(TableId table, std::span<const Variant> values,
+                              std::span<Variant> key) {
+    const TableDef& def = tableDef(table);
+    std::string sql = "SELECT ctid, xmin FROM " + std::string(def.name) + " WHERE ";
+    Params params;
+    for (std::size_t i = 0; i < def.columns.size() && i < values.size(); ++i) {
+        sql += (i ? " AND " : "") + std::string(def.columns[i].name);
+        if (values[i].isEmpty()) {
+            sql += " IS NULL";
+        } else {
+            params.add(values[i]);
+            sql += " = $" + std::to_string(params.texts.size());
+        }
+    }
+    // Equal rows are alike in every column, so the newest serves.
+    sql += " ORDER BY ctid DESC LIMIT 1";
+    PgResult result = run(sql, &params);
+    if (PQntuples(result.get()) == 0)
+        throw Exception("The appended row is no longer in the table");
+    key[0] = readValue(result.get(), 0, 0);
+    key[1] = readValue(result.get(), 0, 1);
+}
+
+bool PostgresBackend::update(std::string_view table, std::span<const Variant> key,
+                             std::span<const Assignment> assignments, std::span<Variant> row) {
+    std::string sql = "UPDATE " + std::string(table) + " SET ";
+    Params params;
+    for (std::size_t i = 0; i < assignments.size(); ++i) {
+        params.add(assignments[i].value);
+        sql += (i ? ", " : "") + assignments[i].column + " = $" + std::to_string(i + 1);
+    }
+    params.add(key[0]);
+    params.add(key[1]);
+    sql += " WHERE ctid = $" + std::to_string(assignments.size() + 1) + "::tid AND xmin = $" +
+           std::to_string(assignments.size() + 2) + "::xid RETURNING ctid, xmin, *";
+    PgResult result = run(sql, &params);
+    if (PQntuples(result.get()) == 0)
+        return false;
+    const int fields = PQnfields(result.get());
+    for (int i = 0; i < fields && static_cast<std::size_t>(i) < row.size(); ++i)
+        row[static_cast<std::size_t>(i)] = readValue(result.get(), 0, i);
+    return true;
+}
+
+bool PostgresBackend::remove(std::string_view table, std::span<const Variant> key) {
+    Params params;
+    params.add(key[0]);
+    params.add(key[1]);
+    PgResult result = run(
+        "DELETE FROM " + std::string(table) + " WHERE ctid = $1::tid AND xmin = $2::xid", &params);
+    return std::atoll(PQcmdTuples(result.get())) > 0;
+}
+
+void PostgresBackend::lockCounters() {
+    run("SELECT pg_advisory_xact_lock(" + std::to_string(kLockSpace) + ", " +
+        std::to_string(kCounterLock) + ")");
+}
+
+void PostgresBackend::createMissingTables() {
+    begin();
+    try {
+        // Two programs that meet an empty database at once create its tables once.
+        run("SELECT pg_advisory_xact_lock(" + std::to_string(kLockSpace) + ", " +
+            std::to_string(kSchemaLock) + ")");
+        RowSet existing;
+        select("SELECT upper(relname) FROM pg_catalog.pg_class WHERE relkind IN "
+               "('r', 'p', 'v', 'm', 'f') AND pg_catalog.pg_table_is_visible(oid)",
+               existing, false);
+        std::set<std::string> names;
+        for (std::size_t i = 0; i < existing.rowCount(); ++i)
+            names.insert(existing.values(i)[0].toString());
+        for (const TableDef& table : tables()) {
+            if (names.contains(std::string(table.name)))
+                continue;
+            for (const std::string& statement : createStatements(Dialect::PostgreSQL, table.id))
+                execute(statement);
+        }
+        commit();
+    } catch (...) {
+        try {
+            simple("ROLLBACK");
+        } catch (const Exception&) {
+        }
+        throw;
+    }
+}
+
+} // namespace dataaccess

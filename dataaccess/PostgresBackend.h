@@ -1,0 +1,105 @@
+#pragma once
+// The shared source database of an organisation on a PostgreSQL server, through
+// libpq. Appends to the bulk tables are held back per table and written with
+// COPY before any other statement runs and at commit. Inside a transaction every
+// statement runs under a savepoint (sent in one round trip with it), so a failed
+// statement leaves the transaction and its pending rows as they were.
+
+#include "Backend.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
+
+namespace dataaccess {
+
+class ConnectionString;
+
+struct PgConnectionCloser {
+    void operator()(PGconn* connection) const noexcept;
+};
+struct PgResultClearer {
+    void operator()(PGresult* result) const noexcept;
+};
+using PgConnection = std::unique_ptr<PGconn, PgConnectionCloser>;
+using PgResult = std::unique_ptr<PGresult, PgResultClearer>;
+
+// libpq's connection string for the ADO one: Host, Port, Database, User ID and
+// Password become host, port, dbname, user and password, every value in single
+// quotes with "\" and "'" escaped; Provider is dropped. A missing Password leaves
+// it to libpq's password file. Throws for a key it does not know.
+std::string postgresConnectionInfo(const ConnectionString& connectionString);
+
+class PostgresBackend final : public Backend {
+public:
+    explicit PostgresBackend(const std::string& connectionInfo);
+    ~PostgresBackend() override;
+
+    std::string_view keyColumns() const override { return "ctid, xmin"; }
+    std::size_t keyWidth() const override { return 2; }
+
+    void select(const std::string& sql, RowSet& rows, bool keyed) override;
+    void selectReadOnly(const std::string& sql, RowSet& rows) override;
+    std::int64_t execute(const std::string& sql) override;
+    std::optional<std::int64_t> selectInteger(const std::string& sql) override;
+
+    bool inTransaction() const override;
+    bool lost() const override;
+    void begin() override;
+    void commit() override;
+
+    void append(TableId table, std::span<const Field> values,
+                std::span<platform::Variant> key) override;
+    void findKey(TableId table, std::span<const platform::Variant> values,
+                 std::span<platform::Variant> key) override;
+    bool update(std::string_view table, std::span<const platform::Variant> key,
+                std::span<const Assignment> assignments, std::span<platform::Variant> row) override;
+    bool remove(std::string_view table, std::span<const platform::Variant> key) override;
+
+    void lockCounters() override;
+    void createMissingTables() override;
+
+private:
+    // Parameter texts for libpq, each either a text or SQL NULL.
+    struct Params {
+        std::vector<std::string> texts;
+        std::vector<bool> nulls;
+        void add(const platform::Variant& value);
+    };
+    struct Command {
+        enum class Kind { Query, Prepare, Describe, Execute };
+        Kind kind = Kind::Query;
+        std::string sql;  // Query and Prepare
+        std::string name; // prepared statement of Prepare, Describe and Execute
+        const Params* params = nullptr;
+    };
+    // Held-back rows of one table, in COPY text format.
+    struct Buffer {
+        std::string data;
+        std::size_t rows = 0;
+    };
+
+    // Sends the commands in one round trip; one result per command (an aborted
+    // one after a failure, null when the connection broke).
+    std::vector<PgResult> pipeline(const std::vector<Command>& commands);
+    // Our own statement: under a savepoint when a transaction is open.
+    PgResult run(const std::string& sql, const Params* params = nullptr);
+    PgResult runCommand(Command command);
+    // A fixed statement of ours with no parameters and no rows (BEGIN, RELEASE ...).
+    void simple(const char* sql);
+    void flush();
+    void flushTable(TableId table);
+    void insertNow(TableId table, std::span<const Field> values, std::span<platform::Variant> key);
+    void fill(const PGresult* result, RowSet& rows, std::size_t keyWidth) const;
+    std::string errorText() const;
+
+    PgConnection m_connection;
+    std::array<Buffer, kTableCount> m_buffers;
+    std::array<bool, kTableCount> m_prepared{}; // insert statements prepared on this connection
+};
+
+} // namespace dataaccess

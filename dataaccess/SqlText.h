@@ -1,0 +1,30 @@
+#pragma once
+// The rewrites that the data-access object makes to where texts and free
+// statements before they run. Each looks only at the SQL outside quoted
+// literals ('...' and "...", a doubled quote standing for itself), so a value
+// such as 'UPPER(X) ORDER BY Y' reaches the database exactly as written.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace dataaccess {
+
+// Cuts a trailing " CaseSensitive=-1" or " CaseSensitive=0" off; true when one
+// was there. The dependency resolution appends it to tell the language's case
+// sensitivity, which no longer matters once names are stored upper case.
+bool cutCaseMarker(std::string& where);
+
+// Every "UPPER" (any letter case) that stands immediately before "(" becomes
+// five blanks; the parenthesis stays.
+std::string blankUpperCalls(std::string_view sql);
+// The same, only where "(" is followed by column (any letter case), as in
+// "UPPER(QZWORD".
+std::string blankUpperCallsOn(std::string_view sql, std::string_view column);
+// Every "UPPER" before "(" becomes "UCASE", the Jet provider's name for it.
+std::string upperCallsToUcase(std::string_view sql);
+
+// Position of the first " ORDER BY " (any letter case) outside literals, or npos.
+std::size_t findOrderBy(std::string_view sql);
+
+} // namespace dataaccess

@@ -1,0 +1,106 @@
+#pragma once
+// The embedded source database: one SQLite file in write-ahead-log mode, so a
+// search on a connection of its own reads the committed rows while a load
+// writes. A write transaction starts with BEGIN IMMEDIATE, taking the file's one
+// write lock at once, and a busy time-out lets a second writer wait for it.
+// Rows of the bulk tables are held back and written by multi-row inserts of
+// kBatchRows rows, which cost SQLite far less per row than one insert each.
+
+#include "Backend.h"
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace dataaccess {
+
+struct SqliteCloser {
+    void operator()(sqlite3* db) const noexcept;
+};
+struct SqliteFinalizer {
+    void operator()(sqlite3_stmt* statement) const noexcept;
+};
+using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
+using SqliteStatement = std::unique_ptr<sqlite3_stmt, SqliteFinalizer>;
+
+class SqliteBackend final : public Backend {
+public:
+    // Opens the file, creating it and its folder when it is missing. Throws when
+    // the file is not a database or cannot be written; an existing file is not
+    // changed before both checks have passed.
+    explicit SqliteBackend(const std::string& path);
+    ~SqliteBackend() override;
+
+    std::string_view keyColumns() const override { return "rowid"; }
+    std::size_t keyWidth() const override { return 1; }
+
+    void select(const std::string& sql, RowSet& rows, bool keyed) override;
+    void selectReadOnly(const std::string& sql, RowSet& rows) override;
+    std::int64_t execute(const std::string& sql) override;
+    std::optional<std::int64_t> selectInteger(const std::string& sql) override;
+
+    bool inTransaction() const override { return m_inTransaction; }
+    bool lost() const override { return m_lost; }
+    void begin() override;
+    void commit() override;
+
+    void append(TableId table, std::span<const Field> values,
+                std::span<platform::Variant> key) override;
+    void findKey(TableId table, std::span<const platform::Variant> values,
+                 std::span<platform::Variant> key) override;
+    bool update(std::string_view table, std::span<const platform::Variant> key,
+                std::span<const Assignment> assignments, std::span<platform::Variant> row) override;
+    bool remove(std::string_view table, std::span<const platform::Variant> key) override;
+
+    void lockCounters() override {}
+    void createMissingTables() override;
+
+    // Rows held back per table before one multi-row insert writes them.
+    static constexpr std::size_t kBatchRows = 32;
+
+private:
+    // A held-back value; a text lies in its table's text buffer.
+    struct Cell {
+        Field::Kind kind = Field::Kind::Null;
+        std::int64_t number = 0;
+        std::size_t offset = 0;
+        std::size_t size = 0;
+    };
+    struct Pending {
+        std::vector<Cell> cells; // row after row; only the first rows * columns count
+        std::string texts;       // every held-back text, one after the other
+        std::size_t rows = 0;
+    };
+
+    // Writes every held-back row; called before any other statement.
+    void flush();
+    void flushTable(TableId table);
+    // Compiles exactly one statement; anything after it is refused.
+    SqliteStatement prepare(const std::string& sql);
+    sqlite3_stmt* cached(const std::string& sql);
+    // The insert of one row, or of kBatchRows rows, prepared once per connection.
+    sqlite3_stmt* insertStatement(TableId table, bool batch);
+    void bindCell(sqlite3_stmt* statement, int index, const Cell& cell, const std::string& texts);
+    void bind(sqlite3_stmt* statement, int index, const platform::Variant& value);
+    void fill(sqlite3_stmt* statement, RowSet& rows, std::size_t keyWidth);
+    [[noreturn]] void fail();
+    void startClock(std::chrono::seconds limit);
+    static int onProgress(void* self);
+
+    SqliteHandle m_db; // first, so the statements below are finalized before it closes
+    std::array<SqliteStatement, kTableCount> m_inserts;      // one row
+    std::array<SqliteStatement, kTableCount> m_batchInserts; // kBatchRows rows
+    std::array<Pending, kTableCount> m_pending;
+    std::unordered_map<std::string, SqliteStatement> m_cache; // updates and deletes by rowid
+    bool m_inTransaction = false;
+    bool m_lost = false;
+    std::chrono::steady_clock::time_point m_deadline; // a statement running past it stops
+};
+
+} // namespace dataaccess

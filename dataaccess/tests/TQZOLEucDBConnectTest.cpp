@@ -1,0 +1,233 @@
+// Connecting: a new SQLite file gets its folder and schema, a relative path
+// starts at the program folder, and bad input (a file that is no database, a read-only file,
+// an unreachable server, a wrong password, a missing database) fails with the
+// connection string masked and the reason, changing nothing.
+
+#include "ConnectionString.h"
+#include "TQZOLEucDB.h"
+
+#include <platform/Exception.h>
+#include <tests/support/PostgresServer.h>
+#include <tests/support/TempFolder.h>
+
+#include <sqlite3.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <pwd.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using ::testing::ContainsRegex;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string connectFailure(const std::string& connectionString) {
+    TQZOLEucDB db(nullptr);
+    try {
+        db.Connect(connectionString);
+    } catch (const platform::Exception& failure) {
+        EXPECT_EQ(db.ConnectCount, 0);
+        return failure.what();
+    }
+    return "(connected)";
+}
+
+// Names of the tables and indexes of a SQLite file, read past the plug-in.
+std::vector<std::string> schemaNames(const std::string& path, const char* type) {
+    sqlite3* raw = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(raw, "SELECT name FROM sqlite_master WHERE type = ?1 ORDER BY name", -1,
+                       &statement, nullptr);
+    sqlite3_bind_text(statement, 1, type, -1, SQLITE_STATIC);
+    std::vector<std::string> names;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    return names;
+}
+
+TEST(TQZOLEucDBConnectTest, AMissingSqliteFileIsCreatedWithItsFolderAndTheSchema) {
+    testsupport::TempFolder folder;
+    const std::string path = folder.file("VNDataBases/deeper/New.db");
+    {
+        TQZOLEucDB db(nullptr);
+        EXPECT_EQ(db.Connect("Provider=SQLite;Data Source=" + path), 2);
+        db.QZFILE_Append(20550, 1, 2, 3, "/src", "a.nat", 1, 2);
+        db.Commit(true, false);
+    }
+    EXPECT_EQ(
+        schemaNames(path, "table"),
+        (std::vector<std::string>{"QZATTRIBUTE", "QZDATAFLOW", "QZDEPENDENCIES", "QZENTRY",
+                                  "QZFILE", "QZLOAD", "QZOBJECT", "QZPACKAGE", "QZROW", "QZWORD"}));
+    EXPECT_EQ(schemaNames(path, "index").size(), 16u);
+}
+
+TEST(TQZOLEucDBConnectTest, ARelativeDataSourceIsTakenFromTheProgramFolder) {
+    testsupport::TempFolder folder;
+    testsupport::ScopedEnv home("VELTRANE_HOME", folder.path());
+    TQZOLEucDB db(nullptr);
+    db.Connect("Provider=SQLite;Data Source=VNDataBases/VUZoruriviZI.db");
+    EXPECT_TRUE(std::filesystem::exists(folder.file("VNDataBases/VUZoruriviZI.db")));
+}
+
+TEST(TQZOLEucDBConnectTest, BadSqliteInputFailsWithTheMaskedConnectionStringAndChangesNothing) {
+    testsupport::TempFolder folder;
+    const std::string garbage = folder.write("garbage.db", std::string(4096, 'x'));
+    std::filesystem::create_directories(folder.file("a-folder"));
+    struct Case {
+        const char* name;
+        std::string connectionString;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"not-a-database", "Provider=SQLite;Data Source=" + garbage + ";Password=hush-hush",
+         "file is not a database"},
+        {"a-folder", "Provider=SQLite;Data Source=" + folder.file("a-folder"),
+         "unable to open database file"},
+        {"no-data-source", "Provider=SQLite;Password=hush-hush",
+         "The connection string names no Data Source"},
+        {"unknown-provider", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x.mdb;Password=hush",
+         "The provider \"Microsoft.Jet.OLEDB.4.0\" is not supported"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const std::string failure = connectFailure(row.connectionString);
+        EXPECT_THAT(failure, StartsWith("TQZOLEucDB.Connect: " +
+                                        dataaccess::maskPassword(row.connectionString) + " "));
+        EXPECT_THAT(failure, HasSubstr(row.reason));
+        EXPECT_THAT(failure, Not(HasSubstr("hush")));
+    }
+    EXPECT_EQ(readBytes(garbage), std::string(4096, 'x'));
+    EXPECT_FALSE(std::filesystem::exists(garbage + "-wal"));
+}
+
+// Takes the rights of an ordinary user for a while when the test runs as root,
+// whom file modes do not stop.
+class ScopedOrdinaryUser {
+public:
+    ScopedOrdinaryUser() {
+        if (::geteuid() != 0)
+            return;
+        const passwd* nobody = ::getpwnam("nobody");
+        if (nobody != nullptr && ::setegid(nobody->pw_gid) == 0 && ::seteuid(nobody->pw_uid) == 0)
+            m_switched = true;
+    }
+    ~ScopedOrdinaryUser() {
+        if (m_switched) {
+            [[maybe_unused]] const int user = ::seteuid(0);
+            [[maybe_unused]] const int group = ::setegid(0);
+        }
+    }
+    bool ordinary() const { return ::geteuid() != 0; }
+
+private:
+    bool m_switched = false;
+};
+
+TEST(TQZOLEucDBConnectTest, AReadOnlyFileFailsAndIsNotChanged) {
+    testsupport::TempFolder folder;
+    const std::string path = folder.file("readonly.db");
+    {
+        TQZOLEucDB db(nullptr);
+        db.Connect("Provider=SQLite;Data Source=" + path);
+        db.QZFILE_Append(20550, 1, 2, 3, "/src", "a.nat", 1, 2);
+        db.Commit(true, false);
+    }
+    ::chmod(folder.path().c_str(), 0755);
+    ::chmod(path.c_str(), 0444);
+    const std::string before = readBytes(path);
+    std::string failure;
+    {
+        ScopedOrdinaryUser user;
+        ASSERT_TRUE(user.ordinary()) << "no ordinary user to test with";
+        failure = connectFailure("Provider=SQLite;Data Source=" + path);
+    }
+    EXPECT_THAT(failure,
+                StartsWith("TQZOLEucDB.Connect: Provider=SQLite;Data Source=" + path + " "));
+    EXPECT_THAT(failure, ContainsRegex("read-?only"));
+    EXPECT_EQ(readBytes(path), before);
+    ::chmod(path.c_str(), 0644);
+}
+
+TEST(TQZOLEucDBConnectTest, BadPostgreSqlInputFailsWithTheMaskedConnectionString) {
+    testsupport::PostgresServer& server = testsupport::PostgresServer::shared();
+    const std::string database = server.createDatabase("target");
+    const std::string port = std::to_string(server.port());
+    // A port nobody listens on: the server's own, on a loopback address it does not bind.
+    struct Case {
+        const char* name;
+        std::string connectionString;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"unreachable-server",
+         "Provider=PostgreSQL;Host=127.0.0.2;Port=" + port + ";Database=" + database +
+             ";User ID=postgres;Password=\"unreach;able\"",
+         "Connection refused"},
+        {"wrong-password",
+         "Provider=PostgreSQL;Host=127.0.0.1;Port=" + port + ";Database=" + database +
+             ";User ID=postgres;Password=wrong-secret",
+         "password authentication failed"},
+        {"missing-database",
+         "Provider=PostgreSQL;Host=127.0.0.1;Port=" + port +
+             ";Database=nowhere;User ID=postgres;Password=\"" + std::string("p'w\\ d;x=1") + "\"",
+         "database \"nowhere\" does not exist"},
+        {"unknown-key", "Provider=PostgreSQL;Host=127.0.0.1;Databse=x;Password=typo-secret",
+         "unknown key \"Databse\""},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const std::string failure = connectFailure(row.connectionString);
+        EXPECT_THAT(failure, StartsWith("TQZOLEucDB.Connect: " +
+                                        dataaccess::maskPassword(row.connectionString) + " "));
+        EXPECT_THAT(failure, HasSubstr(row.reason));
+        for (const char* secret : {"unreach;able", "wrong-secret", "p'w\\ d;x=1", "typo-secret"})
+            EXPECT_THAT(failure, Not(HasSubstr(secret)));
+    }
+    // Nothing was created in the database that was reached with a wrong password.
+    TQZOLEucDB check(nullptr);
+    check.Connect(server.socketConnectionString(database));
+    EXPECT_EQ(check.GetCount(check.GetTable("QZFILE")), 0);
+}
+
+TEST(TQZOLEucDBConnectTest, APostgreSqlPasswordMayComeFromThePasswordFile) {
+    testsupport::PostgresServer& server = testsupport::PostgresServer::shared();
+    const std::string database = server.createDatabase("passfile");
+    testsupport::TempFolder folder;
+    // The password file escapes "\" and ":" with a backslash.
+    std::string password;
+    for (char c : std::string(testsupport::PostgresServer::password())) {
+        if (c == '\\' || c == ':')
+            password += '\\';
+        password += c;
+    }
+    const std::string file = folder.write("pgpass", "127.0.0.1:" + std::to_string(server.port()) +
+                                                        ":*:postgres:" + password + "\n");
+    ::chmod(file.c_str(), 0600);
+    testsupport::ScopedEnv passFile("PGPASSFILE", file);
+    TQZOLEucDB db(nullptr);
+    EXPECT_EQ(
+        db.Connect("Provider=PostgreSQL;Host=127.0.0.1;Port=" + std::to_string(server.port()) +
+                   ";Database=" + database + ";User ID=postgres"),
+        2);
+    EXPECT_EQ(db.GetCount(db.GetTable("QZWORD")), 0);
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+// Scanning speed of the language base class: a generated source file (fixed seed,
+// the size in MB as argument) cut into words, typed and numbered with the test
+// language, saving left out. Between saves the tables are trimmed as a save trims
+// them, so they stay small as in a load. The stored word count is checked against
+// what the generator wrote, so a faster wrong scan shows up.
+
+#include <core/tests/ScanDriver.h>
+#include <core/tests/TestLanguage.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Source {
+    std::vector<std::string> rows;
+    std::size_t bytes = 0;
+    std::int64_t storedWords = 0; // words and break tokens but blanks; a decimal is one
+};
+
+// Classes of functions of statements, comments and strings.
+class SourceGenerator {
+public:
+    explicit SourceGenerator(std::uint32_t seed) : m_random(seed) {}
+
+    Source generate(std::size_t bytes) {
+        while (m_source.bytes < bytes) {
+            row({"class", name()});
+            const int functions = pick(2, 6);
+            for (int f = 0; f < functions; ++f) {
+                row({"//", name(), name(), name(), name()});
+                row({"function", name()});
+                const int statements = pick(5, 30);
+                for (int s = 0; s < statements; ++s)
+                    statement();
+                row({"endfunction"});
+            }
+            row({"endclass"});
+        }
+        return std::move(m_source);
+    }
+
+private:
+    void statement() {
+        switch (pick(0, 7)) {
+        case 0:
+            row({"var", name(), "=", number(), ";"});
+            break;
+        case 1:
+            row({name(), "=", name(), "*", number(), ";"});
+            break;
+        case 2:
+            row({"print", "(", name(), ",", "\"", name(), name(), name(), "\"", ")", ";"});
+            break;
+        case 3:
+            row({name(), ".", name(), "(", name(), ",", number(), ")", ";"});
+            break;
+        case 4:
+            row({"//", name(), name(), name(), "/", name()});
+            break;
+        case 5:
+            row({"/*", name(), name(), "'", name()});
+            row({name(), "\"", name(), "*/", name(), "==", name(), ";"});
+            break;
+        case 6:
+            row({"begin", name(), "=", name()});
+            row({"/", number(), ";", "end"});
+            break;
+        default:
+            row({"if", "(", name(), "==", "'", name(), "'", ")", name(), ";"});
+            break;
+        }
+    }
+
+    // One row of tokens separated by blanks; a qualifier stands without blanks.
+    void row(const std::vector<std::string>& tokens) {
+        std::string text(static_cast<std::size_t>(pick(0, 3)) * 2, ' ');
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            const bool tight = tokens[i] == "." || (i > 0 && tokens[i - 1] == ".");
+            if (i > 0 && !tight)
+                text += ' ';
+            text += tokens[i];
+        }
+        // Every token is one stored word; a decimal number is three break-separated
+        // tokens that the scanner glues into one.
+        m_source.storedWords += static_cast<std::int64_t>(tokens.size());
+        m_source.bytes += text.size() + 1;
+        m_source.rows.push_back(std::move(text));
+    }
+
+    // Never a keyword: keywords do not begin with "q".
+    std::string name() {
+        std::string text = "q";
+        const int length = pick(2, 9);
+        for (int i = 0; i < length; ++i)
+            text += static_cast<char>('a' + pick(0, 25));
+        return text;
+    }
+
+    std::string number() {
+        std::string text = std::to_string(pick(0, 99999));
+        if (pick(0, 2) == 0)
+            text += "." + std::to_string(pick(0, 99));
+        return text;
+    }
+
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+
+    std::mt19937 m_random;
+    Source m_source;
+};
+
+const Source& source(std::size_t megabytes) {
+    static std::size_t madeFor = 0;
+    static Source made;
+    if (madeFor != megabytes) {
+        made = SourceGenerator(20240601u).generate(megabytes * 1000 * 1000);
+        madeFor = megabytes;
+    }
+    return made;
+}
+
+void BM_ScanFile(benchmark::State& state) {
+    const Source& file = source(static_cast<std::size_t>(state.range(0)));
+    coretests::TestLanguage language;
+    language.record = false;
+    std::int64_t storedWords = 0;
+    for (auto _ : state) {
+        coretests::ScanDriver driver(language);
+        std::int64_t saved = 0;
+        // What a save leaves behind: the newest 50 words and the rows of their
+        // statements; an object end also writes objects and entries.
+        driver.onSave = [&language, &saved](bool objectsComplete) {
+            if (objectsComplete) {
+                language.Objects.clear();
+                language.Entries.clear();
+            }
+            if (language.Words.size() <= 51)
+                return;
+            const std::size_t written = language.Words.size() - 50;
+            saved += static_cast<std::int64_t>(written);
+            language.Words.erase(language.Words.begin(),
+                                 language.Words.begin() + static_cast<std::ptrdiff_t>(written));
+            const std::int32_t firstKept = language.Words.front().StatementID;
+            std::erase_if(language.Rows,
+                          [firstKept](const TRowTable& r) { return r.StatementID < firstKept; });
+        };
+        driver.start();
+        for (const std::string& row : file.rows)
+            driver.row(row);
+        storedWords = saved + static_cast<std::int64_t>(language.Words.size());
+        benchmark::DoNotOptimize(storedWords);
+    }
+    if (storedWords != file.storedWords) {
+        state.SkipWithError(("stored " + std::to_string(storedWords) + " words, expected " +
+                             std::to_string(file.storedWords))
+                                .c_str());
+        return;
+    }
+    const double bytes = static_cast<double>(file.bytes) * static_cast<double>(state.iterations());
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+    state.counters["MB/s"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsRate);
+    state.counters["words/s"] = benchmark::Counter(
+        static_cast<double>(storedWords) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate);
+    state.counters["words"] = static_cast<double>(storedWords);
+}
+
+BENCHMARK(BM_ScanFile)->Arg(8)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,7 +1,10 @@
 #include "TQZBaseFunctions.h"
 
+#include "TQZLoadProgress.h"
+
 #include <core/DataSet.h>
 #include <core/TQZDataAccessInterface.h>
+#include <core/TQZFormInterface.h>
 #include <core/TQZLanguageDefinitionsInterface.h>
 
 #include <platform/AtomicFile.h>
@@ -14,6 +17,7 @@
 #include <platform/ProgramFolder.h>
 #include <platform/StringList.h>
 #include <platform/Text.h>
+#include <platform/WaitCursor.h>
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -157,26 +161,6 @@ platform::DateTime nowAsDateTime() {
     return platform::DateTime{static_cast<double>(timegm(&local)) / 86400.0 + 25569.0};
 }
 
-// Shows the hourglass while a look-up waits for a database.
-class WaitCursor {
-public:
-    WaitCursor() {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            m_set = true;
-        }
-    }
-    ~WaitCursor() {
-        if (m_set)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool m_set = false;
-};
-
 constexpr platform::AtomicWriteOptions kPrivate{.ownerOnly = true};
 
 } // namespace
@@ -200,13 +184,7 @@ TQZBaseFunctions::~TQZBaseFunctions() {
     CDS_DATABASES.close();
     CDS_LANGUAGES.close();
     CDS_MIDDLEWARE.close();
-    for (auto& [name, window] : m_windows)
-        delete window;
-    m_windows.clear();
-    m_currentWindow = nullptr;
-    delete m_editorController;
-    delete m_excelController;
-    delete m_visioController;
+    releaseWindowsAndControllers();
     // Objects of a combined database first: they may still use the others.
     for (FunctionEntry& entry : m_functions) {
         if (entry.name.starts_with("MultiDB")) {
@@ -457,6 +435,7 @@ void TQZBaseFunctions::LoadCDS_MIDDLEWAREFromFile(const std::string& FileName) {
 
 void TQZBaseFunctions::QZError(const std::string& Source, const std::string& Message) {
     platform::dialogs().showMessage(Source + ": " + Message, platform::DialogKind::Error);
+    m_jobFailed = true; // a fatal error ends the program with a failure status
     ExitApplication();
 }
 
@@ -637,7 +616,7 @@ TQZDataAccessInterface* TQZBaseFunctions::connectShared(const std::string& DBNam
 }
 
 Variant TQZBaseFunctions::firstValue(const std::string& DBName, const std::string& statement) {
-    WaitCursor hourglass;
+    platform::WaitCursor hourglass;
     TQZDataAccessInterface* db = connectShared(DBName, nullptr);
     if (db == nullptr)
         return {};
@@ -778,11 +757,11 @@ void TQZBaseFunctions::LogUse(const std::string& Time, const std::string& Source
     }
 }
 
-std::string TQZBaseFunctions::DoMakro(const std::string& Name, const std::string& /*Param1*/,
-                                      const std::string& /*Param2*/) {
+std::string TQZBaseFunctions::DoMakro(const std::string& Name, const std::string& Param1,
+                                      const std::string& Param2) {
     if (m_currentWindow == nullptr)
         return "DoMakro: no document window is open for the macro '" + Name + "'";
-    return {};
+    return m_currentWindow->DoMakro(Name, Param1, Param2);
 }
 
 namespace {

@@ -1,0 +1,604 @@
+// The engine's window dispatcher with real windows on the offscreen platform:
+// names, places and Window menus of new windows, kinds that no package offers,
+// tiling, closing and the end of the program, the controller requests, the
+// tool dialogs, the Object Information dialog and the batch jobs.
+
+#include "WindowFixture.h"
+
+#include <core/TQZDataAccessInterface.h>
+#include <core/TQZItems.h>
+
+#include <platform/Exception.h>
+#include <platform/IniFile.h>
+
+#include <QDialog>
+
+namespace {
+
+using Lines = QStringList;
+
+TEST_F(WindowTest, TwoViewsAreNumberedPlacedBelowTheCurrentAndListedEverywhere) {
+    TQZFormInterface* first = open();
+    TQZFormInterface* second = open();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(names(), (std::vector<std::string>{"View [1]", "View [2]"}));
+    EXPECT_EQ(first->WindowName, "View [1]");
+    EXPECT_EQ(second->windowTitle(), "Veltrane - View [2] on Alpha");
+    EXPECT_EQ(first->pos(), QPoint(24, 24));
+    EXPECT_EQ(second->pos(), QPoint(48, 48));
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->parent(), mainForm.data());
+    for (TQZFormInterface* window : {first, second})
+        EXPECT_EQ(windowItems(window), (std::vector<std::string>{"View [1]", "View [2]"}));
+    EXPECT_EQ(journal("RefreshContent"), Lines({"RefreshContent View [1] items=none mode=",
+                                                "RefreshContent View [2] items=none mode="}));
+    EXPECT_EQ(engine->currentWindow(), second);
+}
+
+TEST_F(WindowTest, ANewWindowStandsBelowTheWindowActivatedLast) {
+    TQZFormInterface* first = open();
+    open();
+    engine->WindowActivated(first);
+    TQZFormInterface* third = open("Query");
+    EXPECT_EQ(third->pos(), QPoint(48, 48));
+    EXPECT_EQ(third->WindowName, "Query [1]");
+    EXPECT_EQ(names(), (std::vector<std::string>{"View [1]", "View [2]", "Query [1]"}));
+}
+
+TEST_F(WindowTest, KindsThatNoPackageOffersAnswerAnErrorAndCreateNothing) {
+    struct Case {
+        const char* kind;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"Document", "Function 'Document' is not available"},
+        {"view", "Function 'view' is not available"},
+        {"SourceDatabases", "Function 'SourceDatabases' is not available"},
+    };
+    open();
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.kind);
+        EXPECT_EQ(engine->NewWindow(row.kind, "", "Alpha", nullptr, ""), row.answer);
+        EXPECT_EQ(names(), std::vector<std::string>{"View [1]"});
+        EXPECT_EQ(mainForm->findChildren<TQZFormInterface*>().size(), 1);
+    }
+    flushDeletes();
+    EXPECT_FALSE(mainForm.isNull());
+}
+
+TEST_F(WindowTest, TheSettingsOfVNiniShapeNewWindows) {
+    platform::IniFile settings(home.file("VN.ini"));
+    settings.writeString("APPLICATION", "WINDOWWIDTH", "700");
+    settings.writeString("APPLICATION", "WINDOWHEIGHT", "500");
+    settings.writeString("APPLICATION", "DISABLELOAD", "Yes");
+    settings.save({});
+    delete engine.data();
+    startEngine();
+    TQZFormInterface* window = open();
+    EXPECT_EQ(window->size(), QSize(700, 500));
+    EXPECT_FALSE(window->Load1->isEnabled());
+    EXPECT_TRUE(window->Generate1->isEnabled());
+}
+
+TEST_F(WindowTest, WindowNumbersNeverRepeatAmongOpenWindows) {
+    TQZFormInterface* first = open();
+    open();
+    first->close();
+    flushDeletes();
+    EXPECT_EQ(names(), std::vector<std::string>{"View [2]"});
+    // One view is open, so the count says 2, which is taken.
+    TQZFormInterface* third = open();
+    EXPECT_EQ(names(), (std::vector<std::string>{"View [2]", "View [3]"}));
+    EXPECT_EQ(windowItems(third), (std::vector<std::string>{"View [2]", "View [3]"}));
+}
+
+TEST_F(WindowTest, ANumberFreedAtTheEndIsGivenAgain) {
+    open();
+    open()->close();
+    EXPECT_EQ(names(), std::vector<std::string>{"View [1]"});
+    open();
+    EXPECT_EQ(names(), (std::vector<std::string>{"View [1]", "View [2]"}));
+}
+
+TEST_F(WindowTest, MenusFollowRenamesAndCloses) {
+    TQZFormInterface* a = open();
+    TQZFormInterface* b = open("Query");
+    TQZFormInterface* c = open();
+    engine->WindowNameChanged(b, "Orders.vnq");
+    EXPECT_EQ(engine->currentWindow(), b);
+    EXPECT_EQ(names(), (std::vector<std::string>{"View [1]", "Orders.vnq", "View [2]"}));
+    for (TQZFormInterface* window : {a, b, c})
+        EXPECT_EQ(windowItems(window),
+                  (std::vector<std::string>{"View [1]", "Orders.vnq", "View [2]"}));
+    b->close();
+    EXPECT_EQ(engine->currentWindow(), nullptr);
+    for (TQZFormInterface* window : {a, c})
+        EXPECT_EQ(windowItems(window), (std::vector<std::string>{"View [1]", "View [2]"}));
+    flushDeletes();
+    EXPECT_EQ(mainForm->findChildren<TQZFormInterface*>().size(), 2);
+}
+
+TEST_F(WindowTest, AWindowItemActivatesItsWindowAndAStaleItemNothing) {
+    TQZFormInterface* a = open();
+    TQZFormInterface* b = open();
+    a->showMinimized();
+    itemFor(b, "View [1]")->trigger();
+    EXPECT_FALSE(a->isMinimized());
+    EXPECT_TRUE(a->isVisible());
+
+    // An item that outlived its window, and names that are no window items.
+    QAction stale(nullptr);
+    stale.setObjectName(itemFor(a, "View [2]")->objectName());
+    b->close();
+    flushDeletes();
+    engine->WindowActivated(a);
+    for (const char* name : {"", "IP", "IPx", "IP-", "Other"}) {
+        QAction other(nullptr);
+        other.setObjectName(name);
+        engine->ActivateWindow(&other);
+    }
+    engine->ActivateWindow(&stale);
+    engine->ActivateWindow(nullptr);
+    EXPECT_EQ(names(), std::vector<std::string>{"View [1]"});
+    EXPECT_EQ(engine->currentWindow(), a);
+}
+
+TEST_F(WindowTest, TileWindowsPutsTheSenderLastAndFocused) {
+    TQZFormInterface* a = open();
+    TQZFormInterface* b = open();
+    TQZFormInterface* c = open();
+    for (TQZFormInterface* window : {a, b, c})
+        window->move(300, 300);
+    engine->TileWindows(b);
+    EXPECT_EQ(a->pos(), QPoint(24, 24));
+    EXPECT_EQ(c->pos(), QPoint(48, 48));
+    EXPECT_EQ(b->pos(), QPoint(72, 72));
+    EXPECT_EQ(engine->currentWindow(), b);
+}
+
+TEST_F(WindowTest, TileWindowsWithOneWindow) {
+    TQZFormInterface* only = open();
+    only->move(200, 100);
+    only->TileWindows1->trigger();
+    EXPECT_EQ(only->pos(), QPoint(24, 24));
+}
+
+TEST_F(WindowTest, ClosingTheLastWindowReleasesTheMainForm) {
+    TQZFormInterface* only = open();
+    only->close();
+    EXPECT_EQ(engine->exitStatus(), 0);
+    EXPECT_EQ(engine->property("exitStatus").toInt(), 0);
+    flushDeletes();
+    EXPECT_TRUE(mainForm.isNull());
+    EXPECT_TRUE(engine.isNull());
+}
+
+TEST_F(WindowTest, WithTheSearchBarShownTheProgramGoesOn) {
+    mainForm->resize(300, 40);
+    TQZFormInterface* only = open();
+    only->close();
+    flushDeletes();
+    EXPECT_FALSE(mainForm.isNull());
+    EXPECT_TRUE(names().empty());
+    EXPECT_EQ(mainForm->findChildren<TQZFormInterface*>().size(), 0);
+    // File > Exit of a later window ends nothing either.
+    open()->Exit1->trigger();
+    flushDeletes();
+    EXPECT_FALSE(mainForm.isNull());
+    EXPECT_TRUE(names().empty());
+}
+
+TEST_F(WindowTest, ExitClosesEveryWindowLastFirstAndEndsTheProgram) {
+    open();
+    open("Query");
+    TQZFormInterface* last = open();
+    clearJournal();
+    last->Exit1->trigger();
+    EXPECT_EQ(journal("Close"), Lines({"Close View [2]", "Close Query [1]", "Close View [1]"}));
+    EXPECT_TRUE(names().empty());
+    flushDeletes();
+    EXPECT_TRUE(mainForm.isNull());
+}
+
+TEST_F(WindowTest, AWindowThatRefusesToCloseAbortsTheExit) {
+    open();
+    TQZFormInterface* stubborn = open();
+    stubborn->setProperty("refuseClose", -1);
+    clearJournal();
+    engine->ExitApplication();
+    EXPECT_EQ(journal(), Lines({"CloseRefused View [2]"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"View [1]", "View [2]"}));
+    flushDeletes();
+    EXPECT_FALSE(mainForm.isNull());
+
+    // Once it gives in, the next exit goes through.
+    stubborn->setProperty("refuseClose", 0);
+    engine->ExitApplication();
+    EXPECT_TRUE(names().empty());
+    flushDeletes();
+    EXPECT_TRUE(mainForm.isNull());
+}
+
+TEST_F(WindowTest, AFailingRefreshClosesThatWindowOnly) {
+    TQZFormInterface* kept = open();
+    std::string answer = engine->NewWindow("View", "fail-refresh", "Alpha", nullptr, "");
+    EXPECT_EQ(answer, "TQZBaseFunctions.NewWindow: cannot show fail-refresh");
+    EXPECT_EQ(names(), std::vector<std::string>{"View [1]"});
+    EXPECT_EQ(windowItems(kept), std::vector<std::string>{"View [1]"});
+    flushDeletes();
+    EXPECT_FALSE(mainForm.isNull());
+    EXPECT_EQ(journal("Destroyed"), Lines({"Destroyed View [2]"}));
+    EXPECT_TRUE(dialogs.texts().empty());
+}
+
+TEST_F(WindowTest, AFailingRefreshOfTheOnlyWindowKeepsTheProgram) {
+    EXPECT_EQ(engine->NewWindow("View", "fail-refresh", "Alpha", nullptr, ""),
+              "TQZBaseFunctions.NewWindow: cannot show fail-refresh");
+    EXPECT_TRUE(names().empty());
+    flushDeletes();
+    EXPECT_FALSE(mainForm.isNull());
+}
+
+TEST_F(WindowTest, AWindowThatCannotBeBuiltIsAFatalError) {
+    open();
+    std::string answer = engine->NewWindow("Broken", "", "Alpha", nullptr, "");
+    EXPECT_EQ(answer, "TQZBaseFunctions.NewWindow: cannot build Broken [1]");
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{"TQZBaseFunctions.NewWindow: cannot build Broken [1]"});
+    EXPECT_EQ(dialogs.transcript().front().request.kind, platform::DialogKind::Error);
+    EXPECT_EQ(engine->exitStatus(), 1);
+    EXPECT_TRUE(names().empty());
+    flushDeletes();
+    EXPECT_TRUE(mainForm.isNull());
+}
+
+TEST_F(WindowTest, TheHandOverListStaysTheCallers) {
+    TQZItems items;
+    items.AddItem(7, 1, 2, 3, 0, 3000, 1000, 0, 0);
+    open("View", "", "Alpha", &items, "DependenciesTopDown");
+    EXPECT_EQ(journal("RefreshContent"),
+              Lines({"RefreshContent View [1] items=" +
+                     QString::fromStdString(items.GetItem(0).GetItemID()) +
+                     " mode=DependenciesTopDown"}));
+    EXPECT_EQ(items.Count(), 1);
+    EXPECT_EQ(items.GetItem(0).GetItemID(), TQZItem(7, 1, 2, 3, 0, 3000, 1000, 0, 0).GetItemID());
+}
+
+TEST_F(WindowTest, HandleAllWindows) {
+    TQZFormInterface* a = open();
+    TQZFormInterface* b = open();
+    engine->HandleAllWindows("FocusCurrentWindow");
+    engine->HandleAllWindows("Other");
+    EXPECT_FALSE(a->isMinimized());
+    engine->HandleAllWindows("Minimize");
+    EXPECT_TRUE(a->isMinimized());
+    EXPECT_TRUE(b->isMinimized());
+    a->hide();
+    engine->HandleAllWindows("Show");
+    EXPECT_TRUE(a->isVisible());
+}
+
+TEST_F(WindowTest, AFontChangeReachesEveryWindow) {
+    open();
+    open("Query");
+    clearJournal();
+    engine->WindowFontChanged("DejaVu Sans", 11);
+    EXPECT_EQ(engine->WindowFontName, "DejaVu Sans");
+    EXPECT_EQ(engine->WindowFontSize, 11);
+    EXPECT_EQ(journal(),
+              Lines({"SetFont View [1] DejaVu Sans 11", "SetFont Query [1] DejaVu Sans 11"}));
+}
+
+TEST_F(WindowTest, MacrosGoToTheCurrentWindow) {
+    EXPECT_EQ(engine->DoMakro("First", "a", "b"),
+              "DoMakro: no document window is open for the macro 'First'");
+    open();
+    TQZFormInterface* second = open();
+    EXPECT_EQ(engine->DoMakro("First", "a", "b"), "");
+    EXPECT_EQ(engine->DoMakro("Broken", "", ""), "macro Broken failed");
+    EXPECT_EQ(journal("DoMakro"),
+              Lines({"DoMakro View [2] First a b", "DoMakro View [2] Broken  "}));
+    EXPECT_EQ(engine->currentWindow(), second);
+}
+
+// ---- Controllers -----------------------------------------------------------------
+
+class ControllerTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        platform::MemoryTable& languages = engine->CDS_LANGUAGES;
+        ASSERT_TRUE(languages.locate("QZLanguageID", platform::Variant(29999)));
+        languages.edit();
+        languages.setFieldValue("QZEditorStartCommand", std::string("myeditor --line"));
+        languages.setFieldValue("QZEditorName", std::string("MyEditor"));
+        languages.setFieldValue("QZFindShortcutKey", std::string("^F"));
+        languages.post();
+    }
+    std::int32_t connections(const std::string& db) {
+        auto* access = dynamic_cast<TQZDataAccessInterface*>(engine->GetFunction("WinTestDB", db));
+        return access ? access->ConnectCount : -1;
+    }
+};
+
+TEST_F(ControllerTest, AnEditorRequestUsesTheLanguagesEditorOnce) {
+    TQZItems items;
+    items.AddItem(7, 0, 0, 0, 0, 3000, 0, 2000, 0);
+    EXPECT_EQ(engine->NewWindow("EditorController", "", "Alpha", &items, "29999"), "");
+    EXPECT_EQ(journal(),
+              Lines({"EditorController.Create myeditor --line|Alpha|MyEditor",
+                     "EditorController.RefreshContent db=connected:1 items=" +
+                         QString::fromStdString(items.GetItem(0).GetItemID()) + " command=^F",
+                     "EditorController.Destroyed"}));
+    EXPECT_TRUE(names().empty());
+}
+
+TEST_F(ControllerTest, EditorRequestsThatFail) {
+    struct Case {
+        const char* name;
+        const char* db;
+        const char* mode;
+        std::string answer;
+        bool created;
+    };
+    const Case cases[] = {
+        {"no-settings-for-the-language", "Alpha", "12345", "LanguageID 12345 not found", false},
+        {"mode-is-no-number", "Alpha", "Java",
+         "TQZBaseFunctions.ShowInEditor: 'Java' is not a valid integer value", false},
+        {"the-database-cannot-connect", "Broken", "29999",
+         "TQZBaseFunctions.ShowInEditor: ConnectDB: no server", true},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        clearJournal();
+        EXPECT_EQ(engine->NewWindow("EditorController", "", row.db, nullptr, row.mode), row.answer);
+        // A controller made for the request is freed whatever happened.
+        EXPECT_EQ(journal("EditorController.Create").size(), row.created ? 1 : 0);
+        EXPECT_EQ(journal("EditorController.Destroyed").size(), row.created ? 1 : 0);
+    }
+}
+
+TEST_F(ControllerTest, SpreadsheetRequestsShareOneController) {
+    struct Case {
+        const char* kind;
+        const char* fileName;
+        const char* mode;
+        const char* command;
+    };
+    const Case cases[] = {
+        {"WorkList", "", "New", "NewWorkList"},
+        {"WorkList", "/lists/a.xls", "Open", "OpenWorkList/lists/a.xls"},
+        {"BizAnalysis", "", "New", "NewBizAnalysis"},
+        {"Report", "", "New", "NewReport"},
+        {"WorkList", "", "AddToWorkListAs", "AddToWorkListAs"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.command);
+        clearJournal();
+        EXPECT_EQ(engine->NewWindow(row.kind, row.fileName, "Alpha", nullptr, row.mode), "");
+        EXPECT_EQ(journal("ExcelController.RefreshContent"),
+                  Lines({QString("ExcelController.RefreshContent db=connected:1 items=none "
+                                 "command=") +
+                         row.command}));
+        EXPECT_EQ(connections("Alpha"), 0);
+    }
+    EXPECT_TRUE(names().empty());
+    // No controller is a window of the list or of any Window menu.
+    EXPECT_EQ(windowItems(open()), std::vector<std::string>{"View [1]"});
+    EXPECT_EQ(mainForm->findChildren<TQZFormInterface*>().size(), 2); // the view and the controller
+}
+
+TEST_F(ControllerTest, AFailingSpreadsheetRequestAnswersItsText) {
+    EXPECT_EQ(engine->NewWindow("WorkList", "", "Alpha", nullptr, "explode"),
+              "TQZBaseFunctions.ShowInExcel: explode failed");
+    EXPECT_EQ(connections("Alpha"), 0);
+    EXPECT_EQ(engine->NewWindow("WorkList", "", "Broken", nullptr, "New"),
+              "TQZBaseFunctions.ShowInExcel: ConnectDB: no server");
+    EXPECT_EQ(journal("ExcelController.Create"), Lines({"ExcelController.Create |Alpha|"}));
+    flushDeletes();
+    EXPECT_FALSE(mainForm.isNull());
+}
+
+TEST_F(ControllerTest, DiagramRequestsPassTheModeAlone) {
+    EXPECT_EQ(engine->NewWindow("Diagram", "", "Alpha", nullptr, "New"), "");
+    EXPECT_EQ(engine->NewWindow("Diagram", "/d/a.vsd", "Beta", nullptr, "Open"), "");
+    EXPECT_EQ(engine->NewWindow("Diagram", "", "Alpha", nullptr, "explode"),
+              "TQZBaseFunctions.ShowInVisio: explode failed");
+    EXPECT_EQ(journal(), Lines({"VisioController.Create |Alpha|",
+                                "VisioController.RefreshContent db=none items=none command=New",
+                                "VisioController.RefreshContent db=none items=none command=Open",
+                                "VisioController.RefreshContent db=none items=none "
+                                "command=explode"}));
+}
+
+// ---- Tool dialogs -------------------------------------------------------------------
+
+TEST_F(WindowTest, AToolDialogStandsOverTheCurrentWindowModally) {
+    TQZFormInterface* window = open();
+    window->move(500, 200);
+    window->resize(600, 400);
+    clearJournal();
+    engine->OpenToolWindow("OtherSettings");
+    // Centred on half the window's width, but not left of the window.
+    EXPECT_EQ(journal(), Lines({"OtherSettings shown owner=View [1] at=500,300 modal=yes"}));
+    window->move(10, 20);
+    clearJournal();
+    window->findChild<QAction*>("Other1")->trigger();
+    EXPECT_EQ(journal(), Lines({"OtherSettings shown owner=View [1] at=200,120 modal=yes"}));
+    EXPECT_EQ(window->findChildren<QDialog*>().size(), 0);
+}
+
+TEST_F(WindowTest, AToolDialogWithTheOwnerAlone) {
+    open();
+    clearJournal();
+    engine->OpenToolWindow("Repositories");
+    EXPECT_EQ(journal().size(), 1);
+    EXPECT_TRUE(journal().front().startsWith("Repositories shown owner=View [1]"));
+}
+
+TEST_F(WindowTest, ToolNamesThatOpenNothing) {
+    open();
+    clearJournal();
+    engine->OpenToolWindow("Nothing");
+    engine->OpenToolWindow("about");
+    EXPECT_TRUE(journal().empty());
+    EXPECT_TRUE(dialogs.texts().empty());
+    engine->OpenToolWindow("Languages");
+    engine->currentWindow()->findChild<QAction*>("SourceDBs1")->trigger();
+    EXPECT_EQ(dialogs.texts(),
+              (std::vector<std::string>{"Function 'Languages' is not available",
+                                        "Function 'SourceDatabases' is not available"}));
+    flushDeletes();
+    EXPECT_FALSE(mainForm.isNull());
+}
+
+TEST_F(WindowTest, WithoutACurrentWindowAToolDialogTakesAListedOne) {
+    TQZFormInterface* a = open();
+    TQZFormInterface* b = open();
+    open()->close();
+    ASSERT_EQ(engine->currentWindow(), nullptr);
+    clearJournal();
+    engine->OpenToolWindow("OtherSettings");
+    const QStringList shown = journal("OtherSettings");
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.front().contains("owner=View [1]") ||
+                shown.front().contains("owner=View [2]"));
+    EXPECT_TRUE(engine->currentWindow() == a || engine->currentWindow() == b);
+}
+
+TEST_F(WindowTest, AToolDialogThatFailsIsAFatalError) {
+    open();
+    engine->OpenToolWindow("Generate");
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{"TQZBaseFunctions.OpenToolWindow Generate: cannot build the "
+                                       "dialog"});
+    flushDeletes();
+    EXPECT_TRUE(mainForm.isNull());
+}
+
+// ---- Object information -------------------------------------------------------------
+
+class ObjectInformationTest : public WindowTest {
+protected:
+    void SetUp() override {
+        platform::IniFile settings(home.file("VN.ini"));
+        settings.writeString("APPLICATION", "USERLOG", "Yes");
+        settings.save({});
+        WindowTest::SetUp();
+    }
+    std::string useLog() const { return read("VN_UserLog.txt"); }
+};
+
+TEST_F(ObjectInformationTest, AFoundObjectOpensAViewAndRunsBothMacros) {
+    engine->ShowObjectInformation("Alpha", "Twice", 0, 0);
+    EXPECT_EQ(journal(),
+              Lines({"ObjectInformation.Create Alpha Twice 0 0", "ObjectInformation shown top=24",
+                     "Create View [1]||Alpha",
+                     "RefreshContent View [1] items=" +
+                         QString::fromStdString(TQZItem(7, 0, 0, 0, 0, 3000, 0, 0, 0).GetItemID()) +
+                         " mode=DependenciesTopDown",
+                     "DoMakro View [1] First a b", "DoMakro View [1] Second c d"}));
+    EXPECT_NE(useLog().find(" ObjectInformation Object Twice"), std::string::npos);
+    EXPECT_TRUE(dialogs.texts().empty());
+}
+
+TEST_F(ObjectInformationTest, AFailingFirstMacroIsShownAndTheSecondNotRun) {
+    engine->ShowObjectInformation("Alpha", "Broken", 5, 6000);
+    EXPECT_EQ(journal("ObjectInformation.Create"),
+              Lines({"ObjectInformation.Create Alpha Broken 5 6000"}));
+    EXPECT_EQ(journal("DoMakro"), Lines({"DoMakro View [1] Broken  "}));
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"macro Broken failed"});
+}
+
+TEST_F(ObjectInformationTest, WithoutAMacroNoViewOpens) {
+    engine->ShowObjectInformation("Alpha", "Plain", 0, 0);
+    EXPECT_TRUE(names().empty());
+    EXPECT_TRUE(journal("Create View").empty());
+    EXPECT_NE(useLog().find(" ObjectInformation Object Plain"), std::string::npos);
+}
+
+TEST_F(ObjectInformationTest, AnObjectNotFoundOffersTheDatabaseInANewView) {
+    dialogs.script({platform::DialogButton::No, platform::DialogButton::Yes});
+    engine->ShowObjectInformation("Alpha", "Missing", 0, 0);
+    EXPECT_TRUE(names().empty());
+    engine->ShowObjectInformation("Alpha", "Missing", 0, 0);
+    EXPECT_EQ(names(), std::vector<std::string>{"View [1]"});
+    EXPECT_EQ(journal("RefreshContent"),
+              Lines({"RefreshContent View [1] items=none mode=DistributionTopDown"}));
+    const std::string question = "Object not found in database Alpha. Show contents in new View?";
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{question, question}));
+    EXPECT_EQ(dialogs.transcript().front().request.buttons,
+              (std::vector<platform::DialogButton>{platform::DialogButton::Yes,
+                                                   platform::DialogButton::No}));
+    EXPECT_NE(useLog().find(" ObjectInformation Object not found"), std::string::npos);
+}
+
+// ---- Batch jobs ---------------------------------------------------------------------
+
+// The load itself is the load's business: here it only has to be called.
+class RecordingLoadEngine : public TQZBaseFunctions {
+public:
+    using TQZBaseFunctions::TQZBaseFunctions;
+    void LoadDB(QObject* Progress, const std::string& DBName, bool Folders, bool RepScripts,
+                const std::string& FromDB, const std::string& Option) override {
+        calls.push_back(std::string(Progress ? "progress" : "none") + " " + DBName + " " +
+                        (Folders ? "folders" : "-") + " " + (RepScripts ? "scripts" : "-") + " [" +
+                        FromDB + "] " + Option + (batchMode() ? " batch" : ""));
+        if (DBName == "Broken")
+            throw platform::Exception("LoadError: ConnectDB: no server");
+    }
+    std::vector<std::string> calls;
+};
+
+class BatchTest : public WindowTest {
+protected:
+    TQZBaseFunctions* makeEngine(QWidget* owner) override {
+        recorder = new RecordingLoadEngine(owner);
+        return recorder;
+    }
+    RecordingLoadEngine* recorder = nullptr;
+};
+
+TEST_F(BatchTest, ABatchLoadRunsTheLoadAndEndsTheProgram) {
+    EXPECT_EQ(engine->NewWindow("Load", "Alpha", "", nullptr, "REBUILD"), "");
+    EXPECT_EQ(recorder->calls,
+              std::vector<std::string>{"none Alpha folders scripts [] REBUILD batch"});
+    EXPECT_EQ(engine->exitStatus(), 0);
+    EXPECT_TRUE(dialogs.texts().empty());
+    flushDeletes();
+    EXPECT_TRUE(mainForm.isNull());
+}
+
+TEST_F(BatchTest, AFailedBatchLoadEndsWithAFailureStatus) {
+    EXPECT_EQ(engine->NewWindow("Load", "Broken", "", nullptr, ""), "");
+    EXPECT_EQ(engine->exitStatus(), 1);
+    EXPECT_EQ(engine->property("exitStatus").toInt(), 1);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"LoadError: ConnectDB: no server"});
+    flushDeletes();
+    EXPECT_TRUE(mainForm.isNull());
+}
+
+TEST_F(BatchTest, AMeasurementRunEndsTheProgramWithItsStatus) {
+    struct Case {
+        const char* db;
+        int status;
+    };
+    const Case cases[] = {{"Alpha", 0}, {"fail", 1}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.db);
+        EXPECT_EQ(engine->NewWindow("Measure", "", row.db, nullptr, "ALL"), "");
+        EXPECT_EQ(journal("Measure"),
+                  Lines({QString::fromStdString("Measure.StartCount " + home.path() + "/ " +
+                                                row.db + " ALL")}));
+        EXPECT_EQ(engine->exitStatus(), row.status);
+        EXPECT_TRUE(engine->batchMode());
+        flushDeletes();
+        EXPECT_TRUE(mainForm.isNull());
+        mainForm = new QWidget;
+        mainForm->resize(0, 0);
+        startEngine();
+    }
+}
+
+} // namespace

@@ -1,0 +1,280 @@
+// Throw-away package for the window dispatcher's tests: small document
+// windows, controllers, tool dialogs, an Object Information dialog, a
+// measurement run and a data-access class, registered by name the way the
+// real packages register theirs. Each writes what it was asked into the
+// engine's "journal" property (a list of lines), which the tests read back.
+
+#include <engine/MeasureRun.h>
+#include <engine/ObjectInformationDialog.h>
+#include <engine/TQZBaseFunctions.h>
+
+#include <core/TQZDataAccessInterface.h>
+#include <core/TQZFormInterface.h>
+#include <core/TQZItems.h>
+
+#include <platform/ClassRegistry.h>
+#include <platform/Exception.h>
+
+#include <QCloseEvent>
+#include <QStringList>
+#include <QTimer>
+
+namespace {
+
+void note(QObject* engine, const std::string& line) {
+    if (engine == nullptr)
+        return;
+    QStringList journal = engine->property("journal").toStringList();
+    journal << QString::fromStdString(line);
+    engine->setProperty("journal", journal);
+}
+
+std::string itemsText(QObject* sender) {
+    auto* items = dynamic_cast<TQZItems*>(sender);
+    if (items == nullptr)
+        return "none";
+    std::string text;
+    for (const TQZItem& item : items->Items)
+        text += (text.empty() ? "" : ",") + item.GetItemID();
+    return text;
+}
+
+// A document window of any kind. Its file name steers it: "fail-refresh" makes
+// RefreshContent fail. The property "refuseClose" keeps it open: n > 0 refuses
+// n closes, -1 every close.
+class TestWindow : public TQZFormInterface {
+public:
+    TestWindow(QWidget* Owner, TQZBaseFunctionsInterface* BaseFunctions,
+               const std::string& FileName, const std::string& SourceDBName,
+               const std::string& WindowName)
+        : TQZFormInterface(Owner, BaseFunctions, FileName, SourceDBName, WindowName) {
+        bindKeys(this);
+        note(BaseFunctions, "Create " + WindowName + "|" + FileName + "|" + SourceDBName);
+    }
+    ~TestWindow() override { note(BaseFunctions, "Destroyed " + WindowName); }
+
+    void ConnectToDB() override {
+        note(BaseFunctions, "ConnectToDB " + WindowName + " " + SourceDBName);
+        DataAccess = BaseFunctions->ConnectDB(SourceDBName, false);
+    }
+    void RefreshContent(TQZDataAccessInterface* /*DataAccess*/, QObject* Sender,
+                        const std::string& Command) override {
+        note(BaseFunctions,
+             "RefreshContent " + WindowName + " items=" + itemsText(Sender) + " mode=" + Command);
+        if (FileName == "fail-refresh")
+            throw platform::Exception("cannot show " + FileName);
+    }
+    void SetFont(const std::string& FontName, std::int32_t FontSize) override {
+        note(BaseFunctions,
+             "SetFont " + WindowName + " " + FontName + " " + std::to_string(FontSize));
+    }
+    std::string DoMakro(const std::string& Name, const std::string& Param1,
+                        const std::string& Param2) override {
+        note(BaseFunctions, "DoMakro " + WindowName + " " + Name + " " + Param1 + " " + Param2);
+        return Name == "Broken" ? "macro Broken failed" : "";
+    }
+    void SelectAll1Click(QObject* /*Sender*/) override {
+        note(BaseFunctions, "SelectAll " + WindowName);
+    }
+
+protected:
+    void closeEvent(QCloseEvent* Event) override {
+        int refusals = property("refuseClose").toInt();
+        if (refusals != 0) {
+            if (refusals > 0)
+                setProperty("refuseClose", refusals - 1);
+            note(BaseFunctions, "CloseRefused " + WindowName);
+            Event->ignore();
+            return;
+        }
+        note(BaseFunctions, "Close " + WindowName);
+        TQZFormInterface::closeEvent(Event);
+    }
+};
+
+class BrokenWindow : public TQZFormInterface {
+public:
+    BrokenWindow(QWidget* Owner, TQZBaseFunctionsInterface* BaseFunctions,
+                 const std::string& FileName, const std::string& SourceDBName,
+                 const std::string& WindowName)
+        : TQZFormInterface(Owner, BaseFunctions, FileName, SourceDBName, WindowName) {
+        throw platform::Exception("cannot build " + WindowName);
+    }
+};
+
+// A controller; the command "explode" makes its request fail.
+class TestController : public TQZFormInterface {
+public:
+    TestController(const char* Tag, QWidget* Owner, TQZBaseFunctionsInterface* BaseFunctions,
+                   const std::string& FileName, const std::string& SourceDBName,
+                   const std::string& WindowName)
+        : TQZFormInterface(Owner, BaseFunctions, FileName, SourceDBName, WindowName), m_tag(Tag) {
+        note(BaseFunctions, m_tag + ".Create " + FileName + "|" + SourceDBName + "|" + WindowName);
+    }
+    ~TestController() override { note(BaseFunctions, m_tag + ".Destroyed"); }
+    void RefreshContent(TQZDataAccessInterface* DataAccess, QObject* Sender,
+                        const std::string& Command) override {
+        std::string db = DataAccess == nullptr
+                             ? "none"
+                             : "connected:" + std::to_string(DataAccess->ConnectCount);
+        note(BaseFunctions, m_tag + ".RefreshContent db=" + db + " items=" + itemsText(Sender) +
+                                " command=" + Command);
+        if (Command.find("explode") != std::string::npos)
+            throw platform::Exception("explode failed");
+    }
+
+private:
+    std::string m_tag;
+};
+
+#define VN_CONTROLLER(Class, Tag)                                                                  \
+    class Class : public TestController {                                                          \
+    public:                                                                                        \
+        Class(QWidget* Owner, TQZBaseFunctionsInterface* BaseFunctions,                            \
+              const std::string& FileName, const std::string& SourceDBName,                        \
+              const std::string& WindowName)                                                       \
+            : TestController(Tag, Owner, BaseFunctions, FileName, SourceDBName, WindowName) {}     \
+    };
+VN_CONTROLLER(TestEditorController, "EditorController")
+VN_CONTROLLER(TestExcelController, "ExcelController")
+VN_CONTROLLER(TestVisioController, "VisioController")
+#undef VN_CONTROLLER
+
+// A data-access object whose connection string "fail" cannot connect.
+class TestWindowDB : public TQZDataAccessInterface {
+public:
+    using TQZDataAccessInterface::TQZDataAccessInterface;
+    std::int32_t Connect(const std::string& ConnectionString) override {
+        if (ConnectionString == "fail")
+            throw platform::Exception("no server");
+        return ++ConnectCount;
+    }
+    std::int32_t DisConnect(bool /*Flag1*/, bool /*Flag2*/) override { return --ConnectCount; }
+};
+
+// A tool dialog that tells where it stood and whose it was, then closes itself.
+class TestToolDialog : public QDialog {
+public:
+    TestToolDialog(const char* Tag, QWidget* Owner, QObject* Engine)
+        : QDialog(Owner), m_tag(Tag), m_engine(Engine) {
+        resize(200, 100);
+    }
+
+protected:
+    void showEvent(QShowEvent* Event) override {
+        QDialog::showEvent(Event);
+        auto* owner = qobject_cast<TQZFormInterface*>(parentWidget());
+        // Where the engine put it; the window system may add its frame around that.
+        note(m_engine, m_tag + " shown owner=" + (owner ? owner->WindowName : "none") +
+                           " at=" + std::to_string(geometry().x()) + "," +
+                           std::to_string(geometry().y()) + " modal=" + (isModal() ? "yes" : "no"));
+        QTimer::singleShot(0, this, &QDialog::accept);
+    }
+
+private:
+    std::string m_tag;
+    QObject* m_engine;
+};
+
+class TestOtherSettings : public TestToolDialog {
+public:
+    TestOtherSettings(QWidget* Owner, TQZBaseFunctions* Engine)
+        : TestToolDialog("OtherSettings", Owner, Engine) {}
+};
+
+class TestRepositories : public TestToolDialog {
+public:
+    // Without the engine: it notes into the engine its owner window knows.
+    explicit TestRepositories(QWidget* Owner)
+        : TestToolDialog("Repositories", Owner,
+                         qobject_cast<TQZFormInterface*>(Owner)
+                             ? qobject_cast<TQZFormInterface*>(Owner)->BaseFunctions
+                             : nullptr) {}
+};
+
+class BrokenGenerate : public QDialog {
+public:
+    BrokenGenerate(QWidget* Owner, TQZBaseFunctions* /*Engine*/) : QDialog(Owner) {
+        throw platform::Exception("cannot build the dialog");
+    }
+};
+
+// Finds every object except "Missing". "Twice" asks for two macros, "Broken"
+// for a failing one first, "Once" for one; any other name for none.
+class TestObjectInformation : public engine::ObjectInformationDialog {
+public:
+    TestObjectInformation(QWidget* Owner, TQZBaseFunctionsInterface* Engine,
+                          std::string SourceDBName, std::string ObjectName, std::int32_t FileID,
+                          std::int32_t ObjectID)
+        : ObjectInformationDialog(Owner), m_engine(Engine), m_name(std::move(ObjectName)),
+          m_fileID(FileID == 0 ? 7 : FileID), m_objectID(ObjectID == 0 ? 3000 : ObjectID) {
+        setWindowTitle(QString::fromStdString("Object " + m_name));
+        resize(300, 200);
+        note(Engine, "ObjectInformation.Create " + SourceDBName + " " + m_name + " " +
+                         std::to_string(FileID) + " " + std::to_string(ObjectID));
+    }
+    bool found() const override { return m_name != "Missing"; }
+    std::int32_t fileID() const override { return m_fileID; }
+    std::int32_t objectID() const override { return m_objectID; }
+    Makro makro(int index) const override {
+        if (index == 0 && (m_name == "Twice" || m_name == "Once"))
+            return {"First", "a", "b"};
+        if (index == 0 && m_name == "Broken")
+            return {"Broken", "", ""};
+        if (index == 1 && (m_name == "Twice" || m_name == "Broken"))
+            return {"Second", "c", "d"};
+        return {};
+    }
+
+protected:
+    void showEvent(QShowEvent* Event) override {
+        QDialog::showEvent(Event);
+        note(m_engine, "ObjectInformation shown top=" + std::to_string(geometry().y()));
+        QTimer::singleShot(0, this, &QDialog::accept);
+    }
+
+private:
+    QObject* m_engine;
+    std::string m_name;
+    std::int32_t m_fileID;
+    std::int32_t m_objectID;
+};
+
+// The database name "fail" makes the count fail.
+class TestMeasure : public engine::MeasureRun {
+public:
+    explicit TestMeasure(TQZBaseFunctionsInterface* Engine) : m_engine(Engine) {}
+    void StartCount(const std::string& ProgramFolder, const std::string& DBName,
+                    const std::string& Parameter) override {
+        note(m_engine, "Measure.StartCount " + ProgramFolder + " " + DBName + " " + Parameter);
+        if (DBName == "fail")
+            throw platform::Exception("the count failed");
+    }
+
+private:
+    QObject* m_engine;
+};
+
+template <class Window> void addWindow(platform::ClassRegistrar& r, const char* name) {
+    r.add<TQZFormInterface, Window, QWidget*, TQZBaseFunctionsInterface*, std::string, std::string,
+          std::string>(name);
+}
+
+const platform::ClassRegistrar registrar([](platform::ClassRegistrar& r) {
+    addWindow<TestWindow>(r, "TQZView");
+    addWindow<TestWindow>(r, "TQZQuery");
+    addWindow<BrokenWindow>(r, "TQZBroken");
+    addWindow<TestEditorController>(r, "TQZEditorController");
+    addWindow<TestExcelController>(r, "TQZExcelController");
+    addWindow<TestVisioController>(r, "TQZVisioController");
+    r.add<TQZDataAccessInterface, TestWindowDB, QObject*>("TQZWinTestDB");
+    r.add<QDialog, TestOtherSettings, QWidget*, TQZBaseFunctions*>("TQZOtherSettings");
+    r.add<QDialog, TestRepositories, QWidget*>("TQZRepositories");
+    r.add<QDialog, BrokenGenerate, QWidget*, TQZBaseFunctions*>("TQZGenerate");
+    r.add<engine::ObjectInformationDialog, TestObjectInformation, QWidget*,
+          TQZBaseFunctionsInterface*, std::string, std::string, std::int32_t, std::int32_t>(
+        "TQZObjectInformation");
+    r.add<engine::MeasureRun, TestMeasure, TQZBaseFunctionsInterface*>("TQZMeasure");
+});
+
+} // namespace

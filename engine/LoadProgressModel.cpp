@@ -5,6 +5,7 @@
 #include <platform/ProgramFolder.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 
 namespace engine {
@@ -71,6 +72,8 @@ void LoadProgressModel::log(const std::string& line) {
 void LoadProgressModel::write(const std::string& line) {
     if (m_log.isOpen())
         m_log.writeLine(line);
+    if (m_echo)
+        std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 void LoadProgressModel::showEstimate(std::int64_t totalMilliseconds, const std::string& caption) {

@@ -38,6 +38,8 @@ public:
     void stopInitiated();
     // Closes the log; never fails.
     void closeLog() noexcept;
+    // Every line written to the log also goes to standard error (a batch load).
+    void echoToStandardError(bool on) { m_echo = on; }
 
     const std::vector<std::string>& lines() const { return m_lines; }
     int progress() const { return m_progress; } // 0..100
@@ -67,6 +69,7 @@ private:
     std::int32_t m_removedCount = 0;
     std::int64_t m_longRowCount = 0;
     std::vector<std::string> m_errors; // two entries per failed file
+    bool m_echo = false;
 };
 
 // "HH:MM:SS" of the time-of-day part of a duration.

@@ -230,10 +230,11 @@ std::int32_t TQZBaseFunctions::PopulateQZFileTable(
             if (entry.kind != platform::EntryKind::File &&
                 entry.kind != platform::EntryKind::LinkToFile)
                 continue;
-            // Letter case counts; an empty entry matches every file.
+            // Letter case counts. An empty entry (a stray ";" in a language's list)
+            // matches nothing: it must not make every file a file of that language.
             std::optional<std::size_t> match;
             for (std::size_t i = 0; i < List.count() && !match; ++i) {
-                if (entry.name.ends_with(List[i]))
+                if (!List[i].empty() && entry.name.ends_with(List[i]))
                     match = i;
             }
             bool fromDot = false;
@@ -869,6 +870,8 @@ void TQZBaseFunctions::LoadDB(QObject* Progress, const std::string& DBName, bool
         m_loadProgress = std::make_unique<TQZLoadProgress>(nullptr);
         run.progress = m_loadProgress.get();
         run.ownProgress = true;
+        // Nobody watches a batch load's window: its log lines go to standard error too.
+        run.progress->echoToStandardError(true);
     }
     run.progress->show();
     run.progress->Initialize(DBName, Folders, RepScripts, FromDB);

@@ -48,6 +48,7 @@ public:
     void WriteError(const std::string& Text);
 
     const engine::LoadProgressModel& model() const { return m_model; }
+    void echoToStandardError(bool on) { m_model.echoToStandardError(on); }
 
 public slots:
     void cbCloseClick();

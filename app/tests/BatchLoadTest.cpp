@@ -10,6 +10,9 @@
 #include <tests/support/TempFolder.h>
 
 #include <QProcess>
+
+#include <algorithm>
+#include <filesystem>
 #include <QProcessEnvironment>
 
 #include <sys/stat.h>
@@ -40,6 +43,25 @@ protected:
             "TQZOLEucDB", nullptr);
         db->Connect("Provider=SQLite;Data Source=" + home.file("VNDataBases/VUZoruriviZI.db"));
         return db;
+    }
+
+    // A package folder of links to the built packages, for BPLPATH: leaving one out
+    // or adding a broken one changes what the start finds.
+    std::string packageFolder(const std::vector<std::string>& leaveOut,
+                              const std::string& brokenName = "") {
+        std::string folder = home.file("packages") + "/";
+        std::filesystem::create_directories(folder);
+        for (const auto& entry : std::filesystem::directory_iterator(VN_BIN_DIR)) {
+            std::string name = entry.path().filename().string();
+            if (!name.starts_with("QZLIB") ||
+                std::find(leaveOut.begin(), leaveOut.end(), name) != leaveOut.end())
+                continue;
+            std::filesystem::create_symlink(entry.path(), folder + name);
+        }
+        if (!brokenName.empty())
+            home.write("packages/" + brokenName, "this is no shared library");
+        home.write("VN.ini", "[Application]\r\nBPLPATH=" + folder + "\r\n");
+        return folder;
     }
 
     testsupport::TempFolder home;
@@ -96,6 +118,29 @@ TEST_F(BatchLoadTest, ARunnableStartupScriptRunsAndAMissingOneIsIgnored) {
     ::chmod(script.c_str(), 0700);
     runProgram({"ab"});
     EXPECT_TRUE(home.exists("marker"));
+}
+
+TEST_F(BatchLoadTest, ABrokenCorePackageEndsTheStartAndAMissingViewerIsIgnored) {
+    packageFolder({"QZLIB1000.so"}, "QZLIB0999.so");
+    QString errors;
+    EXPECT_EQ(runProgram({"ab"}, &errors), 1);
+    EXPECT_TRUE(errors.contains("CheckPackages: Cannot load package")) << errors.toStdString();
+    EXPECT_TRUE(errors.contains("QZLIB0999.so")) << errors.toStdString();
+
+    // Without the broken one, the missing viewer package does not stop the start.
+    std::filesystem::remove(home.file("packages/QZLIB0999.so"));
+    EXPECT_EQ(runProgram({"ab"}, &errors), 1);
+    EXPECT_TRUE(errors.contains("Unknown document type")) << errors.toStdString();
+    EXPECT_FALSE(errors.contains("CheckPackages")) << errors.toStdString();
+}
+
+TEST_F(BatchLoadTest, AQueryDocumentRequestsAQueryWindow) {
+    QString errors;
+    // No query window is part of the program yet, so the request is answered with the
+    // engine's text for a kind nobody registered.
+    EXPECT_NE(runProgram({"x.VNQ"}, &errors), 0);
+    EXPECT_TRUE(errors.contains("Query")) << errors.toStdString();
+    EXPECT_FALSE(errors.contains("Unknown document type")) << errors.toStdString();
 }
 
 } // namespace

@@ -95,6 +95,7 @@ TEST_F(EngineTest, ExtensionTextsBecomeListEntries) {
         {".a;;.b;", {".a", "", ".b"}},
         {".a; ", {".a", ""}},
     };
+    // (An empty entry stays in the list; the folder scan gives it no file.)
     writeDatabaseStore({{"Main", "OLEuc", "x", "default"}});
     auto engine = start({});
     for (const Case& c : cases) {
@@ -129,6 +130,46 @@ TEST_F(LoadTest, TheScanTakesFilesOfConfiguredExtensionsAndTheirFolders) {
     EXPECT_EQ(attributes(2), std::vector<std::string>{"Common Source for SYS"});
     EXPECT_EQ(attributes(3), std::vector<std::string>{"APP"});
     EXPECT_EQ(attributes(0).size(), 1u);
+}
+
+TEST_F(LoadTest, AStraySemicolonInAnExtensionListTakesNoFile) {
+    testsupport::TempFolder src;
+    src.write("a.tst", "A\n");
+    src.write("notes.txt", "x\n");
+    engine->CDS_LANGUAGES.open();
+    engine->CDS_LANGUAGES.edit();
+    engine->CDS_LANGUAGES.setFieldValue("QZFileExtensions", std::string(".tst; "));
+    engine->CDS_LANGUAGES.post();
+    addFolder(src.path());
+    load();
+    auto found = files();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(found.count(src.path() + "/a.tst"));
+}
+
+TEST_F(LoadTest, ASecondLoadOfUnchangedFilesLoadsNothingAndATouchedFileIsLoadedAgain) {
+    testsupport::TempFolder src;
+    src.write("a.tst", "A\n");
+    std::string b = src.write("b.tst", "B\n");
+    addFolder(src.path());
+    load();
+    std::size_t before = logLines().size();
+    load();
+    auto log = logLines();
+    EXPECT_NE(std::find(log.begin() + static_cast<std::ptrdiff_t>(before), log.end(),
+                        "*** No changes to Load ***"),
+              log.end());
+    src.write("b.tst", "B changed\n");
+    before = log.size();
+    load();
+    log = logLines();
+    bool reloaded = false, other = false;
+    for (std::size_t i = before; i < log.size(); ++i) {
+        reloaded = reloaded || log[i].ends_with("  1 of 1 Files Loaded");
+        other = other || log[i].find("a.tst") != std::string::npos;
+    }
+    EXPECT_TRUE(reloaded);
+    EXPECT_FALSE(other);
 }
 
 TEST_F(LoadTest, ComputerNamesJoinTypeAndLocation) {

@@ -39,6 +39,9 @@ build() {
 run_tests() {
     build
     export QT_QPA_PLATFORM=offscreen
+    # Every package exports its description under one symbol name, looked up per
+    # package; the sanitizer would take that for a clash between definitions.
+    export ASAN_OPTIONS="detect_odr_violation=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
     ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" "$@"
 }
 

@@ -542,11 +542,21 @@ void TQZBaseFunctions::loadFiles(LoadRun& run) {
         db.Commit(true, false);
     };
     std::size_t i = 0;
+    std::size_t attempts = 0; // readings of the entry at i; includes bring it back
     while (i < run.toLoad.size()) {
         std::int32_t fileID = run.toLoad[i];
+        if (++attempts > 1000) {
+            // Includes that never become loaded would read this file for ever.
+            std::string path = select(fileID, false) ? readFileRow(db, f).path() : "";
+            fail(platform::Exception("Its includes could not be loaded"), fileID, path);
+            ++i;
+            attempts = 0;
+            continue;
+        }
         if (!select(fileID, true)) {
             db.Commit(true, false);
             ++i;
+            attempts = 0;
             continue; // loaded meanwhile as the include of another file
         }
         debugLine("Check LoadFile " + id(fileID));
@@ -572,6 +582,7 @@ void TQZBaseFunctions::loadFiles(LoadRun& run) {
         if (include == 0) {
             db.Commit(true, false);
             ++i;
+            attempts = 0;
             continue;
         }
         // Includes first; the waiting file is then read again from its first line.

@@ -1,5 +1,7 @@
 #include "TQZLanguageDefinitionsInterface.h"
 
+#include "TQZDataAccessInterface.h"
+
 #include <platform/DialogService.h>
 #include <platform/Exception.h>
 #include <platform/IniFile.h>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cctype>
+#include <fstream>
 
 namespace {
 
@@ -103,10 +106,6 @@ void TQZLanguageDefinitionsInterface::readCharTranslations() {
         ++k;
     }
 }
-
-void TQZLanguageDefinitionsInterface::CheckUpdates(std::int32_t) {}
-
-void TQZLanguageDefinitionsInterface::CheckIdentifier(std::int32_t) {}
 
 void TQZLanguageDefinitionsInterface::OnBeforeSaveToDB(bool, bool) {}
 
@@ -221,12 +220,6 @@ std::string lastComponent(const std::string& path) {
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-// The path before its last "\" or "/"; empty for a bare name.
-std::string folderOf(const std::string& path) {
-    const std::size_t cut = path.find_last_of("\\/");
-    return cut == std::string::npos ? std::string() : path.substr(0, cut);
-}
-
 std::int32_t nextMultipleOfStep(std::int32_t id) {
     return (id / kIdentifierStep + 1) * kIdentifierStep;
 }
@@ -264,44 +257,24 @@ void TQZLanguageDefinitionsInterface::InitializeForNewFile(TQZDataAccessInterfac
                                                            std::int32_t SystemID,
                                                            std::int32_t ComputerID,
                                                            std::int32_t ApplicationID) {
+    // Stored under the first file's number, a folder's files would take each
+    // other's rows away on every reload of one of them.
+    if (ObjectPerDirectory)
+        throw platform::Exception("TQZLanguageDefinitionsInterface.InitializeForNewFile: the "
+                                  "language '" + LanguageName + "' sets ObjectPerDirectory, "
+                                  "which is not supported: each file is its own object");
     this->DataAccess = DataAccess;
-    if (ObjectPerDirectory) {
-        // Every further file of a folder continues the folder's object.
-        const std::string folder = folderOf(FileName);
-        if (Sections.empty() || folder != folderOf(this->FileName)) {
-            this->FileID = FileID;
-            CurrentStatementID = kIdentifierStep;
-            Sections.assign(1, fileLevel());
-            SavedSections.clear();
-            LastObjectID = kIdentifierStep;
-            CurrentObjectID = kIdentifierStep;
-            TSectionLevel objectLevel = fileLevel();
-            objectLevel.SectionType = stObject;
-            objectLevel.ObjectID = kIdentifierStep;
-            Sections.push_back(objectLevel);
-            TObjectTable object;
-            object.ObjectID = kIdentifierStep;
-            object.SubObjectParentName = " ";
-            object.InheritsParentName = " ";
-            object.ObjectName = lastComponent(folder);
-            object.ObjectIdentifier = object.ObjectName;
-            Objects.assign(1, object);
-            LastEntryID = 0;
-            CurrentEntryID = 0;
-        }
-    } else {
-        this->FileID = FileID;
-        CurrentStatementID = kIdentifierStep;
-        LastObjectID = 0;
-        CurrentObjectID = 0;
-        LastEntryID = 0;
-        CurrentEntryID = 0;
-        Sections.assign(1, fileLevel());
-        SavedSections.clear();
-        // A file set aside for an include, or one that failed, leaves its objects
-        // unsaved; they must not be saved under the next file.
-        Objects.clear();
-    }
+    this->FileID = FileID;
+    CurrentStatementID = kIdentifierStep;
+    LastObjectID = 0;
+    CurrentObjectID = 0;
+    LastEntryID = 0;
+    CurrentEntryID = 0;
+    Sections.assign(1, fileLevel());
+    SavedSections.clear();
+    // A file set aside for an include, or one that failed, leaves its objects
+    // unsaved; they must not be saved under the next file.
+    Objects.clear();
     Words.clear();
     this->SystemID = SystemID;
     this->ComputerID = ComputerID;
@@ -1089,20 +1062,945 @@ bool TQZLanguageDefinitionsInterface::AppendRow(std::int32_t Row, const std::str
 
 // ---- Objects, identifiers and saving ------------------------------------------
 
-bool TQZLanguageDefinitionsInterface::CheckObjectDeclarationInOtherFile(const std::string&,
-                                                                        std::int32_t,
-                                                                        std::int32_t&) {
-    return false;
+namespace {
+
+constexpr TWordType kNamespaceEnd = 103;
+constexpr TWordType kEntryNameCall117 = 117;
+constexpr TWordType kEntryNameCall118 = 118;
+constexpr TWordType kFirstQualifierKeyword = 167;
+constexpr TWordType kInherited168 = 168;
+constexpr TWordType kInherited169 = 169;
+constexpr TWordType kGivesTo = 158;
+constexpr TWordType kAssignsNextFromSecond = 159;
+constexpr TWordType kNamespace = 405;
+constexpr TWordType kObjectName408 = 408;
+constexpr TWordType kObjectTypePart409 = 409;
+constexpr TWordType kObjectInherits410 = 410;
+constexpr TWordType kObjectNameVariable411 = 411;
+constexpr TWordType kObjectNameEntry412 = 412;
+constexpr TWordType kObjectInheritsType413 = 413;
+constexpr TWordType kObjectTypePart414 = 414;
+constexpr TWordType kObjectTypePart418 = 418;
+constexpr TWordType kObjectIdentifierMore = 419;
+constexpr TWordType kDeclaredObject = 420;
+constexpr TWordType kSubObjectName = 423;
+constexpr TWordType kObjectNameScope = 424;
+constexpr TWordType kObjectType = 425;
+constexpr TWordType kParentName = 426;
+constexpr TWordType kScopeName = 427;
+constexpr TWordType kInheritsParent = 428;
+constexpr TWordType kEntryName430 = 430;
+constexpr TWordType kEntryName431 = 431;
+constexpr TWordType kEntryName432 = 432;
+constexpr TWordType kEntryNameOfObject433 = 433;
+constexpr TWordType kEntryNameObject434 = 434;
+constexpr TWordType kOwnEntryName = 435;
+constexpr TWordType kResultType = 436;
+constexpr TWordType kTypeSuffix440 = 440;
+constexpr TWordType kTypeSize = 441;
+constexpr TWordType kTypeSuffix442 = 442;
+constexpr TWordType kConstantType = 443;
+constexpr TWordType kConstantName = 444;
+constexpr TWordType kTypeAttribute = 445;
+constexpr TWordType kObjectIdentifier447 = 447;
+constexpr TWordType kQualifierName = 450;
+constexpr TWordType kPendingStart = 457;
+constexpr TWordType kEntryRename = 459;
+constexpr TWordType kPackageName = 3001;
+constexpr TWordType kPackageType = 3002;
+constexpr TWordType kPackageFile = 3003;
+constexpr std::int32_t kMarked = -1;
+
+const std::string kParseError = " PARSE ERROR IN FILE!";
+const std::string kDoNotSave = " DO NOT SAVE";
+
+// The file name without folder, up to its first ".".
+std::string baseName(const std::string& path) {
+    const std::string name = lastComponent(path);
+    return name.substr(0, name.find('.'));
 }
 
-std::string TQZLanguageDefinitionsInterface::IsVariableDeclaredAs(std::int32_t) { return {}; }
+// Writes the rows in order and empties the table; after a failure the table
+// keeps the rows that were not written.
+template <class Row, class Write>
+void writeAll(std::vector<Row>& rows, Write write) {
+    std::size_t done = 0;
+    try {
+        for (; done < rows.size(); ++done)
+            write(rows[done]);
+    } catch (...) {
+        rows.erase(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(done));
+        throw;
+    }
+    rows.clear();
+}
 
-void TQZLanguageDefinitionsInterface::UpdateLatestVariableDefinition(std::int32_t, bool) {}
+std::string text(const platform::Variant& value) { return value.toString(); }
 
-void TQZLanguageDefinitionsInterface::CheckPendingIdentifier(std::int32_t) {}
+} // namespace
 
-void TQZLanguageDefinitionsInterface::CheckDataFlow(std::int32_t) {}
+void TQZLanguageDefinitionsInterface::CheckUpdates(std::int32_t WordIndex) {
+    try {
+        TWordTable& w = Words.at(static_cast<std::size_t>(WordIndex));
+        const TWordType t = w.WordType;
+        const std::string word = w.Word;
+        TObjectTable* o = Objects.empty() ? nullptr : &Objects.back();
+        TEntryTable* e = Entries.empty() ? nullptr : &Entries.back();
+        TSectionLevel& top = Sections.back();
 
-void TQZLanguageDefinitionsInterface::SaveToDB(bool, bool) {}
+        // Block 1: includes.
+        if (LoadIncludedFiles && t == wtIncludeName)
+            IncludeFound = word;
 
-void TQZLanguageDefinitionsInterface::DumpAtError(bool, bool) {}
+        // Block 2: qualifiers and scopes.
+        if (t == kQualifierName)
+            w.ObjectIdentifier = PendingQualifier;
+        else if (t == kResultType)
+            PendingQualifier = word;
+        else if (t == kScopeName || t == kObjectNameScope)
+            top.ScopeName = word;
+
+        // Block 3: packages.
+        if (PackagePerFile) {
+            if ((t == kObjectName408 || t == kObjectNameEntry412 || t == kObjectNameVariable411) &&
+                !Packages.empty()) {
+                Packages.back().FileName = word;
+                Packages.back().ObjectIdentifier = word;
+            }
+        } else if (t == kPackageType) {
+            if (Packages.empty() || !Packages.back().PackageType.empty())
+                Packages.emplace_back();
+            Packages.back().PackageType = word;
+        } else if (t == kPackageName) {
+            if (word.find('.') != std::string::npos) {
+                if (Packages.empty())
+                    Packages.emplace_back();
+            } else if (Packages.empty() || !Packages.back().PackageName.empty()) {
+                Packages.emplace_back();
+            }
+            Packages.back().PackageName = word;
+        } else if (t == kPackageFile && !Packages.empty()) {
+            if (!Packages.back().FileName.empty()) {
+                TPackageTable copy;
+                copy.PackageName = Packages.back().PackageName;
+                copy.PackageType = Packages.back().PackageType;
+                copy.FileName = Packages.back().FileName;
+                Packages.push_back(std::move(copy));
+            }
+            Packages.back().FileName = word;
+        }
+
+        // Block 4: objects. A rule on the newest object ignores the word while
+        // there is none.
+        if (t == kObjectName408 || t == kObjectNameScope || t == kObjectNameEntry412 ||
+            t == kObjectNameVariable411) {
+            if (o)
+                nameObject(word);
+        } else if (t == kSubObjectName) {
+            if (o) {
+                o->ObjectName = top.ScopeName + "." + word;
+                o->SubObjectParentName = top.ScopeName;
+                o->Icon = 50;
+                top.ScopeName = word;
+                o->ObjectIdentifier = word;
+            }
+        } else if (t == kObjectType) {
+            if (o)
+                o->ObjectType = word;
+        } else if (t == kParentName) {
+            if (o && !o->ObjectName.empty()) {
+                o->ObjectName = word + "." + o->ObjectName;
+                o->SubObjectParentName = word;
+                o->Icon = 50;
+            }
+        } else if (t == kObjectIdentifier447) {
+            if (o)
+                o->ObjectIdentifier = word;
+        } else if (t == kObjectInherits410 || t == kObjectInheritsType413) {
+            if (o)
+                o->ObjectInherits = word;
+        } else if (t == kInheritsParent) {
+            if (o) {
+                o->InheritsParentName = o->ObjectInherits;
+                o->ObjectInherits = word;
+            }
+        } else if (t == kDeclaredObject) {
+            if (o && !o->ObjectName.empty()) {
+                LastObjectID += kIdentifierStep;
+                TObjectTable declared;
+                declared.ObjectID = LastObjectID;
+                declared.ObjectType = word;
+                declared.Icon = kMarked;
+                declared.SubObjectParentName = " ";
+                declared.InheritsParentName = " ";
+                declared.ScopeOrNameSpace = CurrentNamespace;
+                Objects.push_back(std::move(declared));
+                Objects.back().ObjectName = word;
+                CurrentObjectID = Objects.back().ObjectID;
+            }
+        } else if (t == kObjectIdentifierMore) {
+            addObjectIdentifier(word);
+        }
+        o = Objects.empty() ? nullptr : &Objects.back();
+
+        // Block 5: object types and namespaces.
+        if ((t == kObjectTypePart409 || (t >= kObjectTypePart414 && t <= kObjectTypePart418) ||
+             t == kObjectInheritsType413)) {
+            if (o)
+                o->ObjectType = o->ObjectType.empty() ? word : o->ObjectType + " " + word;
+        } else if (t == kNamespace) {
+            CurrentNamespace = word;
+        } else if (t == kNamespaceEnd) {
+            CurrentNamespace.clear();
+        }
+
+        // Block 6: entries.
+        if (e) {
+            if (t == kEntryName431 || t == kEntryName432 || t == kEntryName430 ||
+                t == kObjectNameEntry412 || t == kEntryNameObject434 || t == kEntryNameCall117 ||
+                t == kEntryNameCall118) {
+                nameEntry(WordIndex);
+            } else if (t == kEntryNameOfObject433) {
+                e->EntryName = word;
+                e->ObjectIdentifier = o ? o->ObjectIdentifier : std::string();
+            } else if (t == kEntryRename) {
+                if (e->EntryName != e->ObjectIdentifier) {
+                    e->EntryName = word;
+                    e->ObjectIdentifier = word;
+                }
+            } else if (t == kResultType) {
+                e->EntryResultType = word;
+            } else if (t == kOwnEntryName) {
+                e->EntryName = word;
+                e->ObjectIdentifier = word;
+            }
+        }
+
+        // Block 7: variables.
+        updateVariables(WordIndex);
+
+        // Block 8: tables.
+        if (t == wtTableIdentifier)
+            Words[static_cast<std::size_t>(WordIndex)].ObjectIdentifier = word;
+    } catch (...) {
+        const std::string message = platform::currentExceptionText();
+        const std::size_t index = static_cast<std::size_t>(WordIndex);
+        const TWordType type = WordIndex >= 0 && index < Words.size() ? Words[index].WordType : 0;
+        throw platform::Exception("TQZLanguageDefinitionsInterface.CheckUpdates: " + message +
+                                  " CurrentObjectID: " + std::to_string(CurrentObjectID) +
+                                  " WordType: " + std::to_string(type));
+    }
+}
+
+void TQZLanguageDefinitionsInterface::nameObject(const std::string& word) {
+    TObjectTable& o = Objects.back();
+    o.ObjectName = ObjectNameFromFileName ? baseName(FileName) : word;
+    o.ObjectIdentifier = o.ObjectName;
+    if (o.SubObjectParentName > " " && o.ObjectName.find('.') == std::string::npos)
+        o.ObjectName = o.SubObjectParentName + "." + o.ObjectName;
+    if (!NestedObjects)
+        return;
+    bool joined = false;
+    // A second declaration of an object in the file joins the first.
+    for (std::size_t k = Objects.size() - 1; k > 0; --k) {
+        TObjectTable& earlier = Objects[k - 1];
+        if (earlier.Icon != kMarked && earlier.ObjectIdentifier == o.ObjectIdentifier &&
+            earlier.ObjectName == o.ObjectName) {
+            o.ObjectID = earlier.ObjectID;
+            earlier.ObjectIdentifier = kDoNotSave;
+            earlier.Icon = kMarked;
+            earlier.ObjectID = -earlier.ObjectID;
+            joined = true;
+            break;
+        }
+    }
+    CurrentObjectID = o.ObjectID;
+    if (LoadIncludedFiles && !joined) {
+        std::int32_t index = 0;
+        const std::string identifier = o.ObjectIdentifier;
+        if (CheckObjectDeclarationInOtherFile(identifier, o.ObjectID, index))
+            CurrentObjectID = Objects.back().ObjectID;
+    }
+}
+
+void TQZLanguageDefinitionsInterface::addObjectIdentifier(const std::string& word) {
+    std::size_t r = Objects.size();
+    while (r > 0 && Objects[r - 1].ObjectID != CurrentObjectID)
+        --r;
+    if (r == 0)
+        return;
+    const TObjectTable found = Objects[r - 1];
+    if (found.ObjectIdentifier.empty()) {
+        Objects.back().ObjectIdentifier = word;
+        return;
+    }
+    TObjectTable more;
+    more.ObjectID =
+        (Objects.back().Icon == kMarked ? Objects.back().ObjectID : found.ObjectID) + 1;
+    more.ObjectName = found.ObjectIdentifier;
+    more.ObjectType = found.ObjectType;
+    more.ObjectInherits = found.ObjectInherits;
+    more.InPackage = found.InPackage;
+    more.SubObjectParentName = found.SubObjectParentName;
+    more.InheritsParentName = found.InheritsParentName;
+    more.ScopeOrNameSpace = found.ScopeOrNameSpace;
+    more.Icon = kMarked;
+    more.ObjectIdentifier = word;
+    Objects.push_back(std::move(more));
+}
+
+const TObjectTable* TQZLanguageDefinitionsInterface::currentObjectRow() const {
+    for (std::size_t r = Objects.size(); r > 0; --r) {
+        if (Objects[r - 1].ObjectID == CurrentObjectID)
+            return &Objects[r - 1];
+    }
+    return Objects.empty() ? nullptr : &Objects.front();
+}
+
+void TQZLanguageDefinitionsInterface::nameEntry(std::int32_t wordIndex) {
+    const TWordTable& w = Words[static_cast<std::size_t>(wordIndex)];
+    const TWordType t = w.WordType;
+    TEntryTable& e = Entries.back();
+    const std::string ownerIdentifier =
+        Objects.empty() ? std::string() : Objects.back().ObjectIdentifier;
+    if (!NestedObjects) {
+        e.EntryName = w.Word;
+        e.ObjectIdentifier = ownerIdentifier;
+    } else {
+        if (e.Qualified) {
+            e.ObjectIdentifier = e.EntryName;
+            e.EntryName = w.Word;
+            std::size_t row = Objects.size();
+            while (row > 0 && (Objects[row - 1].Icon == kMarked ||
+                               Objects[row - 1].ObjectIdentifier != e.ObjectIdentifier))
+                --row;
+            if (row == 0 && LoadIncludedFiles) {
+                std::int32_t index = 0;
+                const std::string identifier = e.ObjectIdentifier;
+                if (CheckObjectDeclarationInOtherFile(identifier, 0, index))
+                    row = index > 0 ? static_cast<std::size_t>(index) + 1 : Objects.size();
+            }
+            if (row == 0 && !Objects.empty())
+                row = 1;
+            if (row > 0 && row <= Objects.size())
+                CurrentObjectID = Objects[row - 1].ObjectID;
+        } else {
+            bool enclosed = false;
+            for (std::size_t s = Sections.size(); s > 0 && !enclosed; --s) {
+                const std::int32_t entry = Sections[s - 1].EntryID;
+                enclosed = entry > 0 && entry != CurrentEntryID;
+            }
+            TEntryTable& entry = Entries.back();
+            entry.EntryName = w.Word;
+            if (t == kEntryName432 || enclosed) {
+                const TObjectTable* owner = currentObjectRow();
+                entry.ObjectIdentifier = owner ? owner->ObjectIdentifier : std::string();
+            } else if (!Objects.empty()) {
+                entry.ObjectIdentifier = Objects.front().ObjectIdentifier;
+                CurrentObjectID = Objects.front().ObjectID;
+            }
+        }
+        TEntryTable& entry = Entries.back();
+        entry.ObjectID = CurrentObjectID;
+        const std::int32_t statement = Words.back().StatementID;
+        for (std::size_t k = Words.size(); k > 0 && Words[k - 1].StatementID == statement; --k)
+            Words[k - 1].ObjectID = CurrentObjectID;
+        entry.Qualified = t == kEntryName430;
+    }
+    TEntryTable& entry = Entries.back();
+    if (EntryNameFromFileName) {
+        entry.EntryName = baseName(FileName);
+        entry.ObjectIdentifier =
+            Objects.empty() ? std::string() : Objects.back().ObjectIdentifier;
+    } else if (t == kEntryNameObject434) {
+        const TObjectTable* owner = currentObjectRow();
+        entry.EntryName = owner ? owner->ObjectName : std::string();
+        entry.ObjectIdentifier = entry.EntryName;
+    }
+}
+
+void TQZLanguageDefinitionsInterface::updateVariables(std::int32_t wordIndex) {
+    TWordTable& w = Words[static_cast<std::size_t>(wordIndex)];
+    const std::string word = w.Word;
+    auto append = [this, &w]() { Variables.push_back({w.ObjectID, "", "", w.EntryID}); };
+    auto complete = [this]() {
+        return !Variables.empty() && !Variables.back().Name.empty() &&
+               !Variables.back().Type.empty();
+    };
+    switch (w.WordType) {
+    case kObjectNameVariable411:
+    case wtVariableDeclaration: {
+        w.WordType = wtVariableDeclaration;
+        if (Variables.empty() || !Variables.back().Name.empty())
+            append();
+        Variables.back().Name = word;
+        if (!NoSharedDeclarationType && Variables.size() >= 2 && Variables.back().Type.empty())
+            Variables.back().Type = Variables[Variables.size() - 2].Type;
+        if (complete())
+            UpdateLatestVariableDefinition(wordIndex, false);
+        break;
+    }
+    case kVariableType: {
+        if (Variables.empty() || !Variables.back().Type.empty())
+            append();
+        Variables.back().Type = word;
+        for (std::size_t k = Variables.size() - 1; k > 0 && Variables[k - 1].Type.empty(); --k)
+            Variables[k - 1].Type = word;
+        if (complete())
+            UpdateLatestVariableDefinition(wordIndex, false);
+        break;
+    }
+    case kTypeSuffix440:
+    case kTypeSuffix442:
+    case kTypeSize:
+        if (!Variables.empty() && !Variables.back().Type.empty()) {
+            std::string& type = Variables.back().Type;
+            type += w.WordType == kTypeSize ? "(" + word + ")" : " " + word;
+            if (complete())
+                UpdateLatestVariableDefinition(wordIndex, true);
+        }
+        break;
+    case kConstantType:
+        append();
+        Variables.back().Type = "CONSTANT " + word;
+        Variables.back().Name = "unknown";
+        break;
+    case kConstantName:
+        if (!Variables.empty())
+            Variables.back().Name = word;
+        break;
+    case kTypeAttribute:
+        if (!Variables.empty() && Variables.back().Type.find(word) == std::string::npos) {
+            Variables.back().Type += " " + word;
+            UpdateLatestVariableDefinition(wordIndex, false);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool TQZLanguageDefinitionsInterface::CheckObjectDeclarationInOtherFile(const std::string& Name,
+                                                                        std::int32_t ObjectID,
+                                                                        std::int32_t& Index) {
+    try {
+        if (!DataAccess)
+            throw platform::Exception("no source database is connected");
+        TQZDataAccessInterface& db = *DataAccess;
+        const std::int32_t files = db.GetTable("QZFILE");
+        const std::int32_t objects = db.GetTable("QZOBJECT2");
+        const std::int32_t words = db.GetTable("QZWORD2");
+        auto field = [&db](std::int32_t table, const char* name) {
+            return db.GetField(table, name);
+        };
+        // Object names and words are stored upper case.
+        const std::string name = platform::quoteSql(platform::upperCase(Name));
+        auto objectWhere = [&name](const std::string& fileID) {
+            return "QZFileID = " + fileID + " AND QZObjectName = " + name +
+                   " AND QZObjectIdentifier = " + name;
+        };
+        bool found = false;
+        for (const std::string& included : IncludedFiles) {
+            if (!db.SelectBegin(files, "QZFileName = " + platform::quoteSql(included)))
+                continue;
+            const std::string fileID =
+                std::to_string(db.GetFieldValue(files, field(files, "QZFileID")).toInt32());
+            if (!db.SelectBegin(objects, objectWhere(fileID)))
+                continue;
+            if (ObjectID <= 0 || Objects.empty()) {
+                LastObjectID += kIdentifierStep;
+                TObjectTable added;
+                added.ObjectID = LastObjectID;
+                Objects.push_back(std::move(added));
+            } else {
+                Objects.back().ObjectID = ObjectID;
+            }
+            TObjectTable& o = Objects.back();
+            o.InPackage = db.GetFieldValue(objects, field(objects, "QZInPackage")).toBool();
+            o.ObjectName = text(db.GetFieldValue(objects, field(objects, "QZObjectName")));
+            o.ObjectIdentifier =
+                text(db.GetFieldValue(objects, field(objects, "QZObjectIdentifier")));
+            o.ObjectInherits = text(db.GetFieldValue(objects, field(objects, "QZObjectInherits")));
+            o.ObjectType = text(db.GetFieldValue(objects, field(objects, "QZObjectType")));
+            o.SubObjectParentName =
+                text(db.GetFieldValue(objects, field(objects, "QZSubObjectParentName")));
+            o.InheritsParentName =
+                text(db.GetFieldValue(objects, field(objects, "QZInheritsParentName")));
+            o.ScopeOrNameSpace =
+                text(db.GetFieldValue(objects, field(objects, "QZScopeOrNameSpace")));
+            o.Icon = 0;
+            const std::int32_t foundObject =
+                db.GetFieldValue(objects, field(objects, "QZObjectID")).toInt32();
+            const std::int32_t objectID = o.ObjectID;
+            // The object's declared fields.
+            if (db.SelectBegin(words, "QZFileID = " + fileID +
+                                          " AND QZObjectID = " + std::to_string(foundObject) +
+                                          " AND QZEntryID = 0 AND QZWordType = " +
+                                          std::to_string(wtVariableDeclaration))) {
+                do {
+                    Variables.push_back(
+                        {objectID, text(db.GetFieldValue(words, field(words, "QZWord"))),
+                         text(db.GetFieldValue(words, field(words, "QZObjectIdentifier"))), 0});
+                } while (db.SelectNext(words));
+            }
+            db.SelectBegin(objects, objectWhere(fileID) +
+                                        " AND QZObjectID = " + std::to_string(foundObject));
+            db.SetFieldValue(objects, field(objects, "QZIcon"), platform::Variant(kMarked));
+            found = true;
+            break;
+        }
+        if (!found && db.SelectBegin(words, "QZWordType = " + std::to_string(wtIncludeName) +
+                                                " AND QZWord = " +
+                                                platform::quoteSql(platform::upperCase(
+                                                    lastComponent(FileName))))) {
+            // Files that include this one.
+            std::vector<std::string> including;
+            do {
+                including.push_back(
+                    std::to_string(db.GetFieldValue(words, field(words, "QZFileID")).toInt32()));
+            } while (db.SelectNext(words));
+            for (const std::string& fileID : including) {
+                if (!db.SelectBegin(objects, objectWhere(fileID)))
+                    continue;
+                if (ObjectID > 0) {
+                    if (!Objects.empty())
+                        Objects.back().Icon = kMarked;
+                } else {
+                    for (std::size_t r = Objects.size(); r > 0; --r) {
+                        if (platform::upperCase(Objects[r - 1].ObjectIdentifier) ==
+                            platform::upperCase(Name)) {
+                            Index = static_cast<std::int32_t>(r - 1);
+                            found = true;
+                            break;
+                        }
+                    }
+                }
+                break;
+            }
+        }
+        db.SelectBegin(files, "QZFileID = " + std::to_string(FileID));
+        return found;
+    } catch (...) {
+        platform::reraise("TQZLanguageDefinitionsInterface.CheckObjectDeclarationInOtherFile");
+    }
+}
+
+void TQZLanguageDefinitionsInterface::CheckIdentifier(std::int32_t WordIndex) {
+    try {
+        const auto i = static_cast<std::size_t>(WordIndex);
+        TWordTable& w = Words.at(i);
+        CheckPendingIdentifier(WordIndex);
+        auto typeAt = [this](std::size_t k, std::ptrdiff_t offset) -> TWordType {
+            const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(k) + offset;
+            if (at < 0 || at >= static_cast<std::ptrdiff_t>(Words.size()))
+                return -2; // no such word
+            return Words[static_cast<std::size_t>(at)].WordType;
+        };
+        auto qualifiedBefore = [&]() {
+            return typeAt(i, -1) == wtQualifier && typeAt(i, -2) != kFirstQualifierKeyword;
+        };
+        if (typeAt(i, -2) == kPendingStart) {
+            const TWordTable& start = Words[i - 2];
+            PendingIdentifiers.push_back({start.Word, start.SectionLevel});
+            w.ObjectIdentifier = start.Word;
+            w.WordType = kQualifiedIdentifier;
+        }
+        const TWordType t = w.WordType;
+        const bool inherited = t == kInherited168 || t == kInherited169;
+        if (t == wtVariableIdentifier || inherited) {
+            const bool active = PendingIdentifierActive && !PendingIdentifiers.empty();
+            w.ObjectIdentifier =
+                inherited ? "inherited" : active ? PendingIdentifiers.back().Name : w.Word;
+            if (!active || PendingIdentifiers.back().SectionLevel < w.SectionLevel) {
+                if (PendingIdentifiers.empty() ||
+                    PendingIdentifiers.back().SectionLevel < w.SectionLevel)
+                    PendingIdentifiers.emplace_back();
+                TPendingIdentifiers& p = PendingIdentifiers.back();
+                p.SectionLevel = w.SectionLevel;
+                if (inherited) {
+                    p.Name = w.ObjectIdentifier;
+                } else {
+                    p.Name = IsVariableDeclaredAs(WordIndex);
+                    if (!p.Name.empty()) {
+                        w.ObjectIdentifier = p.Name;
+                    } else {
+                        p.Name = UnknownIdentifierMark ? "?" : w.Word;
+                        w.ObjectIdentifier = p.Name;
+                    }
+                }
+                w.WordType = kQualifiedIdentifier;
+            } else {
+                PendingIdentifiers.back().Name = inherited ? w.ObjectIdentifier : "?";
+            }
+        } else if (t == kCallTarget && w.ObjectIdentifier.empty()) {
+            if (!QualifiedCalls) {
+                w.ObjectIdentifier = w.Word;
+            } else if (PendingIdentifierActive && !PendingIdentifiers.empty()) {
+                w.ObjectIdentifier = PendingIdentifiers.back().Name;
+                PendingIdentifiers.back().Name = "?";
+            } else if (qualifiedBefore()) {
+                w.ObjectIdentifier = "?";
+            }
+        }
+        if (w.EntryID > 0 && w.WordType == kNotTyped) {
+            if (!IsVariableDeclaredAs(WordIndex).empty()) {
+                w.WordType = wtVariableUse;
+            } else if (PendingIdentifierActive && !PendingIdentifiers.empty()) {
+                w.ObjectIdentifier = PendingIdentifiers.back().Name;
+                w.WordType = kCallTarget;
+                PendingIdentifiers.back().Name = "?";
+            } else if (!IdentifiersAlwaysCalls &&
+                       (typeAt(i, 1) == wtAssign || typeAt(i, -1) == kGivesTo)) {
+                w.WordType = wtVariableUse;
+            } else {
+                w.WordType = kCallTarget;
+                if (qualifiedBefore())
+                    w.ObjectIdentifier = "?";
+            }
+        }
+    } catch (...) {
+        platform::reraise("TQZLanguageDefinitionsInterface.CheckIdentifier");
+    }
+}
+
+void TQZLanguageDefinitionsInterface::CheckPendingIdentifier(std::int32_t WordIndex) {
+    try {
+        const auto i = static_cast<std::size_t>(WordIndex);
+        const TWordTable& w = Words.at(i);
+        PendingIdentifierActive = false;
+        if (PendingIdentifiers.empty())
+            return;
+        while (PendingIdentifiers.size() > 1 &&
+               w.SectionLevel < PendingIdentifiers.back().SectionLevel)
+            PendingIdentifiers.pop_back();
+        TPendingIdentifiers& p = PendingIdentifiers.back();
+        if (p.SectionLevel != w.SectionLevel || p.Name.empty())
+            return;
+        switch (w.WordType) {
+        case wtVariableIdentifier:
+        case kCallTarget: {
+            const TWordType before = i > 0 ? Words[i - 1].WordType : -2;
+            if (before == kQualifiedIdentifier || before == wtQualifier ||
+                before == kContinuationMark)
+                PendingIdentifierActive = true;
+            else
+                p.Name.clear();
+            break;
+        }
+        case wtQualifier:
+        case kInherited168:
+        case kInherited169:
+        case kNotTyped:
+        case kContinuationMark:
+            PendingIdentifierActive = true;
+            break;
+        default:
+            p.Name.clear();
+            break;
+        }
+    } catch (...) {
+        platform::reraise("TQZLanguageDefinitionsInterface.CheckPendingIdentifier");
+    }
+}
+
+std::string TQZLanguageDefinitionsInterface::IsVariableDeclaredAs(std::int32_t WordIndex) {
+    try {
+        const TWordTable& w = Words.at(static_cast<std::size_t>(WordIndex));
+        const std::string name = CaseSensitive ? w.Word : platform::upperCase(w.Word);
+        for (std::size_t k = Variables.size(); k > 0; --k) {
+            const TVariable& v = Variables[k - 1];
+            if (v.ObjectID == w.ObjectID &&
+                (CaseSensitive ? v.Name : platform::upperCase(v.Name)) == name)
+                return v.Type;
+        }
+        return {};
+    } catch (...) {
+        platform::reraise("TQZLanguageDefinitionsInterface.IsVariableDeclaredAs");
+    }
+}
+
+void TQZLanguageDefinitionsInterface::UpdateLatestVariableDefinition(std::int32_t WordIndex,
+                                                                     bool Extend) {
+    try {
+        if (Variables.empty())
+            return;
+        const TVariable& v = Variables.back();
+        auto addParameterType = [this, &v]() {
+            if (Entries.empty())
+                return;
+            std::string& types = Entries.back().ParameterTypes;
+            types += types.empty() ? v.Type : "," + v.Type;
+        };
+        for (std::size_t k = static_cast<std::size_t>(WordIndex) + 1; k > 0; --k) {
+            TWordTable& word = Words.at(k - 1);
+            if (word.EntryID != v.EntryID || word.ObjectID != v.ObjectID)
+                break;
+            const bool inParameters = word.SectionType == kParameterListSection;
+            if (word.WordType == wtVariableDeclaration && !word.ObjectIdentifier.empty()) {
+                if (Extend) {
+                    word.ObjectIdentifier = v.Type;
+                    if (inParameters && !Entries.empty()) {
+                        std::string& types = Entries.back().ParameterTypes;
+                        const std::size_t comma = types.rfind(',');
+                        types = (comma == std::string::npos ? "" : types.substr(0, comma + 1)) +
+                                v.Type;
+                    }
+                }
+                break;
+            }
+            if (word.WordType == wtVariableDeclaration) {
+                word.ObjectIdentifier = v.Type;
+                if (inParameters)
+                    addParameterType();
+            } else if (word.WordType == kConstantName) {
+                word.ObjectIdentifier = v.Type;
+                if (inParameters)
+                    addParameterType();
+                break;
+            }
+        }
+    } catch (...) {
+        platform::reraise("TQZLanguageDefinitionsInterface.UpdateLatestVariableDefinition");
+    }
+}
+
+void TQZLanguageDefinitionsInterface::CheckDataFlow(std::int32_t WordIndex) {
+    try {
+        const auto i = static_cast<std::size_t>(WordIndex);
+        const TWordTable& w = Words.at(i);
+        const bool open = !DataFlowLinks.empty() && (DataFlowLinks.back().WordID == 0 ||
+                                                     DataFlowLinks.back().FromWordID == 0);
+        if (open) {
+            TDataFlowLink& link = DataFlowLinks.back();
+            const TWordType t = w.WordType;
+            if (t == wtStatementEnd) {
+                DataFlowLinks.pop_back();
+            } else if (t == wtVariableUse || t == wtHardcodedValue || t == wtConstant ||
+                       t == wtStringDelimiter || t == kCallTarget) {
+                if (link.FromWordID == 0) {
+                    link.FromStatementID = w.StatementID;
+                    link.FromWordID = w.WordID;
+                } else if (t == wtVariableUse) {
+                    link.StatementID = w.StatementID;
+                    link.WordID = w.WordID;
+                }
+            }
+            return;
+        }
+        TDataFlowLink link;
+        if (w.WordType == wtAssign && i > 0) {
+            link.StatementID = Words[i - 1].StatementID;
+            link.WordID = Words[i - 1].WordID;
+        } else if (w.WordType == kGivesTo && i > 0) {
+            link.FromStatementID = Words[i - 1].StatementID;
+            link.FromWordID = Words[i - 1].WordID;
+        } else if (w.WordType == kAssignsNextFromSecond && i + 2 < Words.size()) {
+            link.StatementID = Words[i + 1].StatementID;
+            link.WordID = Words[i + 1].WordID;
+            link.FromStatementID = Words[i + 2].StatementID;
+            link.FromWordID = Words[i + 2].WordID;
+        } else {
+            return;
+        }
+        DataFlowLinks.push_back(link);
+    } catch (...) {
+        platform::reraise("TQZLanguageDefinitionsInterface.CheckDataFlow");
+    }
+}
+
+void TQZLanguageDefinitionsInterface::saveObjects(bool nested) {
+    TQZDataAccessInterface& db = *DataAccess;
+    writeAll(Objects, [&](TObjectTable& o) {
+        if (!nested || o.Icon != kMarked) {
+            if (o.ObjectType.empty())
+                o.ObjectType = !nested && o.InheritsParentName > " "
+                                   ? o.InheritsParentName + "." + o.ObjectInherits
+                                   : o.ObjectInherits;
+        }
+        if (o.ObjectIdentifier.empty()) {
+            o.ObjectIdentifier = kParseError;
+            if (o.ObjectName.empty())
+                o.ObjectName = kParseError;
+        }
+        if ((!nested || o.Icon != kMarked) && !ObjectInheritance && o.Icon == 0) {
+            o.Icon = GetObjectIconByType(o.ObjectType);
+            if (o.Icon == 0)
+                o.Icon = GetObjectIconDefault();
+        }
+        if (nested && o.ObjectIdentifier == kDoNotSave)
+            return;
+        try {
+            db.QZOBJECT_Append(FileID, o.ObjectID, LanguageID, o.InPackage, o.ObjectName,
+                               o.ObjectIdentifier, o.ObjectInherits, o.ObjectType, o.Icon,
+                               o.SubObjectParentName, o.InheritsParentName, o.ScopeOrNameSpace,
+                               SystemID, ComputerID, ApplicationID);
+        } catch (...) {
+            if (!nested)
+                throw;
+            throw platform::Exception(platform::currentExceptionText() +
+                                      " for ObjectID: " + std::to_string(o.ObjectID));
+        }
+    });
+    writeAll(Entries, [&](TEntryTable& e) {
+        if (e.EntryName.empty() || e.ObjectIdentifier.empty())
+            e.EntryName = kParseError;
+        try {
+            db.QZENTRY_Append(FileID, e.ObjectID, e.EntryID, LanguageID, e.EntryName,
+                              e.ObjectIdentifier, e.EntryResultType, e.Scope, e.ParameterTypes);
+        } catch (...) {
+            if (!nested)
+                throw;
+            throw platform::Exception(platform::currentExceptionText() +
+                                      " for ObjectID:EntryID: " + std::to_string(e.ObjectID) +
+                                      ":" + std::to_string(e.EntryID));
+        }
+    });
+}
+
+void TQZLanguageDefinitionsInterface::saveWords(std::size_t count) {
+    TQZDataAccessInterface& db = *DataAccess;
+    std::size_t row = 0;
+    std::size_t done = 0;
+    try {
+        for (; done < count; ++done) {
+            const TWordTable& w = Words[done];
+            db.QZWORD_Append(FileID, w.ObjectID, w.EntryID, w.StatementID, w.WordID,
+                             w.LanguageID, w.SectionType, w.SectionLevel, w.Word, w.WordType,
+                             w.ObjectIdentifier, w.SequentialRowID, w.SequentialPosID);
+            if (w.WordType == kCallTarget || w.WordType == kObjectReference) {
+                while (row < Rows.size() && Rows[row].StatementID < w.StatementID)
+                    ++row;
+                if (row < Rows.size())
+                    Rows[row].Call = true;
+            }
+        }
+    } catch (...) {
+        Words.erase(Words.begin(), Words.begin() + static_cast<std::ptrdiff_t>(done));
+        throw;
+    }
+    Words.erase(Words.begin(), Words.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void TQZLanguageDefinitionsInterface::saveRows(std::size_t count) {
+    TQZDataAccessInterface& db = *DataAccess;
+    std::size_t done = 0;
+    try {
+        for (; done < count; ++done) {
+            const TRowTable& r = Rows[done];
+            db.QZROW_Append(FileID, r.ObjectID, r.EntryID, r.StatementID, r.LanguageID, r.Row,
+                            r.Call, r.SequentialRowID);
+        }
+    } catch (...) {
+        Rows.erase(Rows.begin(), Rows.begin() + static_cast<std::ptrdiff_t>(done));
+        throw;
+    }
+    Rows.erase(Rows.begin(), Rows.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void TQZLanguageDefinitionsInterface::SaveToDB(bool FileComplete, bool ObjectsComplete) {
+    try {
+        if (!DataAccess)
+            throw platform::Exception("no source database is connected");
+        TQZDataAccessInterface& db = *DataAccess;
+        if (FileComplete) {
+            const std::size_t count = Words.size();
+            runDelayedChecks(count >= 4 ? count - 4 : 0, count);
+        }
+        OnBeforeSaveToDB(FileComplete, ObjectsComplete);
+        if (FileComplete) {
+            try {
+                if (Sections.back().EndWordType == wtEndOfFile && !Words.empty() &&
+                    Sections.back().Context == Words.back().Context)
+                    popSection();
+            } catch (...) {
+                // The file ends here whatever its sections say.
+            }
+        }
+        if ((FileComplete || ObjectsComplete) && !NestedObjects)
+            saveObjects(false);
+        if (FileComplete) {
+            writeAll(Packages, [&](const TPackageTable& p) {
+                db.QZPACKAGE_Append(FileID, -1, p.PackageName, p.PackageType, p.FileName,
+                                    p.ObjectIdentifier, p.ObjectFileID, p.ObjectID);
+            });
+            if (NestedObjects)
+                saveObjects(true);
+            saveWords(Words.size());
+            saveRows(Rows.size());
+            ReturnMarker.clear();
+            ReturnLanguage.clear();
+        } else if (Words.size() > 51) {
+            // The newest words may still move into a new object or entry.
+            saveWords(Words.size() - 50);
+            const std::int32_t kept = Words.front().StatementID;
+            std::size_t rows = 0;
+            while (rows < Rows.size() && Rows[rows].StatementID < kept)
+                ++rows;
+            saveRows(rows);
+        }
+        // A link still waiting for its other word is completed by the next words;
+        // at the end of the file it never will be.
+        std::vector<TDataFlowLink> open;
+        if (!DataFlowLinks.empty() &&
+            (DataFlowLinks.back().WordID == 0 || DataFlowLinks.back().FromWordID == 0)) {
+            if (!FileComplete)
+                open.push_back(DataFlowLinks.back());
+            DataFlowLinks.pop_back();
+        }
+        writeAll(DataFlowLinks, [&](const TDataFlowLink& l) {
+            db.QZDATAFLOW_Append(FileID, l.StatementID, l.WordID, FileID, l.FromStatementID,
+                                 l.FromWordID);
+        });
+        DataFlowLinks = std::move(open);
+        db.Commit(true, false);
+        db.SelectBegin(db.GetTable("QZFILE"), "QZFileID = " + std::to_string(FileID));
+    } catch (...) {
+        const std::string message = platform::currentExceptionText();
+        DumpAtError(FileComplete, ObjectsComplete);
+        throw platform::Exception("TQZLanguageDefinitionsInterface.SaveToDB: " + message);
+    }
+}
+
+void TQZLanguageDefinitionsInterface::DumpAtError(bool FileComplete, bool ObjectsComplete) {
+    const std::string path = ProgramFolder + "ErrorDump_" + lastComponent(FileName) + "_" +
+                             std::to_string(FileID) + ".txt";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out)
+        throw platform::Exception("Cannot create the file \"" + path + "\"");
+    auto n = [](std::int32_t value) { return std::to_string(value); };
+    out << "Dump for File: " << FileName << "\n";
+    if (FileComplete)
+        out << "At EOF\n";
+    if (ObjectsComplete)
+        out << "At ObjectEnd\n";
+    if (!FileComplete && !ObjectsComplete)
+        out << "At TransactionsLimit\n";
+    out << "Language: " << LanguageID << " " << LanguageName << "\n";
+    out << "Packages:\n";
+    for (const TPackageTable& p : Packages)
+        out << FileID << ":" << p.PackageName << ":" << p.PackageType << ":" << p.FileName << ":"
+            << p.ObjectIdentifier << ":" << n(p.ObjectFileID) << ":" << n(p.ObjectID) << "\n";
+    out << "Objects:\n";
+    for (const TObjectTable& o : Objects)
+        out << FileID << ":" << n(o.ObjectID) << ":" << o.ObjectName << ":" << o.ObjectIdentifier
+            << ":" << o.ObjectInherits << ":" << o.ObjectType << ":" << o.SubObjectParentName
+            << ":" << o.InheritsParentName << ":" << o.ScopeOrNameSpace << "\n";
+    out << "Entrys:\n";
+    for (const TEntryTable& e : Entries)
+        out << FileID << ":" << n(e.ObjectID) << ":" << n(e.EntryID) << ":" << e.EntryName << ":"
+            << e.ObjectIdentifier << ":" << e.EntryResultType << ":" << e.ParameterTypes << "\n";
+    out << "Rows:\n";
+    for (const TRowTable& r : Rows)
+        out << FileID << ":" << n(r.ObjectID) << ":" << n(r.EntryID) << ":" << n(r.StatementID)
+            << ":" << r.Row << ":" << (r.Call ? "-1" : "0") << "\n";
+    out << "Words:\n";
+    for (const TWordTable& w : Words)
+        out << FileID << ":" << n(w.ObjectID) << ":" << n(w.EntryID) << ":" << n(w.StatementID)
+            << ":" << n(w.WordID) << ":" << n(w.SectionType) << ":" << n(w.SectionLevel) << ":"
+            << n(w.Context) << ":" << w.Word << ":" << n(w.WordType) << ":"
+            << w.ObjectIdentifier << "\n";
+    out.flush();
+    if (!out)
+        throw platform::Exception("Cannot write the file \"" + path + "\"");
+    out.close(); // a failure of the close is ignored
+}

@@ -190,7 +190,7 @@ public:
     // 4. The fifteen option bytes, in their order.
     bool CaseSensitive = false;           // compare exactly; else both sides upper-cased
     std::uint8_t ReservedByte = 0;        // a small number; nothing reads it
-    bool ObjectPerDirectory = false;      // one object spans all files of a folder
+    bool ObjectPerDirectory = false;      // not supported: InitializeForNewFile refuses it
     bool ObjectNameFromFileName = false;  // an object-name word names the object after the file
     bool EntryNameFromFileName = false;   // the same for entries
     bool PackagePerFile = false;          // every new object adds a package row for the file
@@ -272,8 +272,9 @@ public:
     void CheckValue(std::int32_t WordIndex);
 
     // ---- Objects, identifiers and saving ---------------------------------------
-    // The scanner calls these where they act; so far their bodies do nothing and
-    // answer false or an empty text.
+    // Brings an object that an included file (or a file including this one)
+    // declares into this file's tables; Index reports the row found by the second
+    // way.
     bool CheckObjectDeclarationInOtherFile(const std::string& Name, std::int32_t ObjectID,
                                            std::int32_t& Index);
     // The declared type of the variable named by the word; empty when none.
@@ -281,7 +282,11 @@ public:
     void UpdateLatestVariableDefinition(std::int32_t WordIndex, bool Extend);
     void CheckPendingIdentifier(std::int32_t WordIndex);
     void CheckDataFlow(std::int32_t WordIndex);
+    // Writes what was collected through DataAccess and empties what it wrote: the
+    // objects and entries at an object end or the file end, everything at the file
+    // end, else all but the newest 50 words and the rows before them.
     void SaveToDB(bool FileComplete, bool ObjectsComplete);
+    // Writes the per-file tables into ProgramFolder + "ErrorDump_<file>_<FileID>.txt".
     void DumpAtError(bool FileComplete, bool ObjectsComplete);
 
     // Table setters, one row each. A plug-in that changes a row of a table in
@@ -333,6 +338,19 @@ private:
     void moveStatementIntoCurrentObject(std::size_t wordIndex);
     bool appendWord(std::int32_t Row, std::int32_t Pos, const std::string& Word,
                     TWordType WordType, std::string& NewLanguage, std::string& IncludeFile);
+
+    // Parts of CheckUpdates, each on the newest rows of the tables.
+    void nameObject(const std::string& word);
+    void addObjectIdentifier(const std::string& word);
+    void nameEntry(std::int32_t wordIndex);
+    void updateVariables(std::int32_t wordIndex);
+    // The row of CurrentObjectID, else the first row; null without objects.
+    const TObjectTable* currentObjectRow() const;
+    // Parts of SaveToDB: objects and entries; the first count words (marking the
+    // rows of calls) and rows.
+    void saveObjects(bool nested);
+    void saveWords(std::size_t count);
+    void saveRows(std::size_t count);
 
     core::DefinitionTableIndex m_index;
     // Entries that ended during the current AppendWord; their variables are cut only

@@ -2,7 +2,7 @@
 // Feeds source rows to a language definition the way the file loader does: each
 // row is cut at the positions where IsWordBreak answers, every word and break
 // token but blanks goes to AppendWord, then the row to AppendRow. Used by the
-// scanner tests and the scanner benchmark; saving is not part of it.
+// scanner tests and benchmarks; saving is left to onSave.
 
 #include <core/TQZLanguageDefinitionsInterface.h>
 
@@ -21,8 +21,9 @@ class ScanDriver {
 public:
     explicit ScanDriver(TQZLanguageDefinitionsInterface& language) : m_language(language) {}
 
-    void start(const std::string& fileName = "/src/app/Main.tst") {
-        m_language.InitializeForNewFile(nullptr, fileName, 7, 1, 2, 3);
+    void start(const std::string& fileName = "/src/app/Main.tst",
+               TQZDataAccessInterface* dataAccess = nullptr, std::int32_t fileID = 7) {
+        m_language.InitializeForNewFile(dataAccess, fileName, fileID, 1, 2, 3);
         rowNumber = 0;
     }
 

@@ -745,27 +745,19 @@ TEST(ScannerFiles, ANewFileStartsWithNothingOfThePreviousOne) {
     EXPECT_EQ(numbered(lang.Words), "x:0/0/1000/1000");
 }
 
-TEST(ScannerFiles, ObjectPerDirectoryContinuesTheFolder) {
+TEST(ScannerFiles, ObjectPerDirectoryIsRefused) {
     TestLanguage lang;
     lang.ObjectPerDirectory = true;
-    lang.InitializeForNewFile(nullptr, "/src/lib/A.tst", 11, 1, 2, 3);
-    ASSERT_EQ(lang.Objects.size(), 1u);
-    EXPECT_EQ(lang.Objects[0].ObjectName, "lib");
-    EXPECT_EQ(lang.CurrentObjectID, 1000);
-    ASSERT_EQ(lang.Sections.size(), 3u);
-    EXPECT_EQ(lang.Sections[1].SectionType, stObject);
-    lang.AppendRow(1, "");
-    lang.AppendRow(2, "");
-    lang.Sections.pop_back(); // the file's first section ends with the file's save
-    lang.InitializeForNewFile(nullptr, "/src/lib/B.tst", 12, 1, 2, 3);
-    EXPECT_EQ(lang.FileID, 11) << "the folder's files continue the first one";
-    EXPECT_EQ(lang.CurrentStatementID, 3000);
-    EXPECT_EQ(lang.Sections.size(), 3u);
-    lang.InitializeForNewFile(nullptr, "/src/other/C.tst", 13, 1, 2, 3);
-    EXPECT_EQ(lang.FileID, 13);
-    EXPECT_EQ(lang.CurrentStatementID, 1000);
-    ASSERT_EQ(lang.Objects.size(), 1u);
-    EXPECT_EQ(lang.Objects[0].ObjectName, "other");
+    try {
+        lang.InitializeForNewFile(nullptr, "/src/lib/A.tst", 11, 1, 2, 3);
+        FAIL() << "the option was accepted";
+    } catch (const platform::Exception& e) {
+        EXPECT_EQ(e.message(), "TQZLanguageDefinitionsInterface.InitializeForNewFile: the "
+                               "language 'Test' sets ObjectPerDirectory, which is not "
+                               "supported: each file is its own object");
+    }
+    EXPECT_TRUE(lang.Objects.empty());
+    EXPECT_NE(lang.FileID, 11);
 }
 
 TEST(ScannerRows, FlushRequests) {
@@ -865,7 +857,8 @@ TEST(ScannerChecks, AnEntrysVariablesAreCutAfterThePendingChecks) {
 }
 
 TEST(ScannerFailures, AnExceptionNamesTheWordAndState) {
-    TestLanguage lang;
+    testsupport::TempFolder folder; // the dump written before the raise goes here
+    TestLanguage lang(folder.path() + "/");
     lang.onUpdate = [&lang](std::int32_t index) {
         if (lang.Words[index].WordType == kPrint)
             throw platform::Exception("no room");
@@ -880,6 +873,7 @@ TEST(ScannerFailures, AnExceptionNamesTheWordAndState) {
         EXPECT_EQ(e.message(), "TQZLanguageDefinitionsInterface.AppendWord: Word: print NoW: 2 "
                                "at StatementID: 2000 at SL: 1 FoWStatementID: 1000 no room");
     }
+    EXPECT_TRUE(folder.exists("ErrorDump_Main.tst_7.txt"));
 }
 
 TEST(ScannerTyping, JoinerGluesTheWordsAround) {

@@ -4,7 +4,8 @@
 // character break words listed before their one-character prefixes, keywords by
 // context, an object section, an entry section and a section whose statements go
 // on over row ends. It records the identifier checks and word updates it is asked
-// for (unless told not to), and declares a variable for every word typed 437.
+// for (unless told not to), and declares a variable for every word typed 437;
+// with baseChecks it leaves both to the base class instead.
 
 #include <core/TQZLanguageDefinitionsInterface.h>
 
@@ -94,6 +95,10 @@ public:
     }
 
     void CheckIdentifier(std::int32_t WordIndex) override {
+        if (baseChecks) {
+            TQZLanguageDefinitionsInterface::CheckIdentifier(WordIndex);
+            return;
+        }
         if (record)
             checks.push_back({Words[WordIndex].Word, Variables.size()});
         if (failIdentifierChecks)
@@ -101,6 +106,10 @@ public:
     }
 
     void CheckUpdates(std::int32_t WordIndex) override {
+        if (baseChecks) {
+            TQZLanguageDefinitionsInterface::CheckUpdates(WordIndex);
+            return;
+        }
         const TWordTable& word = Words[WordIndex];
         if (record)
             updates.push_back(word.Word);
@@ -111,6 +120,9 @@ public:
     }
 
     bool record = true; // keep checks and updates; a benchmark does not
+    // Leave both checks to the base class, as a delivered language does; nothing is
+    // recorded then.
+    bool baseChecks = false;
     std::vector<Check> checks;
     std::vector<std::string> updates;
     bool failIdentifierChecks = false;

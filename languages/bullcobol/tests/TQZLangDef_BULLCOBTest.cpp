@@ -8,6 +8,7 @@
 #include <platform/Package.h>
 #include <platform/Text.h>
 
+#include <tests/support/LanguageTables.h>
 #include <tests/support/TempFolder.h>
 
 #include <gtest/gtest.h>
@@ -23,58 +24,9 @@ namespace {
 
 constexpr const char* kClassName = "TQZLangDef_BULLCOB";
 
-class BullCobolTablesTest : public ::testing::Test {
+class BullCobolTablesTest : public testsupport::LanguageTablesTest {
 protected:
-    void SetUp() override {
-        try {
-            package.emplace(platform::Package::open(std::string(VN_BIN_DIR) + "/QZLIB0570.so"));
-            // A setter that refuses a row throws out of the constructor.
-            lang = platform::ClassRegistry::instance()
-                       .create<TQZLanguageDefinitionsInterface, QObject*, std::string>(
-                           kClassName, nullptr, folder.path() + "/");
-        } catch (const std::exception& e) {
-            FAIL() << e.what();
-        }
-        ASSERT_NE(lang, nullptr);
-    }
-
-    // The type of the first keyword row for Text that applies outside strings in
-    // Context, as the scanner's look-up takes it; nullopt when none applies.
-    std::optional<TWordType> keywordType(const std::string& text, std::int32_t context) const {
-        for (const TWord& row : lang->FWords) {
-            if (platform::upperCase(row.Text) == platform::upperCase(text) &&
-                (row.Context == -1 || row.Context == context))
-                return row.WordType;
-        }
-        return std::nullopt;
-    }
-
-    // The texts of the keyword rows with this context and type, in table order.
-    std::vector<std::string> keywords(std::int32_t context, TWordType type) const {
-        std::vector<std::string> texts;
-        for (const TWord& row : lang->FWords) {
-            if (row.Context == context && row.WordType == type)
-                texts.push_back(row.Text);
-        }
-        return texts;
-    }
-
-    // The neighbour types of the context rules with this offset, context and new
-    // type, in table order.
-    std::vector<TWordType> neighbours(std::int32_t offset, std::int32_t context,
-                                      TWordType newType) const {
-        std::vector<TWordType> types;
-        for (const TWordContext& row : lang->FContexts) {
-            if (row.Offset == offset && row.Context == context && row.NewWordType == newType)
-                types.push_back(row.WordType);
-        }
-        return types;
-    }
-
-    testsupport::TempFolder folder;
-    std::optional<platform::Package> package;
-    // Declared after the package: destroyed before the code it runs is unloaded.
-    std::unique_ptr<TQZLanguageDefinitionsInterface> lang;
+    BullCobolTablesTest() : LanguageTablesTest("QZLIB0570.so", kClassName) {}
 };
 
 TEST_F(BullCobolTablesTest, PackageRegistersTheClassWhileItIsLoaded) {
@@ -132,11 +84,10 @@ TEST_F(BullCobolTablesTest, BreakWordsInOrder) {
         TWordType type;
     };
     const Row expected[] = {
-        {" ", 1},   {"\t", 1},  {"\n", 1},  {"\r", 1},  {";", -1},  {"'", 400}, {"\"", 401},
-        {",", 3},   {"(", 6},   {")", 7},   {"[", 11},  {"]", 12},  {"?", -1},  {":=", 157},
-        {":", -1},  {"^=", 8},  {"^>", 8},  {"^<", 8},  {"^", 8},   {"=", 8},   {"!", 8},
-        {">=", 8},  {">", 8},   {"<=", 8},  {"<", 8},   {"*", -1},  {"+", -1},  {"/", -1},
-        {".", 2},
+        {" ", 1},  {"\t", 1}, {"\n", 1}, {"\r", 1}, {";", -1}, {"'", 400},  {"\"", 401}, {",", 3},
+        {"(", 6},  {")", 7},  {"[", 11}, {"]", 12}, {"?", -1}, {":=", 157}, {":", -1},   {"^=", 8},
+        {"^>", 8}, {"^<", 8}, {"^", 8},  {"=", 8},  {"!", 8},  {">=", 8},   {">", 8},    {"<=", 8},
+        {"<", 8},  {"*", -1}, {"+", -1}, {"/", -1}, {".", 2},
     };
     ASSERT_EQ(lang->FBreakWords.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -165,24 +116,24 @@ TEST_F(BullCobolTablesTest, KeywordOfTheSectionsContextWinsOverAnyContext) {
         TWordType expected;
     };
     const Case cases[] = {
-        {"value", 20, 157},      {"value", 25, -1},       {"go", 10, 182},
-        {"go", 310, 182},        {"go", 20, -1},          {"to", 10, 158},
-        {"to", 25, 158},         {"to", 20, -1},          {"subtract", 10, 99407},
-        {"subtract", 350, 9},    {"compute", 310, 99406}, {"compute", 20, 9},
-        {"from", 330, 158},      {"from", 25, 157},       {"from", 30, 157},
-        {"from", 350, 188},      {"from", 351, 193},      {"from", 20, -1},
-        {"-", 320, 9},           {"-", 350, 9},           {"-", 351, 9},
-        {"-", 25, -1},           {"up", 25, 9},           {"up", 10, -1},
-        {"down", 30, 9},         {"and", 351, 8},         {"and", 25, -1},
-        {"or", 351, 8},          {"by", 351, -1},         {"by", 25, 99408},
-        {"program", 360, 162},   {"program", 10, -1},     {"exec", 25, 99405},
-        {".", 310, 99019},       {".", 340, -1},          {".", 351, 10},
-        {".", 350, 164},         {".", 352, 164},         {"section", 10, 128},
-        {"section", 30, 128},    {"section", 25, 99402},  {"(", 10, 99401},
-        {"(", 20, 99401},        {"(", 320, 99403},       {"(", 350, -1},
-        {"(", 352, 198},         {"=", 320, 157},         {"=", 353, 157},
-        {"=", 350, 8},           {"giving", 25, 158},     {"configuration", 11, 99022},
-        {"procedure", 20, 434},  {"perform", 25, 209},    {"entry", 25, 99410},
+        {"value", 20, 157},     {"value", 25, -1},       {"go", 10, 182},
+        {"go", 310, 182},       {"go", 20, -1},          {"to", 10, 158},
+        {"to", 25, 158},        {"to", 20, -1},          {"subtract", 10, 99407},
+        {"subtract", 350, 9},   {"compute", 310, 99406}, {"compute", 20, 9},
+        {"from", 330, 158},     {"from", 25, 157},       {"from", 30, 157},
+        {"from", 350, 188},     {"from", 351, 193},      {"from", 20, -1},
+        {"-", 320, 9},          {"-", 350, 9},           {"-", 351, 9},
+        {"-", 25, -1},          {"up", 25, 9},           {"up", 10, -1},
+        {"down", 30, 9},        {"and", 351, 8},         {"and", 25, -1},
+        {"or", 351, 8},         {"by", 351, -1},         {"by", 25, 99408},
+        {"program", 360, 162},  {"program", 10, -1},     {"exec", 25, 99405},
+        {".", 310, 99019},      {".", 340, -1},          {".", 351, 10},
+        {".", 350, 164},        {".", 352, 164},         {"section", 10, 128},
+        {"section", 30, 128},   {"section", 25, 99402},  {"(", 10, 99401},
+        {"(", 20, 99401},       {"(", 320, 99403},       {"(", 350, -1},
+        {"(", 352, 198},        {"=", 320, 157},         {"=", 353, 157},
+        {"=", 350, 8},          {"giving", 25, 158},     {"configuration", 11, 99022},
+        {"procedure", 20, 434}, {"perform", 25, 209},    {"entry", 25, 99410},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.context));
@@ -200,8 +151,8 @@ TEST_F(BullCobolTablesTest, WordsWithoutARowStayUnknown) {
 
 TEST_F(BullCobolTablesTest, RowsForAnyContextComeAfterTheOthers) {
     const std::vector<TWord>& rows = lang->FWords;
-    auto firstAny = std::find_if(rows.begin(), rows.end(),
-                                 [](const TWord& row) { return row.Context == -1; });
+    auto firstAny =
+        std::find_if(rows.begin(), rows.end(), [](const TWord& row) { return row.Context == -1; });
     ASSERT_NE(firstAny, rows.end());
     for (auto row = firstAny; row != rows.end(); ++row) {
         SCOPED_TRACE(row->Text);
@@ -244,8 +195,10 @@ TEST_F(BullCobolTablesTest, KeywordRowsByContent) {
         {350, 208, {"open", "fetch"}},
         {20, 439, {"fd"}},
         {20, 442, {"pic"}},
-        {-1, 449, {"high-values", "high-value", "low-values", "low-value", "spaces", "space",
-                   "zeroes", "zeros", "zero"}},
+        {-1,
+         449,
+         {"high-values", "high-value", "low-values", "low-value", "spaces", "space", "zeroes",
+          "zeros", "zero"}},
         {-1, 99403, {"all", "move", "reference", "search", "string", "unstring", "varying"}},
         {320, 99403, {"(", ")"}},
         {310, 99404, {"not", "delimited"}},
@@ -297,7 +250,10 @@ TEST_F(BullCobolTablesTest, ContextRulesByContent) {
         {"use after by in data", 1, 20, 438, {99408}},
         {"variable use before", -1, 25, 438, {8, 9, 99408, 3, 6, 158, 438}},
         {"variable use after", 1, 310, 438, {8, 9, 99408, 3, 6, 158, 438, 400}},
-        {"use after statement keywords", 1, -1, 438,
+        {"use after statement keywords",
+         1,
+         -1,
+         438,
          {99406, 99407, 170, 176, 175, 99011, 156, 99403}},
         {"use before not and delimited", -1, -1, 438, {99404}},
         {"COMPUTE operand", 1, 320, 438, {9}},
@@ -325,10 +281,10 @@ TEST_F(BullCobolTablesTest, SectionsByContent) {
         std::int32_t context;
     };
     const Row rows[] = {
-        {0, 99002, 99001, 2, 10},   {1, 414, 99001, 3, 11},    {2, 111, 434, 3, 20},
-        {4, 434, 99001, 11, 25},    {5, 99410, 2, 99, 27},     {6, 128, 99003, 11, 30},
-        {7, 431, 99003, 11, 30},    {10, 175, 99034, 16, 310}, {12, 99406, 99001, 14, 320},
-        {13, 99407, 158, 14, 330},  {22, 205, 99001, 11, 358}, {25, 99022, 2, 99, 991},
+        {0, 99002, 99001, 2, 10},  {1, 414, 99001, 3, 11},    {2, 111, 434, 3, 20},
+        {4, 434, 99001, 11, 25},   {5, 99410, 2, 99, 27},     {6, 128, 99003, 11, 30},
+        {7, 431, 99003, 11, 30},   {10, 175, 99034, 16, 310}, {12, 99406, 99001, 14, 320},
+        {13, 99407, 158, 14, 330}, {22, 205, 99001, 11, 358}, {25, 99022, 2, 99, 991},
         {27, 11, 12, 99, 310},
     };
     for (const Row& row : rows) {

@@ -9,6 +9,7 @@
 #include <platform/ClassRegistry.h>
 #include <platform/Package.h>
 
+#include <tests/support/LanguageTables.h>
 #include <tests/support/TempFolder.h>
 
 #include <gtest/gtest.h>
@@ -24,59 +25,9 @@ namespace {
 
 constexpr const char* kClassName = "TQZLangDef_CSharpDotNet";
 
-class CSharpTablesTest : public ::testing::Test {
+class CSharpTablesTest : public testsupport::LanguageTablesTest {
 protected:
-    void SetUp() override {
-        ASSERT_NO_THROW(
-            package.emplace(platform::Package::open(std::string(VN_BIN_DIR) + "/QZLIB0360.so")));
-        // A setter that refuses a row throws out of the constructor.
-        auto create = [this] {
-            return platform::ClassRegistry::instance()
-                .create<TQZLanguageDefinitionsInterface, QObject*, std::string>(
-                    kClassName, nullptr, folder.path() + "/");
-        };
-        ASSERT_NO_THROW(lang = create());
-        ASSERT_NE(lang, nullptr);
-    }
-
-    // The type of the first keyword row for the text that applies in the context,
-    // compared exactly as the language is case-sensitive; a negative context
-    // stands for a string in context -n. nullopt when no row applies.
-    std::optional<TWordType> keywordType(const std::string& text, std::int32_t context) const {
-        for (const TWord& row : lang->FWords) {
-            const bool applies = row.Context == context || (context >= 0 && row.Context == -1);
-            if (row.Text == text && applies)
-                return row.WordType;
-        }
-        return std::nullopt;
-    }
-
-    // (context, word type) of every keyword row for the text, in table order.
-    std::vector<std::pair<std::int32_t, TWordType>> keywordRows(const std::string& text) const {
-        std::vector<std::pair<std::int32_t, TWordType>> rows;
-        for (const TWord& row : lang->FWords) {
-            if (row.Text == text)
-                rows.emplace_back(row.Context, row.WordType);
-        }
-        return rows;
-    }
-
-    // The neighbour types of the context rules with this offset, context and new
-    // type, in table order.
-    std::vector<TWordType> neighbours(std::int32_t offset, std::int32_t context,
-                                      TWordType newType) const {
-        std::vector<TWordType> types;
-        for (const TWordContext& row : lang->FContexts) {
-            if (row.Offset == offset && row.Context == context && row.NewWordType == newType)
-                types.push_back(row.WordType);
-        }
-        return types;
-    }
-
-    testsupport::TempFolder folder;
-    std::optional<platform::Package> package;
-    // Declared after the package: destroyed before the code it runs is unloaded.
-    std::unique_ptr<TQZLanguageDefinitionsInterface> lang;
+    CSharpTablesTest() : LanguageTablesTest("QZLIB0360.so", kClassName) {}
 };
 
 TEST_F(CSharpTablesTest, PackageRegistersTheClassWhileItIsLoaded) {

@@ -8,6 +8,7 @@
 #include <platform/Package.h>
 #include <platform/Text.h>
 
+#include <tests/support/LanguageTables.h>
 #include <tests/support/TempFolder.h>
 
 #include <gtest/gtest.h>
@@ -23,58 +24,9 @@ namespace {
 
 constexpr const char* kClassName = "TQZLangDef_Natural";
 
-class NaturalTablesTest : public ::testing::Test {
+class NaturalTablesTest : public testsupport::LanguageTablesTest {
 protected:
-    void SetUp() override {
-        try {
-            package.emplace(platform::Package::open(std::string(VN_BIN_DIR) + "/QZLIB0550.so"));
-            // A setter that refuses a row throws out of the constructor.
-            lang = platform::ClassRegistry::instance()
-                       .create<TQZLanguageDefinitionsInterface, QObject*, std::string>(
-                           kClassName, nullptr, folder.path() + "/");
-        } catch (const std::exception& e) {
-            FAIL() << e.what();
-        }
-        ASSERT_NE(lang, nullptr);
-    }
-
-    // The type of the first keyword row for Text that applies outside strings in
-    // Context, as the scanner's look-up takes it; nullopt when none applies.
-    std::optional<TWordType> keywordType(const std::string& text, std::int32_t context) const {
-        for (const TWord& row : lang->FWords) {
-            if (platform::upperCase(row.Text) == platform::upperCase(text) &&
-                (row.Context == -1 || row.Context == context))
-                return row.WordType;
-        }
-        return std::nullopt;
-    }
-
-    // The texts of the keyword rows with this context and type, in table order.
-    std::vector<std::string> keywords(std::int32_t context, TWordType type) const {
-        std::vector<std::string> texts;
-        for (const TWord& row : lang->FWords) {
-            if (row.Context == context && row.WordType == type)
-                texts.push_back(row.Text);
-        }
-        return texts;
-    }
-
-    // The neighbour types of the context rules with this offset, context and new
-    // type, in table order.
-    std::vector<TWordType> neighbours(std::int32_t offset, std::int32_t context,
-                                      TWordType newType) const {
-        std::vector<TWordType> types;
-        for (const TWordContext& row : lang->FContexts) {
-            if (row.Offset == offset && row.Context == context && row.NewWordType == newType)
-                types.push_back(row.WordType);
-        }
-        return types;
-    }
-
-    testsupport::TempFolder folder;
-    std::optional<platform::Package> package;
-    // Declared after the package: destroyed before the code it runs is unloaded.
-    std::unique_ptr<TQZLanguageDefinitionsInterface> lang;
+    NaturalTablesTest() : LanguageTablesTest("QZLIB0550.so", kClassName) {}
 };
 
 TEST_F(NaturalTablesTest, PackageRegistersTheClassWhileItIsLoaded) {
@@ -132,11 +84,10 @@ TEST_F(NaturalTablesTest, BreakWordsInOrder) {
         TWordType type;
     };
     const Row expected[] = {
-        {" ", 1},   {"\t", 1},  {"\n", 1}, {"\r", 1}, {"/*", 15}, {";", -1}, {"'", 400},
-        {"\"", 401}, {",", 3},  {"(", 6},  {")", 7},  {"[", 11},  {"]", 12}, {"?", -1},
-        {":=", -1}, {":", -1},  {"=", 8},  {"^", 8},  {"!", 8},   {"<>", 8}, {">=", 8},
-        {">", 8},   {"<=", 8},  {"<", 8},  {"**", -1}, {"*", -1}, {"+", 9},  {"/", 9},
-        {".", 10},
+        {" ", 1},   {"\t", 1}, {"\n", 1}, {"\r", 1}, {"/*", 15}, {";", -1}, {"'", 400}, {"\"", 401},
+        {",", 3},   {"(", 6},  {")", 7},  {"[", 11}, {"]", 12},  {"?", -1}, {":=", -1}, {":", -1},
+        {"=", 8},   {"^", 8},  {"!", 8},  {"<>", 8}, {">=", 8},  {">", 8},  {"<=", 8},  {"<", 8},
+        {"**", -1}, {"*", -1}, {"+", 9},  {"/", 9},  {".", 10},
     };
     ASSERT_EQ(lang->FBreakWords.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -165,23 +116,23 @@ TEST_F(NaturalTablesTest, KeywordOfTheSectionsContextWinsOverAnyContext) {
         TWordType expected;
     };
     const Case cases[] = {
-        {"of", 10, 99409},      {"of", 20, 99409},      {"of", 26, 99409},
-        {"of", 25, -1},         {"go", 25, 182},        {"go", 310, 182},
-        {"go", 10, -1},         {"add", 30, 99406},     {"add", 10, 9},
-        {"compute", 310, 99405}, {"compute", 350, 9},   {"to", 330, 9},
-        {"to", 25, 158},        {"to", 30, 158},        {"to", 10, -1},
-        {"decide", 25, 176},    {"decide", 350, -1},    {"when", 310, 175},
-        {"when", 10, -1},       {"for", 25, 99011},     {"for", 358, 207},
-        {"for", 350, -1},       {"from", 350, 188},     {"from", 351, 193},
-        {"from", 25, -1},       {"and", 351, 8},        {"and", 25, -1},
-        {"or", 351, 8},         {"or", 10, -1},         {"by", 351, -1},
-        {"by", 25, 99407},      {"by", 350, 99407},     {"program", 360, 162},
-        {"program", 25, -1},    {"include", 350, 143},  {"include", 25, 143},
-        {":", 210, 99201},      {"(", 20, 99401},       {"(", 352, 198},
-        {"(", 353, -1},         {"=", 320, 157},        {"=", 351, 8},
-        {".", 340, 99016},      {".", 351, 10},         {"exec", 30, 99404},
+        {"of", 10, 99409},       {"of", 20, 99409},       {"of", 26, 99409},
+        {"of", 25, -1},          {"go", 25, 182},         {"go", 310, 182},
+        {"go", 10, -1},          {"add", 30, 99406},      {"add", 10, 9},
+        {"compute", 310, 99405}, {"compute", 350, 9},     {"to", 330, 9},
+        {"to", 25, 158},         {"to", 30, 158},         {"to", 10, -1},
+        {"decide", 25, 176},     {"decide", 350, -1},     {"when", 310, 175},
+        {"when", 10, -1},        {"for", 25, 99011},      {"for", 358, 207},
+        {"for", 350, -1},        {"from", 350, 188},      {"from", 351, 193},
+        {"from", 25, -1},        {"and", 351, 8},         {"and", 25, -1},
+        {"or", 351, 8},          {"or", 10, -1},          {"by", 351, -1},
+        {"by", 25, 99407},       {"by", 350, 99407},      {"program", 360, 162},
+        {"program", 25, -1},     {"include", 350, 143},   {"include", 25, 143},
+        {":", 210, 99201},       {"(", 20, 99401},        {"(", 352, 198},
+        {"(", 353, -1},          {"=", 320, 157},         {"=", 351, 8},
+        {".", 340, 99016},       {".", 351, 10},          {"exec", 30, 99404},
         {"end-define", 20, 434}, {"end-define", 26, 131}, {"data", 10, 111},
-        {"data", 25, 130},      {"data", 30, -1},       {"reference", 10, 99402},
+        {"data", 25, 130},       {"data", 30, -1},        {"reference", 10, 99402},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.context));
@@ -198,8 +149,8 @@ TEST_F(NaturalTablesTest, WordsWithoutARowStayUnknown) {
 
 TEST_F(NaturalTablesTest, RowsForAnyContextComeAfterTheOthers) {
     const std::vector<TWord>& rows = lang->FWords;
-    auto firstAny = std::find_if(rows.begin(), rows.end(),
-                                 [](const TWord& row) { return row.Context == -1; });
+    auto firstAny =
+        std::find_if(rows.begin(), rows.end(), [](const TWord& row) { return row.Context == -1; });
     ASSERT_NE(firstAny, rows.end());
     for (auto row = firstAny; row != rows.end(); ++row) {
         SCOPED_TRACE(row->Text);
@@ -230,8 +181,7 @@ TEST_F(NaturalTablesTest, KeywordRowsByContent) {
     };
     const Group groups[] = {
         {351, -1, {"count", "(", "not", "exists", ")", "into", "order", "group", "by"}},
-        {360, -1, {"commarea", "cursor", "erase", "mapset", "return", "send", "transid", "(",
-                   ")"}},
+        {360, -1, {"commarea", "cursor", "erase", "mapset", "return", "send", "transid", "(", ")"}},
         {-1, 8, {"equal", "eq", "gt", "lt", "ne"}},
         {351, 8, {"and", "or", "=", "in"}},
         {351, 10, {".", ":"}},
@@ -316,10 +266,10 @@ TEST_F(NaturalTablesTest, SectionsByContent) {
         std::int32_t context;
     };
     const Row rows[] = {
-        {0, 99002, 99001, 2, 10},   {1, 111, 434, 3, 20},     {3, 434, 99001, 11, 25},
-        {5, 128, 129, 11, 30},      {8, 175, 99018, 16, 310}, {10, 99405, 157, 14, 320},
-        {11, 99406, 9, 14, 330},    {15, 194, 99001, 23, 351}, {20, 205, 99001, 11, 358},
-        {22, 99408, 99004, 99, 360}, {23, 99022, 2, 99, 991}, {24, 99411, 99025, 99, 992},
+        {0, 99002, 99001, 2, 10},    {1, 111, 434, 3, 20},      {3, 434, 99001, 11, 25},
+        {5, 128, 129, 11, 30},       {8, 175, 99018, 16, 310},  {10, 99405, 157, 14, 320},
+        {11, 99406, 9, 14, 330},     {15, 194, 99001, 23, 351}, {20, 205, 99001, 11, 358},
+        {22, 99408, 99004, 99, 360}, {23, 99022, 2, 99, 991},   {24, 99411, 99025, 99, 992},
         {26, 11, 12, 99, 310},
     };
     for (const Row& row : rows) {

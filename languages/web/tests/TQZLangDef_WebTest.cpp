@@ -10,6 +10,7 @@
 #include <platform/Package.h>
 #include <platform/Text.h>
 
+#include <tests/support/LanguageTables.h>
 #include <tests/support/TempFolder.h>
 
 #include <gtest/gtest.h>
@@ -26,44 +27,7 @@ namespace {
 constexpr const char* kClassName = "TQZLangDef_Web";
 
 using W = TQZLangDef_Web;
-using KeywordRows = std::vector<std::pair<std::int32_t, TWordType>>;
-
-// The type of the first keyword row for the text that applies in the context; a
-// negative context stands for a string in context -n. nullopt when none applies.
-std::optional<TWordType> keywordType(const std::vector<TWord>& rows, bool caseSensitive,
-                                     const std::string& text, std::int32_t context) {
-    auto same = [caseSensitive](const std::string& a, const std::string& b) {
-        return caseSensitive ? a == b : platform::upperCase(a) == platform::upperCase(b);
-    };
-    for (const TWord& row : rows) {
-        const bool applies = row.Context == context || (context >= 0 && row.Context == -1);
-        if (same(row.Text, text) && applies)
-            return row.WordType;
-    }
-    return std::nullopt;
-}
-
-// (context, word type) of every keyword row for exactly this text, in table order.
-KeywordRows keywordRows(const std::vector<TWord>& rows, const std::string& text) {
-    KeywordRows found;
-    for (const TWord& row : rows) {
-        if (row.Text == text)
-            found.emplace_back(row.Context, row.WordType);
-    }
-    return found;
-}
-
-// The neighbour types of the context rules with this offset, context and new
-// type, in table order.
-std::vector<TWordType> neighbours(const std::vector<TWordContext>& rows, std::int32_t offset,
-                                  std::int32_t context, TWordType newType) {
-    std::vector<TWordType> types;
-    for (const TWordContext& row : rows) {
-        if (row.Offset == offset && row.Context == context && row.NewWordType == newType)
-            types.push_back(row.WordType);
-    }
-    return types;
-}
+using testsupport::KeywordRows;
 
 // Pairs of rows for one text whose contexts could both apply, among rows [0, end).
 std::vector<std::string> overlappingKeywordRows(const std::vector<TWord>& rows, std::size_t end) {
@@ -80,27 +44,11 @@ std::vector<std::string> overlappingKeywordRows(const std::vector<TWord>& rows, 
     return overlaps;
 }
 
-class WebTablesTest : public ::testing::Test {
+class WebTablesTest : public testsupport::LanguageTablesTest {
 protected:
-    void SetUp() override {
-        ASSERT_NO_THROW(
-            package.emplace(platform::Package::open(std::string(VN_BIN_DIR) + "/QZLIB0600.so")));
-        // A setter that refuses a row throws out of the constructor.
-        auto create = [this] {
-            return platform::ClassRegistry::instance()
-                .create<TQZLanguageDefinitionsInterface, QObject*, std::string>(
-                    kClassName, nullptr, folder.path() + "/");
-        };
-        ASSERT_NO_THROW(lang = create());
-        ASSERT_NE(lang, nullptr);
-    }
+    WebTablesTest() : LanguageTablesTest("QZLIB0600.so", kClassName) {}
 
     const W::TableSet& script() const { return static_cast<const W&>(*lang).scriptTables(); }
-
-    testsupport::TempFolder folder;
-    std::optional<platform::Package> package;
-    // Declared after the package: destroyed before the code it runs is unloaded.
-    std::unique_ptr<TQZLanguageDefinitionsInterface> lang;
 };
 
 TEST_F(WebTablesTest, PackageRegistersTheClassWhileItIsLoaded) {
@@ -284,7 +232,7 @@ TEST_F(WebTablesTest, FirstApplyingKeywordRowDecides) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<TWord>& rows = c.scriptMode ? script().words : lang->FWords;
-        EXPECT_EQ(keywordType(rows, c.scriptMode, c.text, c.context), c.expected);
+        EXPECT_EQ(testsupport::keywordType(rows, c.scriptMode, c.text, c.context), c.expected);
     }
 }
 
@@ -335,7 +283,7 @@ TEST_F(WebTablesTest, KeywordRowsByContent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(keywordRows(c.scriptMode ? js : page, c.text), c.rows);
+        EXPECT_EQ(testsupport::keywordRows(c.scriptMode ? js : page, c.text), c.rows);
     }
 }
 
@@ -391,7 +339,8 @@ TEST_F(WebTablesTest, ContextRulesByContent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(neighbours(c.scriptMode ? js : page, c.offset, c.context, c.newType),
+        EXPECT_EQ(testsupport::contextNeighbours(c.scriptMode ? js : page, c.offset, c.context,
+                                                 c.newType),
                   c.neighbours);
     }
 }

@@ -265,6 +265,8 @@ void TQZLanguageDefinitionsInterface::InitializeForNewFile(TQZDataAccessInterfac
                                   "which is not supported: each file is its own object");
     this->DataAccess = DataAccess;
     this->FileID = FileID;
+    static std::uint64_t filesStarted = 0;
+    FileNumber = ++filesStarted;
     CurrentStatementID = kIdentifierStep;
     LastObjectID = 0;
     CurrentObjectID = 0;

@@ -155,6 +155,10 @@ public:
     std::int32_t CurrentEntryID = 0;     // entry of new words; 0 the object itself
     std::int32_t CurrentStatementID = 0; // statement of the current row
     std::int32_t NextWordID = 0;         // number of the next word
+    // A number no other file of this process has, given by InitializeForNewFile and
+    // carried by a change of language: a plug-in that keeps state of its own
+    // compares it to know that a new file began (no slot is free for a hook).
+    std::uint64_t FileNumber = 0;
     std::vector<TPackageTable> Packages;
     std::vector<TObjectTable> Objects;
     std::vector<TEntryTable> Entries;

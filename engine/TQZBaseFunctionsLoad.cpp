@@ -334,6 +334,7 @@ void TQZBaseFunctions::ChangeLanguage(const std::string& LanguageName,
     next->DataAccess = old.DataAccess;
     next->FileName = old.FileName;
     next->FileID = old.FileID;
+    next->FileNumber = old.FileNumber;
     next->SystemID = old.SystemID;
     next->ComputerID = old.ComputerID;
     next->ApplicationID = old.ApplicationID;

@@ -80,6 +80,8 @@ std::vector<QIcon> numberedPictures(int count, int saturation) {
 
 } // namespace
 
+std::vector<QIcon> TQZFormInterface::ItemIcons() { return numberedPictures(56, 160); }
+
 TQZFormInterface::TQZFormInterface(QWidget* Owner, TQZBaseFunctionsInterface* BaseFunctions,
                                    const std::string& FileName, const std::string& SourceDBName,
                                    const std::string& WindowName)
@@ -150,7 +152,7 @@ TQZFormInterface::TQZFormInterface(QWidget* Owner, TQZBaseFunctionsInterface* Ba
     addSeparator(mnuMain, Help1);
     About1 = addItem(mnuMain, Help1, "About1", "About...");
 
-    imgIcons = numberedPictures(56, 160);
+    imgIcons = ItemIcons();
     imgCRUD = numberedPictures(19, 255);
 
     const struct {

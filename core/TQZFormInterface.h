@@ -86,6 +86,8 @@ public:
     // The pictures the derived windows show: item icons by icon number (56) and
     // the state pictures of the kinds of data use (19), all 16 x 16.
     std::vector<QIcon> imgIcons;
+    // The same strip for dialogs that show items but are not document windows.
+    static std::vector<QIcon> ItemIcons();
     std::vector<QIcon> imgCRUD;
 
     bool CaptionLocked = false; // set while the window is sized very small

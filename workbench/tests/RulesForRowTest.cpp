@@ -223,6 +223,9 @@ TEST_F(CallersTest, TheWindowShowsTheTreeAndFillsALineWhenItIsExpanded) {
     call->setExpanded(false);
     call->setExpanded(true);
     EXPECT_EQ(call->childCount(), 3);
+    QPixmap picture = screenshot(window, "TQZRulesForRow");
+    EXPECT_EQ(picture.size(), window.size());
+    EXPECT_FALSE(picture.toImage().isNull());
 }
 
 } // namespace

@@ -203,6 +203,8 @@ TEST_F(FormShowTest, ANaturalMapBecomesFieldsOnTheWindow) {
     EXPECT_EQ(form.fields()[0]->text(), "TITLE");
     EXPECT_TRUE(form.fields()[0]->isReadOnly());
     EXPECT_EQ(form.fields()[1]->toolTip(), "#NAME");
+    QPixmap picture = screenshot(form, "TQZFormShow");
+    EXPECT_EQ(picture.size(), form.size());
 }
 
 TEST_F(FormShowTest, OtherLanguagesShowTheOneMessageField) {

@@ -12,6 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <QObject>
+#include <QPixmap>
+#include <QWidget>
+
+#include <filesystem>
 
 #include <memory>
 #include <string>
@@ -36,6 +40,18 @@ protected:
                           "", 0, 0);
     }
     void commit() { db->Commit(true, false); }
+
+    // Renders the window as it would show and keeps the picture beside the
+    // build's tests; answers the picture for checks.
+    static QPixmap screenshot(QWidget& window, const std::string& name) {
+        window.show();
+        QPixmap picture = window.grab();
+        const std::filesystem::path folder = std::filesystem::path(VN_BIN_DIR) / ".." / "tests" /
+                                             "screenshots";
+        std::filesystem::create_directories(folder);
+        picture.save(QString::fromStdString((folder / (name + ".png")).string()));
+        return picture;
+    }
 
     testsupport::TempFolder folder;
     platform::Package dataAccess =

@@ -1,5 +1,7 @@
 #include "TQZBaseFunctions.h"
 
+#include "MiddlewareRulesFile.h"
+
 #include "TQZLoadProgress.h"
 
 #include <core/DataSet.h>
@@ -70,54 +72,12 @@ std::vector<FieldDef> middlewareFields() {
             {"QZAttributeScope2", FieldType::String, 30, false}};
 }
 
-// The fields of the rules file's columns 1..14, which differ from the store's order.
-constexpr const char* kRulesFileColumns[] = {
-    "QZMiddleWare",     "QZWord",        "QZWordType",        "QZHardIdentifier",
-    "QZOffsetToObjectIdentifier",        "QZOffsetToTableIdentifier",
-    "QZCRUD",           "QZSkipPrefix",  "QZAddPrefix",       "QZSkipSuffix",
-    "QZHardEntryName",  "QZOffsetToEntryName",                "QZAttributeScope1",
-    "QZAttributeScope2"};
-
-bool isIntegerColumn(std::size_t column) { return column == 5 || column == 6 || column == 12; }
-
-std::int32_t parseDecimal(const std::string& text) {
-    std::int32_t value = 0;
-    const char* begin = text.data();
-    if (!text.empty() && text.front() == '+')
-        ++begin;
-    auto [end, error] = std::from_chars(begin, text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        throw platform::Exception("'" + text + "' is not a valid integer value");
-    return value;
-}
-
 std::optional<std::int32_t> tryParseDecimal(const std::string& text) {
     try {
-        return parseDecimal(std::string(platform::trim(text)));
+        return engine::parseDecimal(std::string(platform::trim(text)));
     } catch (const platform::Exception&) {
         return std::nullopt;
     }
-}
-
-// The rules file's lines: LF CR, CR LF, a lone CR and a lone LF each end one line.
-std::vector<std::string> rulesFileLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        char c = text[i];
-        if (c == '\n' || c == '\r') {
-            lines.push_back(text.substr(start, i - start));
-            char other = c == '\n' ? '\r' : '\n';
-            i += (i + 1 < text.size() && text[i + 1] == other) ? 2 : 1;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < text.size())
-        lines.push_back(text.substr(start));
-    return lines;
 }
 
 std::string timestamp() {
@@ -392,42 +352,7 @@ void TQZBaseFunctions::refillMiddlewareFrom(const std::string& fileName) {
 
 void TQZBaseFunctions::LoadCDS_MIDDLEWAREFromFile(const std::string& FileName) {
     try {
-        std::string text = platform::decodeSourceBytes(platform::readWholeFile(FileName));
-        for (const std::string& line : rulesFileLines(text)) {
-            if (line.empty())
-                break;
-            CDS_MIDDLEWARE.append();
-            std::size_t column = 1;
-            std::size_t start = 0;
-            while (start <= line.size() && column <= 14) {
-                std::size_t tab = line.find('\t', start);
-                std::string value =
-                    line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
-                if (!value.empty()) {
-                    const char* field = kRulesFileColumns[column - 1];
-                    if (isIntegerColumn(column)) {
-                        try {
-                            CDS_MIDDLEWARE.setFieldValue(field, parseDecimal(value));
-                        } catch (...) {
-                            CDS_MIDDLEWARE.cancel();
-                            throw;
-                        }
-                    } else {
-                        CDS_MIDDLEWARE.setFieldValue(field, value);
-                    }
-                }
-                if (tab == std::string::npos)
-                    break;
-                start = tab + 1;
-                ++column;
-            }
-            try {
-                CDS_MIDDLEWARE.post();
-            } catch (const platform::Exception&) {
-                CDS_MIDDLEWARE.cancel(); // no name, no trigger, or a name already taken
-            }
-        }
-        CDS_MIDDLEWARE.first();
+        engine::readRulesFile(CDS_MIDDLEWARE, FileName);
     } catch (...) {
         platform::reraise("TQZBaseFunctions.LoadCDS_MIDDLEWAREFromFile");
     }

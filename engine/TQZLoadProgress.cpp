@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 TQZLoadProgress::TQZLoadProgress(QWidget* Owner) : QDialog(Owner) {
     setWindowTitle("LoadProgress");
@@ -35,6 +36,10 @@ TQZLoadProgress::TQZLoadProgress(QWidget* Owner) : QDialog(Owner) {
     cbStop->setGeometry(361, 361, 73, 25);
     connect(cbClose, &QPushButton::clicked, this, &TQZLoadProgress::cbCloseClick);
     connect(cbStop, &QPushButton::clicked, this, &TQZLoadProgress::cbStopClick);
+    m_repaint = new QTimer(this);
+    m_repaint->setSingleShot(true);
+    m_repaint->setInterval(100);
+    connect(m_repaint, &QTimer::timeout, this, &TQZLoadProgress::showModelNow);
 }
 
 TQZLoadProgress::~TQZLoadProgress() {
@@ -49,6 +54,20 @@ void TQZLoadProgress::restoreCursor() {
 }
 
 void TQZLoadProgress::showModel() {
+    // The bar repaints only when its percentage changes.
+    pbProgress->setValue(m_model.progress());
+    const bool newLine = static_cast<int>(m_model.lines().size()) != lbProgress->count();
+    if (!newLine && std::chrono::steady_clock::now() - m_shownAt < std::chrono::milliseconds(100)) {
+        if (!m_repaint->isActive())
+            m_repaint->start();
+        return;
+    }
+    showModelNow();
+}
+
+void TQZLoadProgress::showModelNow() {
+    m_repaint->stop();
+    m_shownAt = std::chrono::steady_clock::now();
     const auto& lines = m_model.lines();
     // Only the changed tail is rewritten: reports come after every file.
     while (lbProgress->count() > static_cast<int>(lines.size()))
@@ -75,7 +94,7 @@ void TQZLoadProgress::Initialize(const std::string& DBName, bool Folders, bool R
     cbClose->setEnabled(false);
     cbStop->setEnabled(true);
     cbStop->show();
-    showModel();
+    showModelNow();
 }
 
 void TQZLoadProgress::ScriptRunned(std::int32_t Index, std::int32_t Count,
@@ -121,7 +140,7 @@ void TQZLoadProgress::FilesDependencyChecked(std::int32_t Index, std::int32_t Co
 void TQZLoadProgress::Finish(std::int32_t FilesLoaded, std::int64_t BytesLoaded,
                              std::int32_t Objects, std::int64_t Rows) {
     m_model.Finish(FilesLoaded, BytesLoaded, Objects, Rows);
-    showModel();
+    showModelNow();
     cbStop->hide();
     cbClose->setEnabled(true);
 }
@@ -156,5 +175,5 @@ void TQZLoadProgress::cbStopClick() {
     cbStop->setEnabled(false);
     StopFlag = true;
     m_model.stopInitiated();
-    showModel();
+    showModelNow();
 }

@@ -10,10 +10,13 @@
 
 #include <QDialog>
 
+#include <chrono>
+
 #include <cstdint>
 #include <string>
 
 class QListWidget;
+class QTimer;
 class QProgressBar;
 class QPushButton;
 
@@ -55,9 +58,15 @@ public slots:
     void cbStopClick();
 
 private:
+    // Reports come after every file; repainting the list for each costs more
+    // than the file. A changed count is shown at most every 100 ms, the rest
+    // by a timer; a new line, the end and a stop are shown at once.
     void showModel();
+    void showModelNow();
     void restoreCursor();
 
     engine::LoadProgressModel m_model;
     bool m_waitCursor = false; // Stop put up the hourglass until the window closes
+    QTimer* m_repaint;
+    std::chrono::steady_clock::time_point m_shownAt{};
 };

@@ -170,6 +170,16 @@ void TQZBaseFunctions::RegisterFunctionClass(const std::string& Name) {
     m_functions.push_back({Name, nullptr});
 }
 
+std::vector<std::string> TQZBaseFunctions::functionClasses() const {
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> names;
+    for (const FunctionEntry& entry : m_functions) {
+        if (entry.object == nullptr)
+            names.push_back(entry.name);
+    }
+    return names;
+}
+
 void TQZBaseFunctions::writeDefaultSettingsFile(const std::string& path) const {
     const std::string folder = platform::programFolder();
     // Lines end with CR LF and the file with an empty line; line 13 holds three

@@ -15,6 +15,7 @@
 #include <platform/MemoryTable.h>
 #include <platform/TextLog.h>
 
+#include "PossibleTargets.h"
 #include "WindowList.h"
 
 #include <QPointer>
@@ -76,6 +77,10 @@ public:
     // first empty line. Expects the table open; neither empties nor closes it.
     void LoadCDS_MIDDLEWAREFromFile(const std::string& FileName);
 
+    // The registered function class names in registration order (the FunctionClasses
+    // the settings dialogs are given); objects made from them are not listed.
+    std::vector<std::string> functionClasses() const;
+
     // ---- The load (TQZBaseFunctionsLoad.cpp) -----------------------------------
     void LoadDB(QObject* Progress, const std::string& DBName, bool Folders, bool RepScripts,
                 const std::string& FromDB, const std::string& Option) override;
@@ -109,6 +114,36 @@ public:
     // Phase 2 of a load: the dependencies of every file in state N.
     void UpdateDependencies(const std::string& DBName, TQZDataAccessInterface* DataAccess,
                             TQZLoadProgress* Progress, std::int32_t Pass);
+    // ---- Target choice of the dependency resolution (PossibleTargets.cpp) --------
+    // Chooses the target of the reference word current on the QZWORD cursor among
+    // PossibleTargets inside the scope (FileID, ObjectID), -1 meaning any; marks
+    // every candidate still standing, answers the first one's index or -1, and
+    // MatchCount the number marked. Reads only; data-access failures pass through.
+    std::int32_t MatchPossibleTargets(
+        std::int32_t FileID, std::int32_t ObjectID, std::vector<TPossibleTargets>& PossibleTargets,
+        std::vector<TPendingIdentifier>& PendingIdentifiers,
+        const std::vector<TReference>& References, TQZDataAccessInterface* DataAccess,
+        std::int32_t QZOBJECT, std::int32_t QZOBJECT_QZFileID, std::int32_t QZOBJECT_QZObjectID,
+        std::int32_t QZOBJECT_QZIcon, std::int32_t QZWORD, std::int32_t QZWORD2,
+        std::int32_t QZWORD_QZFileID, std::int32_t QZWORD_QZStatementID,
+        std::int32_t QZWORD_QZSectionLevel, std::int32_t QZWORD_QZWordID,
+        std::int32_t QZWORD_QZWord, std::int32_t LanguageID, std::int32_t& MatchCount);
+    // Appends a row from the calling word to every entry EntryName of the objects
+    // that inherit, directly or further down, from BaseIdentifier.
+    void CheckPossibleCalls(
+        const std::string& BaseIdentifier, const std::string& BaseParentName,
+        std::int32_t& RowCount, TQZDataAccessInterface* DataAccess, std::int32_t QZOBJECT,
+        std::int32_t QZOBJECT_QZFileID, std::int32_t QZOBJECT_QZObjectID,
+        std::int32_t QZOBJECT_Identifier, std::int32_t QZOBJECT_ParentName,
+        std::int32_t QZOBJECT_QZSystemID, std::int32_t QZOBJECT_QZComputerID,
+        std::int32_t QZOBJECT_QZApplicationID, const std::string& EntryName,
+        std::int32_t QZENTRY, std::int32_t QZENTRY_QZFileID, std::int32_t QZENTRY_QZObjectID,
+        std::int32_t QZENTRY_QZEntryID, bool CaseSensitive, std::int32_t InheritsFileID,
+        std::int32_t InheritsObjectID, std::int32_t FromSystemID, std::int32_t FromComputerID,
+        std::int32_t FromApplicationID, std::int32_t FromFileID, std::int32_t FromObjectID,
+        std::int32_t FromEntryID, std::int32_t FromStatementID, std::int32_t FromWordID,
+        std::int32_t DependencyType);
+
     bool batchMode() const { return m_batchMode; }
     void setBatchMode(bool on) { m_batchMode = on; }
 

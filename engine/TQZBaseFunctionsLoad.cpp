@@ -920,21 +920,6 @@ bool TQZBaseFunctions::askRebuild() {
     return question->property("Answer").toBool();
 }
 
-void TQZBaseFunctions::UpdateDependencies(const std::string& /*DBName*/,
-                                          TQZDataAccessInterface* DataAccess,
-                                          TQZLoadProgress* Progress, std::int32_t /*Pass*/) {
-    // Resolving references into dependency rows is not part of the system yet: the
-    // files stay in state N, so a later run resolves them.
-    std::int32_t files = DataAccess->GetTable("QZFILE");
-    std::int32_t count = 0;
-    if (DataAccess->SelectBegin(files, "QZDependencyChecked = 'N'")) {
-        do
-            ++count;
-        while (DataAccess->SelectNext(files));
-    }
-    Progress->FilesDependencyChecked(0, count, 0, 0);
-}
-
 void TQZBaseFunctions::DeleteFilesInDB(const std::string& DBName, bool /*Flag1*/, bool /*Flag2*/,
                                        const std::string& Folder) {
     platform::WaitCursor hourglass;

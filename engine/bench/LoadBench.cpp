@@ -3,22 +3,16 @@
 // read through the language object; and the same tree loaded again unchanged.
 // Reports source lines/s and checks the file and row counts afterwards.
 
+#include "BenchSupport.h"
+
 #include <engine/TQZBaseFunctions.h>
 
 #include <core/TQZDataAccessInterface.h>
 
-#include <platform/DialogService.h>
 #include <platform/MemoryTable.h>
-#include <platform/Package.h>
-#include <platform/ScriptedDialogService.h>
 
 #include <tests/support/TempFolder.h>
 
-#include <QApplication>
-
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
 #include <random>
 
 namespace {
@@ -57,14 +51,6 @@ std::int64_t writeTree(const testsupport::TempFolder& src, int files) {
     return lines;
 }
 
-void startEngine(TQZBaseFunctions& engine, const testsupport::TempFolder& home) {
-    (void)home;
-    engine.RegisterFunctionClass("OLEucDB");
-    engine.RegisterFunctionClass("LangDef_Natural");
-    engine.InitializeFunctions();
-    engine.setBatchMode(true);
-}
-
 void BM_LoadTree(benchmark::State& state) {
     const int files = static_cast<int>(state.range(0));
     std::int64_t lines = 0;
@@ -75,7 +61,7 @@ void BM_LoadTree(benchmark::State& state) {
         testsupport::TempFolder src;
         lines = writeTree(src, files);
         auto engine = std::make_unique<TQZBaseFunctions>(nullptr);
-        startEngine(*engine, home);
+        engine::bench::startEngine(*engine, "LangDef_Natural");
         TQZDataAccessInterface* db = engine->ConnectDB("", false);
         db->QZLOAD_Append("FOLDER", src.path(), "SYS", "", "", "APP");
         db->Commit(true, false);
@@ -91,9 +77,9 @@ void BM_LoadTree(benchmark::State& state) {
         engine.reset();
         state.ResumeTiming();
     }
-    state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines) *
-                                                       static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["lines/s"] =
+        benchmark::Counter(static_cast<double>(lines) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
 }
 
 void BM_LoadUnchangedTree(benchmark::State& state) {
@@ -103,7 +89,7 @@ void BM_LoadUnchangedTree(benchmark::State& state) {
     testsupport::TempFolder src;
     std::int64_t lines = writeTree(src, files);
     auto engine = std::make_unique<TQZBaseFunctions>(nullptr);
-    startEngine(*engine, home);
+    engine::bench::startEngine(*engine, "LangDef_Natural");
     TQZDataAccessInterface* db = engine->ConnectDB("", false);
     db->QZLOAD_Append("FOLDER", src.path(), "SYS", "", "", "APP");
     db->Commit(true, false);
@@ -119,15 +105,5 @@ BENCHMARK(BM_LoadUnchangedTree)->Arg(2000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    platform::ScriptedDialogService quiet;
-    platform::ScopedDialogService useQuiet(quiet);
-    platform::Package dataAccess =
-        platform::Package::open(std::string(VN_BIN_DIR) + "/QZLIB0220uc.so");
-    platform::Package natural = platform::Package::open(std::string(VN_BIN_DIR) + "/QZLIB0550.so");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return engine::bench::runBenchmarks(argc, argv, std::string(VN_BIN_DIR) + "/QZLIB0550.so");
 }

@@ -124,7 +124,7 @@ TEST_F(LoadTest, TheScanTakesFilesOfConfiguredExtensionsAndTheirFolders) {
     ASSERT_EQ(found.size(), 2u);
     EXPECT_TRUE(found.count(src.path() + "/a.tst"));
     EXPECT_TRUE(found.count(src.path() + "/sub/b.tst"));
-    EXPECT_EQ(found[src.path() + "/a.tst"].first, "N");
+    EXPECT_EQ(found[src.path() + "/a.tst"].first, "Y");
     EXPECT_TRUE(found[src.path() + "/a.tst"].second);
     EXPECT_EQ(attributes(1), std::vector<std::string>{"SYS"});
     EXPECT_EQ(attributes(2), std::vector<std::string>{"Common Source for SYS"});
@@ -236,7 +236,7 @@ TEST_F(LoadTest, AFileOfALanguageWithoutItsPluginFailsAndIsRetried) {
     addFolder(src.path());
     load();
     auto found = files();
-    EXPECT_EQ(found[src.path() + "/a.tst"].first, "N");
+    EXPECT_EQ(found[src.path() + "/a.tst"].first, "Y");
     EXPECT_EQ(found[src.path() + "/b.nat"].first, "E");
     auto log = logLines();
     auto error = std::find(log.begin(), log.end(),

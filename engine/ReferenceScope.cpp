@@ -1,0 +1,301 @@
+// The reference scope of a file and of its calling objects, the base-class walk
+// every search shares, and the row readers of the resolution.
+
+#include "ReferenceResolver.h"
+#include "TQZBaseFunctions.h"
+
+#include <core/TQZDataAccessInterface.h>
+
+#include <platform/Text.h>
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+using where::n;
+using where::q;
+
+constexpr std::int32_t kIncludeName = 403;
+constexpr std::int32_t kNestedIcon = 50;
+constexpr std::int32_t kCSharp = 30360;
+
+} // namespace
+
+void splitAtLastDot(const std::string& text, std::string& prefix, std::string& rest) {
+    const std::size_t dot = text.size() < 2 ? std::string::npos : text.rfind('.', text.size() - 2);
+    if (dot == std::string::npos) {
+        prefix.clear();
+        rest = text;
+        return;
+    }
+    prefix = text.substr(0, dot);
+    rest = text.substr(dot + 1);
+}
+
+// The scanner stores identifiers upper case, the source may write them either way.
+bool isInherited(const std::string& qualifier) {
+    return platform::equalsIgnoreCase(qualifier, "inherited");
+}
+bool isSelf(const std::string& qualifier) {
+    return platform::equalsIgnoreCase(qualifier, "self");
+}
+
+ReferenceResolver::ReferenceResolver(DependencyRun& run, std::int32_t fileID)
+    : RunStage(run), m_file(fileID) {
+    m_rowField = m_db.GetField(run.rowTable, "QZRow");
+}
+
+std::vector<ObjectRow> ReferenceResolver::objects(const std::string& where, bool second) {
+    const std::int32_t t = second ? m_run.object2Table : m_run.objectTable;
+    std::vector<ObjectRow> rows;
+    if (m_db.SelectBegin(t, where)) {
+        do
+            rows.push_back(objectRow(t));
+        while (m_db.SelectNext(t));
+    }
+    return rows;
+}
+
+std::vector<EntryRow> ReferenceResolver::entries(const std::string& where) {
+    const DependencyRun& r = m_run;
+    const std::int32_t t = r.entryTable;
+    std::vector<EntryRow> rows;
+    if (m_db.SelectBegin(t, where)) {
+        do {
+            EntryRow e;
+            e.FileID = intOf(t, r.entryFileID);
+            e.ObjectID = intOf(t, r.entryObjectID);
+            e.EntryID = intOf(t, r.entryEntryID);
+            e.LanguageID = intOf(t, r.entryLanguageID);
+            e.EntryName = textOf(t, r.entryEntryName);
+            e.ObjectIdentifier = textOf(t, r.entryObjectIdentifier);
+            e.EntryResultType = textOf(t, r.entryEntryResultType);
+            e.Scope = intOf(t, r.entryScope);
+            e.ParameterTypes = textOf(t, r.entryParameterTypes);
+            rows.push_back(std::move(e));
+        } while (m_db.SelectNext(t));
+    }
+    return rows;
+}
+
+std::vector<WordRow> ReferenceResolver::words(const std::string& where) {
+    std::vector<WordRow> rows;
+    if (m_db.SelectBegin(m_run.word2Table, where)) {
+        do
+            rows.push_back(wordRow(m_run.word2Table));
+        while (m_db.SelectNext(m_run.word2Table));
+    }
+    return rows;
+}
+
+const ObjectRow* ReferenceResolver::targetObject(std::int32_t file, std::int32_t object) {
+    auto [it, added] = m_objectCache.try_emplace({file, object});
+    if (added) {
+        std::vector<ObjectRow> rows =
+            objects("QZFileID = " + n(file) + " AND QZObjectID = " + n(object) + marker());
+        if (!rows.empty())
+            it->second = rows.front();
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+const std::string& ReferenceResolver::fileName(std::int32_t file) {
+    auto [it, added] = m_fileNames.try_emplace(file);
+    if (added && m_db.SelectBegin(m_run.fileTable, "QZFileID = " + n(file)))
+        it->second = m_db.GetFieldValue(m_run.fileTable, m_run.fileFileName).toString();
+    return it->second;
+}
+
+void ReferenceResolver::buildFilePart() {
+    const FileContext& f = m_run.file;
+    m_scope.clear();
+    if (f.UnknownIdentifierMark) {
+        // Identifiers are stored upper case, so the file's base name is too.
+        const std::vector<ObjectRow> main = objects(
+            "QZFileID = " + n(m_file) + " AND QZObjectID = 1000 AND QZObjectIdentifier LIKE " +
+            q(DependencyRun::likeText(platform::upperCase(f.BaseName)) + "%") +
+            DependencyRun::likeEscape());
+        if (!main.empty())
+            m_scope.push_back({main.front().FileID, main.front().ObjectID, true, false});
+
+        const std::vector<WordRow> includes =
+            words("QZFileID = " + n(m_file) + " AND QZWordType IN (" + n(kIncludeName) + "," +
+                  n(kObjectReference) + ")");
+        for (const WordRow& include : includes) {
+            const std::string name = platform::upperCase(include.Word);
+            std::vector<std::int32_t> files;
+            if (m_db.SelectBegin(m_run.fileTable, "UPPER(QZFileName) LIKE " +
+                                                      q(DependencyRun::likeText(name) + "%") +
+                                                      DependencyRun::likeEscape())) {
+                do {
+                    const std::string found = platform::upperCase(
+                        m_db.GetFieldValue(m_run.fileTable, m_run.fileFileName).toString());
+                    const std::size_t dot = found.find('.');
+                    if (found == name || (dot != std::string::npos && dot == name.size()))
+                        files.push_back(
+                            m_db.GetFieldValue(m_run.fileTable, m_run.fileFileID).toInt32());
+                } while (m_db.SelectNext(m_run.fileTable));
+            }
+            for (std::int32_t file : files)
+                for (const ObjectRow& o : objects("QZFileID = " + n(file)))
+                    m_scope.push_back({o.FileID, o.ObjectID, true, false});
+        }
+    }
+    if (f.LanguageID == kCSharp) {
+        const std::vector<ObjectRow> designer =
+            objects("QZLanguageID = " + n(f.LanguageID) + " AND QZObjectIdentifier = " +
+                    q(platform::upperCase(f.BaseName + ".Designer")));
+        if (!designer.empty())
+            m_scope.push_back({designer.front().FileID, designer.front().ObjectID, true, false});
+    }
+    m_run.stageMarker("FileDepCheckedFROM_Prep", m_file);
+}
+
+void ReferenceResolver::walkBases(std::string base, std::string parent,
+                                  const std::function<void(const ObjectRow&)>& visit) {
+    std::set<std::pair<std::int32_t, std::int32_t>> visited;
+    while (!base.empty()) {
+        std::vector<ObjectRow> rows =
+            objects("QZObjectIdentifier = " + q(base) +
+                        " AND QZSubObjectParentName = " + q(parent) + marker(),
+                    true);
+        ObjectRow found;
+        if (!rows.empty()) {
+            auto with = std::find_if(rows.begin(), rows.end(),
+                                     [](const ObjectRow& o) { return !o.ObjectInherits.empty(); });
+            found = with != rows.end() ? *with : rows.back();
+        } else {
+            const std::vector<ObjectRow> parents =
+                objects("QZObjectIdentifier = " + q(parent) + marker(), true);
+            if (parents.empty())
+                return;
+            rows = objects("QZFileID = " + n(parents.front().FileID) +
+                               " AND QZObjectIdentifier = " + q(base) + marker(),
+                           true);
+            if (rows.empty())
+                return;
+            found = rows.front();
+        }
+        // Stored inheritance may come back to a class met before.
+        if (!visited.insert({found.FileID, found.ObjectID}).second)
+            return;
+        base = found.ObjectInherits;
+        parent = found.InheritsParentName;
+        visit(found);
+    }
+}
+
+void ReferenceResolver::buildObjectPart() {
+    const FileContext& f = m_run.file;
+    while (!m_scope.empty() && !m_scope.back().FileLevel)
+        m_scope.pop_back();
+    m_callingObjectType.clear();
+
+    const ObjectRow* calling = targetObject(m_file, m_callingObject);
+    if (calling) {
+        m_callingObjectType = calling->ObjectType;
+        std::string enclosing = calling->SubObjectParentName;
+        if (enclosing > std::string(" ")) {
+            for (;;) {
+                const std::vector<ObjectRow> rows = objects(
+                    "QZFileID = " + n(m_file) + " AND QZObjectIdentifier = " + q(enclosing) +
+                    " AND QZIcon = 50" + marker());
+                if (rows.empty())
+                    break;
+                const ObjectRow& o = rows.front();
+                const bool listed = std::any_of(m_scope.begin(), m_scope.end(), [&](auto& r) {
+                    return r.FileID == o.FileID && r.ObjectID == o.ObjectID && !r.FileLevel &&
+                           !r.Inherited;
+                });
+                if (listed)
+                    break;
+                m_scope.push_back({o.FileID, o.ObjectID, false, false});
+                enclosing = o.SubObjectParentName;
+            }
+            const std::string base = platform::upperCase(f.BaseName) + ".";
+            for (const ObjectRow& o : objects("QZObjectIdentifier = " + q(enclosing) + marker())) {
+                if (o.Icon < 1 || o.Icon == kNestedIcon)
+                    continue;
+                if (!platform::upperCase(fileName(o.FileID)).starts_with(base))
+                    continue;
+                m_scope.push_back({o.FileID, o.ObjectID, false, false});
+                break;
+            }
+        }
+        if (f.ObjectInheritance)
+            walkBases(calling->ObjectInherits, calling->InheritsParentName,
+                      [&](const ObjectRow& o) {
+                          m_scope.push_back({o.FileID, o.ObjectID, false, true});
+                      });
+        if (f.QualifiedCalls)
+            writeTypeUses(*calling);
+    }
+    if (m_run.engine.LoadDebug)
+        for (const TReference& r : m_scope)
+            debugTimed("FileDepCheckedFROM_References\t" + n(m_file) + "\t" + n(r.FileID) + ";" +
+                       n(r.ObjectID) + ":" + (r.FileLevel ? "-1" : "0") + ":" +
+                       (r.Inherited ? "-1" : "0"));
+    m_run.resetDebugClock();
+}
+
+// Every declaration of a variable whose type is the calling object, in a file of
+// the scope, is a use of that object: one row per declaration, also when the
+// scope lists its file more than once or the file is resolved again.
+void ReferenceResolver::writeTypeUses(const ObjectRow& calling) {
+    const DependencyRun& r = m_run;
+    std::vector<WordRow> declarations;
+    std::vector<ObjectRow> named;
+    for (const ObjectRow& o : objects("QZFileID = " + n(m_file) + " AND QZObjectName = " +
+                                      q(calling.ObjectIdentifier) + marker())) {
+        for (WordRow& d : words("QZWordType = 437 AND QZObjectIdentifier = " + q(o.ObjectName))) {
+            declarations.push_back(std::move(d));
+            named.push_back(o);
+        }
+    }
+    if (declarations.empty())
+        return;
+    if (m_db.SelectBegin(r.dependencyTable, "QZFileID = " + n(m_file) + " AND QZObjectID = " +
+                                                n(m_callingObject) + " AND QZEntryID = 0")) {
+        do {
+            auto v = [&](std::int32_t field) {
+                return m_db.GetFieldValue(r.dependencyTable, field).toInt32();
+            };
+            m_typeUses.insert({m_callingObject, v(r.depFromFileID), v(r.depFromObjectID),
+                               v(r.depFromEntryID), v(r.depFromStatementID), v(r.depFromWordID)});
+        } while (m_db.SelectNext(r.dependencyTable));
+    }
+    const std::int32_t type = m_word.WordType;
+    for (std::size_t i = 0; i < declarations.size(); ++i) {
+        const WordRow& d = declarations[i];
+        const bool inScope = std::any_of(m_scope.begin(), m_scope.end(),
+                                         [&](const TReference& s) { return s.FileID == d.FileID; });
+        if (!inScope)
+            continue;
+        if (!m_typeUses
+                 .insert(
+                     {m_callingObject, d.FileID, d.ObjectID, d.EntryID, d.StatementID, d.WordID})
+                 .second)
+            continue;
+        const ObjectRow& o = named[i];
+        DependencyRow row;
+        row.FileID = m_file;
+        row.ObjectID = m_callingObject;
+        row.SystemID = m_run.file.SystemID;
+        row.ComputerID = m_run.file.ComputerID;
+        row.ApplicationID = m_run.file.ApplicationID;
+        row.FromFileID = d.FileID;
+        row.FromObjectID = d.ObjectID;
+        row.FromEntryID = d.EntryID;
+        row.FromStatementID = d.StatementID;
+        row.FromWordID = d.WordID;
+        row.FromSystemID = o.SystemID;
+        row.FromComputerID = o.ComputerID;
+        row.FromApplicationID = o.ApplicationID;
+        row.DependencyType = type;
+        m_run.rows.append(row);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,174 @@
+// Phase 2 of a load: the dependency resolution run over every file in state N,
+// its preparation of the changed files and its second run for the calling
+// files that stage 3 put on the re-check list.
+
+#include "TQZBaseFunctions.h"
+
+#include "DependencyRun.h"
+#include "DependencyStages.h"
+#include "ReferenceResolution.h"
+#include "TQZLoadProgress.h"
+
+#include <core/TQZDataAccessInterface.h>
+#include <platform/Exception.h>
+#include <platform/Variant.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+namespace {
+
+using engine::DependencyRun;
+using platform::Variant;
+
+std::string id(std::int64_t value) {
+    return std::to_string(value);
+}
+
+bool contains(const std::vector<std::int32_t>& list, std::int32_t value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// An empty text is the minimum of no rows: no further file.
+bool nextFile(DependencyRun& run, const std::string& statement, std::int32_t& fileID) {
+    const std::string value = run.firstValue(statement);
+    if (value.empty())
+        return false;
+    fileID = Variant(value).toInt32();
+    return true;
+}
+
+void setToResolve(DependencyRun& run, const std::string& where) {
+    if (run.db.SelectBegin(run.fileTable, where))
+        run.db.SetFieldValue(run.fileTable, run.fileDependencyChecked,
+                             Variant(std::string(engine::kToResolve)));
+}
+
+// Stage 2: the middleware files go to N; then the outgoing rows of every N file
+// are deleted and the files counted.
+void prepareChangedFiles(DependencyRun& run) {
+    if (run.Pass == 1) {
+        for (std::int32_t fileID : run.MiddlewareFiles) {
+            setToResolve(run, "QZFileID = " + id(fileID));
+            run.db.Commit(true, false);
+        }
+    }
+    run.debugTimed("BeforeDelete dependences for all CHANGED Files");
+    run.ChangedFiles = 0;
+    run.ChangedSize = 0;
+    run.PreparedFiles.clear();
+    std::int32_t fileID = 0;
+    bool found = nextFile(
+        run, "SELECT MIN(QZFileID) FROM QZFile WHERE QZFileID > 0 AND QZDependencyChecked = 'N'",
+        fileID);
+    while (found) {
+        if (run.db.SelectBegin(run.fileTable, "QZFileID = " + id(fileID)))
+            run.ChangedSize += run.db.GetFieldValue(run.fileTable, run.fileFileSize).toInt64();
+        run.db.Delete(run.dependencyTable, "QZFromFileID = " + id(fileID), false);
+        run.db.Commit(true, false);
+        run.pump();
+        ++run.ChangedFiles;
+        run.PreparedFiles.push_back(fileID);
+        found = nextFile(run,
+                         "SELECT MIN(QZFileID) FROM QZFile WHERE QZFileID > " + id(fileID) +
+                             " AND QZDependencyChecked = 'N'",
+                         fileID);
+    }
+    run.db.Commit(true, false);
+    run.debugTimed("DepCheckPrepared");
+}
+
+void reportFiles(DependencyRun& run) {
+    run.progress.FilesDependencyChecked(run.FilesDone, run.ChangedFiles, run.ChangedSize,
+                                        run.DoneSize);
+    run.pump();
+    if (run.stopRequested())
+        throw engine::RunStopped{};
+}
+
+// One file of the loop, from its selection in state N to its report.
+void workFile(DependencyRun& run) {
+    const std::string self = "QZFileID = " + id(run.FileID);
+    if (!run.db.SelectBegin(run.fileTable, self + " AND QZDependencyChecked = 'N'"))
+        return;
+    // A caller that only went to N on the re-check list keeps its old outgoing
+    // rows until the second run prepares it; resolving it now would double them.
+    if (contains(run.RecheckFiles, run.FileID) && !contains(run.PreparedFiles, run.FileID))
+        return;
+    engine::setFileContext(run);
+    if (run.TotalFiles > run.ChangedFiles && run.Pass == 1) {
+        engine::checkIncomingDependencies(run);
+        run.FileClock = std::chrono::steady_clock::now();
+    }
+    // Stage 3 ended with a commit, which closed every selection.
+    run.db.SelectBegin(run.fileTable, self);
+    run.resetDebugClock();
+    engine::ResolveFileReferences(run, run.FileID);
+    engine::runPackageStage(run);
+
+    if (!run.db.SelectBegin(run.fileTable, self))
+        throw platform::Exception("The file " + id(run.FileID) + " is no longer in QZFILE");
+    run.DoneSize += run.db.GetFieldValue(run.fileTable, run.fileFileSize).toInt64();
+    ++run.FilesDone;
+    run.db.SetFieldValue(run.fileTable, run.fileDependencyChecked,
+                         Variant(std::string(engine::kResolved)));
+    run.db.Commit(true, false);
+    reportFiles(run);
+    run.debugSince(run.FileClock, "FileDepCheckedFROM\t" + id(run.FileID));
+}
+
+} // namespace
+
+void TQZBaseFunctions::UpdateDependencies(const std::string& DBName,
+                                          TQZDataAccessInterface* DataAccess,
+                                          TQZLoadProgress* Progress, std::int32_t Pass) {
+    try {
+        if (DataAccess == nullptr || Progress == nullptr)
+            throw platform::Exception("No database or no progress window");
+        DebugClock = std::chrono::steady_clock::now();
+        DependencyRun run(*this, *DataAccess, *Progress, DBName, Pass);
+        try {
+            run.TotalFiles = DataAccess->GetCount(run.fileTable);
+            if (Pass == 1)
+                engine::runMiddlewarePass(run);
+            prepareChangedFiles(run);
+
+            std::int32_t fileID = 0;
+            if (nextFile(run, "SELECT MIN(QZFileID) FROM QZFile WHERE QZFileID > 0", fileID)) {
+                run.file.Language = nullptr;
+                run.FilesDone = 0;
+                run.DoneSize = 0;
+                reportFiles(run);
+                bool more = true;
+                while (more) {
+                    run.FileClock = std::chrono::steady_clock::now();
+                    run.FileID = fileID;
+                    workFile(run);
+                    DataAccess->Commit(true, false);
+                    more = nextFile(
+                        run, "SELECT MIN(QZFileID) FROM QZFile WHERE QZFileID > " + id(run.FileID),
+                        fileID);
+                }
+                DataAccess->Commit(true, false);
+                run.pump();
+            }
+            run.SQL.clear();
+            if (run.rows.failedAppends() > 0)
+                Progress->WriteError(id(run.rows.failedAppends()) +
+                                     " dependency rows could not be written");
+        } catch (const engine::RunStopped&) {
+            return;
+        }
+        if (run.RecheckFiles.empty())
+            return;
+        for (std::int32_t fileID : run.RecheckFiles) {
+            setToResolve(run, "QZFileID = " + id(fileID) + " AND QZDependencyChecked <> 'E'");
+            DataAccess->Commit(true, false);
+        }
+        run.pump();
+        UpdateDependencies(DBName, DataAccess, Progress, Pass + 1);
+    } catch (...) {
+        platform::reraise("TQZBaseFunctions.UpdateDependencies");
+    }
+}

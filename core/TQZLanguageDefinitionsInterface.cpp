@@ -1592,11 +1592,8 @@ void TQZLanguageDefinitionsInterface::CheckIdentifier(std::int32_t WordIndex) {
         const auto i = static_cast<std::size_t>(WordIndex);
         TWordTable& w = Words.at(i);
         CheckPendingIdentifier(WordIndex);
-        auto typeAt = [this](std::size_t k, std::ptrdiff_t offset) -> TWordType {
-            const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(k) + offset;
-            if (at < 0 || at >= static_cast<std::ptrdiff_t>(Words.size()))
-                return -2; // no such word
-            return Words[static_cast<std::size_t>(at)].WordType;
+        auto typeAt = [this](std::size_t k, std::ptrdiff_t offset) {
+            return wordTypeNear(static_cast<std::int32_t>(k), offset);
         };
         auto qualifiedBefore = [&]() {
             return typeAt(i, -1) == wtQualifier && typeAt(i, -2) != kFirstQualifierKeyword;
@@ -2005,4 +2002,64 @@ void TQZLanguageDefinitionsInterface::DumpAtError(bool FileComplete, bool Object
     if (!out)
         throw platform::Exception("Cannot write the file \"" + path + "\"");
     out.close(); // a failure of the close is ignored
+}
+
+TWordTable* TQZLanguageDefinitionsInterface::wordNear(std::int32_t WordIndex,
+                                                      std::ptrdiff_t Offset) {
+    const std::ptrdiff_t k = static_cast<std::ptrdiff_t>(WordIndex) + Offset;
+    return k >= 0 && k < static_cast<std::ptrdiff_t>(Words.size())
+               ? &Words[static_cast<std::size_t>(k)]
+               : nullptr;
+}
+
+TWordType TQZLanguageDefinitionsInterface::wordTypeNear(std::int32_t WordIndex,
+                                                        std::ptrdiff_t Offset) {
+    const TWordTable* word = wordNear(WordIndex, Offset);
+    return word ? word->WordType : TWordType(-2);
+}
+
+void TQZLanguageDefinitionsInterface::checkEmbeddedSqlNames(std::int32_t WordIndex) {
+    constexpr TWordType kQualifierOfTable = 451;
+    constexpr TWordType kQualifierOfUse = 452;
+    constexpr TWordType kSelectFrom = 193;
+    TWordTable& w = Words.at(static_cast<std::size_t>(WordIndex));
+    if (w.Context != 350 && w.Context != 351 && w.Context != 352)
+        return;
+    auto at = [this, WordIndex](std::ptrdiff_t offset) { return wordNear(WordIndex, offset); };
+    auto typeAt = [this, WordIndex](std::ptrdiff_t offset) {
+        return wordTypeNear(WordIndex, offset);
+    };
+    auto isQuote = [](TWordType type) {
+        return type == wtStringDelimiter || type == wtAltStringDelimiter;
+    };
+    if (w.Word == ".") {
+        if (at(-1) && platform::upperCase(at(-1)->Word) == "END-EXEC")
+            return;
+        const bool quoted = isQuote(typeAt(1));
+        TWordTable* qualifier = quoted ? at(-2) : at(-1);
+        TWordTable* name = quoted ? at(2) : at(1);
+        if (!qualifier || !name)
+            return;
+        if (qualifier->WordType >= wtCrudInsert && qualifier->WordType <= wtCrudDelete) {
+            name->WordType = qualifier->WordType;
+            qualifier->WordType = kQualifierOfTable;
+        } else if (qualifier->WordType == wtVariableUse) {
+            name->WordType = wtVariableUse;
+            qualifier->WordType = kQualifierOfUse;
+        }
+    } else if (w.Context == 351 && w.WordType == wtCrudSelect && at(1) && at(1)->Word == ".") {
+        if (TWordTable* name = at(2)) {
+            name->WordType = wtCrudSelect;
+            w.WordType = kQualifierOfTable;
+        }
+    } else if (w.Context == 350 && typeAt(-1) == kSelectFrom) {
+        if (w.Word == "(") {
+            w.WordType = kSelectFrom; // the table follows later
+        } else if (isQuote(w.WordType)) {
+            if (TWordTable* name = at(1))
+                name->WordType = wtCrudSelect;
+        } else {
+            w.WordType = wtCrudSelect;
+        }
+    }
 }

@@ -284,6 +284,16 @@ public:
     // The declared type of the variable named by the word; empty when none.
     std::string IsVariableDeclaredAs(std::int32_t WordIndex);
     void UpdateLatestVariableDefinition(std::int32_t WordIndex, bool Extend);
+    // Embedded SQL at the word at WordIndex, for the languages that replace
+    // CheckIdentifier (contexts 350 to 352): a qualifier passes its access type
+    // (100006-100009) or its variable use (438) on to the name after its "." and
+    // becomes 451 or 452; a table after the "from" (193) of a SELECT is read (100007).
+    void checkEmbeddedSqlNames(std::int32_t WordIndex);
+    // The word Offset places from the word at WordIndex, nullptr outside the table
+    // (words near its end may not have their neighbours yet), and its type, -2
+    // outside the table.
+    TWordTable* wordNear(std::int32_t WordIndex, std::ptrdiff_t Offset);
+    TWordType wordTypeNear(std::int32_t WordIndex, std::ptrdiff_t Offset);
     void CheckPendingIdentifier(std::int32_t WordIndex);
     void CheckDataFlow(std::int32_t WordIndex);
     // Writes what was collected through DataAccess and empties what it wrote: the

@@ -1,5 +1,13 @@
 #include "TQZLangDef_BULLCOB.h"
 
+#include <platform/Exception.h>
+#include <platform/Text.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <string_view>
+
 // The definition tables of Bull COBOL source with embedded SQL and CICS, one
 // setter call per row. Rows stand in the order they are tried: the first matching
 // break word, keyword row or context rule wins.
@@ -24,6 +32,8 @@ TQZLangDef_BULLCOB::TQZLangDef_BULLCOB(QObject* Owner, const std::string& Progra
     ObjectInheritance = false;
     IdentifiersAlwaysCalls = false;
     EntryLookupByName = false;
+    NextLabelStartsEntry = false;
+    GlobalEntries.clear();
 
     // clang-format off
     // Break words, tried in order: a longer text stands before its prefix.
@@ -599,4 +609,382 @@ TQZLangDef_BULLCOB::TQZLangDef_BULLCOB(QObject* Owner, const std::string& Progra
     SetFObjectIcons("", "copy", 52);
     SetFObjectIcons("", "",     18);
     // clang-format on
+}
+
+// ---- Scanning rules -------------------------------------------------------------
+
+namespace {
+
+// Word and section types the rules below test or give.
+constexpr TWordType kSection = 128;        // "section" that opens an entry
+constexpr TWordType kEntryName = 431;      // a paragraph or section name that opens an entry
+constexpr TWordType kLevelNumber = 439;    // a level number of the data division
+constexpr TWordType kLabel = 446;          // a paragraph label
+constexpr TWordType kGivesTo = 158;        // "to", "from"
+constexpr TWordType kLeaves = 181;         // "exit", "goback", "stop"
+constexpr TWordType kGo = 182;             // "go"
+constexpr TWordType kCloseTwice = 99004;   // end-exec
+constexpr TWordType kPopTwice = 99030;     // end-exec inside SQL clauses
+constexpr TWordType kPopThrice = 99033;
+constexpr TSectionType kSqlSection = 23;
+constexpr std::int32_t kComputeContext = 320;
+constexpr std::int32_t kProcedureContext = 25;
+constexpr std::int32_t kEntryContext = 30;
+
+// The sequence area and the indicator column; the identification area from 73.
+constexpr std::int32_t kIndicatorColumn = 7;
+constexpr std::int32_t kAreaA = 8;
+constexpr std::int32_t kLastCodeColumn = 72;
+
+// Verbs that start a statement when they stand first in their row; every word
+// beginning with "END-" does too.
+constexpr std::string_view kStatementVerbs[] = {
+    "ACCEPT",   "ADD",      "CALL",     "COMPUTE", "CONTINUE", "COPY",     "CLOSE",
+    "DISPLAY",  "DIVIDE",   "EJECT",    "ELSE",    "END",      "EVALUATE", "EXEC",
+    "EXIT",     "GOBACK",   "GO",       "IF",      "INITIALIZE", "INSPECT", "MOVE",
+    "MULTIPLY", "NEXT",     "PERFORM",  "READ",    "OPEN",     "SET",      "SUBTRACT",
+    "STOP",     "STRING",   "UNSTRING", "WHEN",    "WHILE",    "WRITE"};
+
+bool isStatementVerb(const std::string& upper) {
+    if (upper.starts_with("END-"))
+        return true;
+    for (std::string_view verb : kStatementVerbs) {
+        if (upper == verb)
+            return true;
+    }
+    return false;
+}
+
+bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+std::int32_t nextStatement(std::int32_t statement) {
+    return (statement / kIdentifierStep + 1) * kIdentifierStep;
+}
+
+// The text without folder, up to its first ".", upper-cased.
+std::string fileStem(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return platform::upperCase(name.substr(0, name.find('.')));
+}
+
+} // namespace
+
+void TQZLangDef_BULLCOB::startFileIfNew() {
+    // A file that failed before its end must not hand its flag or its ENTRY names
+    // to the next file.
+    if (m_fileNumber == FileNumber)
+        return;
+    m_fileNumber = FileNumber;
+    NextLabelStartsEntry = false;
+    GlobalEntries.clear();
+}
+
+// Fixed columns: the sequence area and the identification area give no words,
+// column 7 marks comments and continuations, a word in area A is a paragraph
+// label, and a decimal point stays inside its number.
+bool TQZLangDef_BULLCOB::IsWordBreak(const std::string& Line, std::int32_t Pos,
+                                     std::int32_t& BreakLength, TWordType& WordType,
+                                     std::string& ReplaceChar) {
+    startFileIfNew();
+    const auto size = static_cast<std::int32_t>(Line.size());
+    if (Pos < 1 || Pos > size)
+        return TQZLanguageDefinitionsInterface::IsWordBreak(Line, Pos, BreakLength, WordType,
+                                                            ReplaceChar);
+    const char c = Line[static_cast<std::size_t>(Pos) - 1];
+    auto nextStatementHere = [this]() {
+        CurrentStatementID = nextStatement(CurrentStatementID);
+        NextWordID = kIdentifierStep;
+        // A COMPUTE has no end word: the next statement ends it.
+        if (Sections.size() > 1 && Sections.back().Context == kComputeContext)
+            Sections.pop_back();
+    };
+    if (Pos == kIndicatorColumn) {
+        if (c == '*' || c == '/') {
+            BreakLength = 1;
+            WordType = wtLineComment;
+            CurrentStatementID = nextStatement(CurrentStatementID);
+            NextWordID = kIdentifierStep;
+            return true;
+        }
+        if (c == '-' && (InString || InAltString)) {
+            // The row continues the string, and with it the statement of the row before.
+            if (!Rows.empty())
+                CurrentStatementID = Rows.back().StatementID + 1;
+            if (InString)
+                InString = false;
+            else
+                InAltString = false;
+        }
+        BreakLength = 1;
+        WordType = wtBlank;
+        return true;
+    }
+    if (Pos == kAreaA && !InComment && !InLineComment && static_cast<unsigned char>(c) > ' ' &&
+        !(isDigit(c) && CurrentEntryID == 0)) {
+        if (platform::upperCase(Line).find(" SECTION") != std::string::npos) {
+            nextStatementHere();
+            return TQZLanguageDefinitionsInterface::IsWordBreak(Line, Pos, BreakLength,
+                                                                WordType, ReplaceChar);
+        }
+        std::string_view label = std::string_view(Line).substr(kAreaA - 1);
+        label = platform::trim(label.substr(0, label.find(' ')));
+        label = platform::trim(label.substr(0, label.find('.')));
+        BreakLength = std::max<std::int32_t>(static_cast<std::int32_t>(label.size()), 1);
+        WordType = NextLabelStartsEntry ? kEntryName : kLabel;
+        NextLabelStartsEntry = false;
+        nextStatementHere();
+        return true;
+    }
+    if (Pos > kAreaA && Pos <= kLastCodeColumn - 1 && c == '.' && isDigit(Line[Pos - 2]) &&
+        Pos < size && isDigit(Line[static_cast<std::size_t>(Pos)]))
+        return false;
+    if (Pos < kIndicatorColumn) {
+        BreakLength = 1;
+        WordType = wtBlank;
+        return true;
+    }
+    if (Pos > kLastCodeColumn) {
+        BreakLength = size - kLastCodeColumn;
+        WordType = wtBlank;
+        return true;
+    }
+    return TQZLanguageDefinitionsInterface::IsWordBreak(Line, Pos, BreakLength, WordType,
+                                                        ReplaceChar);
+}
+
+// DECLARE TABLE, the end of a DECLARE, level numbers, which labels and sections
+// become entries, statement starts and numbers, around the keyword look-up.
+bool TQZLangDef_BULLCOB::GetWordType(const std::string& Word, TWordType& WordType) {
+    try {
+        startFileIfNew();
+        if (Words.empty())
+            throw platform::Exception("no word is being scanned");
+        TWordType type = WordType;
+        bool found = TQZLanguageDefinitionsInterface::GetWordType(Word, type);
+        // The look-up may have glued the word to the ones before it.
+        const std::size_t n = Words.size() - 1;
+        auto firstOfRow = [this](std::size_t k) {
+            return k == 0 || Words[k - 1].SequentialRowID != Words[k].SequentialRowID;
+        };
+        auto numbers = [&]() {
+            const TWordTable& current = Words.back();
+            const std::string& text = current.Word;
+            if (found || type != kNotTyped || current.Context == 210 || text.size() < 2 ||
+                !(isDigit(text[0]) || text[0] == '-'))
+                return;
+            for (std::size_t k = 1; k < text.size(); ++k) {
+                if (!isDigit(text[k]) && text[k] != '.')
+                    return;
+            }
+            type = wtHardcodedValue;
+            found = true;
+        };
+        auto answer = [&]() {
+            if (found)
+                WordType = type;
+            return found;
+        };
+        if (n == 0) {
+            numbers();
+            return answer();
+        }
+        TWordTable& current = Words[n];
+        const std::string word = platform::upperCase(current.Word);
+        TWordTable& one = Words[n - 1];
+        const auto level = current.SectionLevel;
+
+        // DECLARE name TABLE declares a table: no entry of its own.
+        if (current.Context == 358 && word == "TABLE" && n >= 2 &&
+            platform::upperCase(Words[n - 2].Word) == "DECLARE") {
+            if (!Entries.empty())
+                Entries.pop_back();
+            if (Sections.size() > 1)
+                Sections.pop_back();
+            const TSectionLevel& top = Sections.back();
+            CurrentEntryID = top.EntryID;
+            LastEntryID = Entries.empty() ? CurrentEntryID : Entries.back().EntryID;
+            for (std::size_t k = n + 1; k > 0 && Words[k - 1].EntryID > CurrentEntryID; --k) {
+                TWordTable& moved = Words[k - 1];
+                moved.EntryID = CurrentEntryID;
+                moved.SectionType = top.SectionType;
+                moved.Context = top.Context;
+                moved.SectionLevel -= 1;
+            }
+            WordType = wtUndefined;
+            return true;
+        }
+
+        // END-EXEC of a DECLARE also ends the DECLARE's entry.
+        if (current.SectionType == kSqlSection && word == "END-EXEC") {
+            auto levelDown = [this](std::size_t k) -> const TSectionLevel* {
+                return Sections.size() > k ? &Sections[Sections.size() - 1 - k] : nullptr;
+            };
+            if (type == kCloseTwice && levelDown(1) && levelDown(1)->SectionType == stEntry) {
+                current.EntryID = CurrentEntryID;
+                Sections.pop_back();
+                type = kPopTwice;
+                if (const TSectionLevel* l = levelDown(3))
+                    CurrentEntryID = l->EntryID;
+            } else if (type == kPopTwice && levelDown(2) &&
+                       levelDown(2)->SectionType == stEntry) {
+                current.EntryID = CurrentEntryID;
+                Sections.pop_back();
+                type = kPopThrice;
+                if (const TSectionLevel* l = levelDown(4))
+                    CurrentEntryID = l->EntryID;
+            }
+        }
+
+        const bool inProcedure = (current.Context == kProcedureContext && level == 3) ||
+                                 (current.Context == kEntryContext && level == 4);
+        if (found && type == kGivesTo) {
+            // GO TO and EQUAL TO give no value.
+            if (platform::upperCase(one.Word) == "GO" || platform::upperCase(one.Word) == "EQUAL")
+                type = wtUndefined;
+        } else {
+            // A value first in its row of the data division is a level number.
+            if (current.EntryID == 0 && firstOfRow(n - 1) && one.WordType == wtHardcodedValue &&
+                current.WordType == kNotTyped && !found) {
+                one.WordType = kLevelNumber;
+                CheckUpdates(static_cast<std::int32_t>(n - 1));
+                WordType = wtVariableDeclaration;
+                return true;
+            }
+            // After STOP RUN, GOBACK or EXIT, and after a GO where ENTRY names
+            // exist, the next paragraph or section starts an entry.
+            if (found && type == kLeaves && inProcedure) {
+                NextLabelStartsEntry = true;
+            } else if (current.Context == kProcedureContext && !GlobalEntries.empty() &&
+                       !NextLabelStartsEntry) {
+                NextLabelStartsEntry = true;
+            } else if (found && type == kGo && !GlobalEntries.empty() && inProcedure) {
+                NextLabelStartsEntry = true;
+            } else if (found && type == kProcedureSection && NextLabelStartsEntry) {
+                type = kSection;
+                NextLabelStartsEntry = false;
+            } else if (found && type == kSection && NextLabelStartsEntry) {
+                NextLabelStartsEntry = false;
+            }
+        }
+
+        // A verb first in its row starts a statement.
+        if (firstOfRow(n) && isStatementVerb(word)) {
+            CurrentStatementID = nextStatement(CurrentStatementID);
+            current.StatementID = CurrentStatementID;
+            if (Sections.size() > 1 && Sections.back().Context == kComputeContext) {
+                Sections.pop_back();
+                const TSectionLevel& top = Sections.back();
+                current.SectionType = top.SectionType;
+                current.Context = top.Context;
+                current.SectionLevel = static_cast<std::int32_t>(Sections.size()) - 1;
+                type = kNotTyped;
+                found = TQZLanguageDefinitionsInterface::GetWordType(current.Word, type);
+            }
+        }
+        numbers();
+        return answer();
+    } catch (...) {
+        platform::reraise("TQZLangDef_BULLCOB.GetWordType");
+    }
+}
+
+// Embedded SQL, map and include names, a name and its SECTION as one entry,
+// variable uses, the object's name from a module comment, COMPUTE and ENTRY
+// names; the base class's own identifier handling does not apply.
+void TQZLangDef_BULLCOB::CheckIdentifier(std::int32_t WordIndex) {
+    try {
+        startFileIfNew();
+        TWordTable& w = Words.at(static_cast<std::size_t>(WordIndex));
+        auto at = [this, WordIndex](std::ptrdiff_t offset) {
+            return wordNear(WordIndex, offset);
+        };
+        auto typeAt = [this, WordIndex](std::ptrdiff_t offset) {
+            return wordTypeNear(WordIndex, offset);
+        };
+        auto textAt = [&at](std::ptrdiff_t offset) {
+            const TWordTable* word = at(offset);
+            return word ? word->Word : std::string();
+        };
+
+        checkEmbeddedSqlNames(WordIndex);
+
+        if (w.WordType == kQualifiedIdentifier) {
+            // A map name of a CICS MAP option.
+            if (platform::upperCase(textAt(-3)) == "MAP")
+                w.ObjectIdentifier = w.Word + "_MAP";
+        } else if (w.WordType == kObjectReference) {
+            w.ObjectIdentifier = w.Word;
+        } else if (typeAt(-1) == kEntryName && w.WordType == kSection &&
+                   at(-1)->EntryID != w.EntryID) {
+            // A name and its SECTION that both opened an entry are one entry.
+            if (!Entries.empty())
+                Entries.pop_back();
+            CurrentEntryID = std::max(CurrentEntryID - kIdentifierStep, 0);
+            for (TWordTable& word : Words) {
+                if (word.EntryID > CurrentEntryID)
+                    word.EntryID = CurrentEntryID;
+            }
+            for (TRowTable& row : Rows) {
+                if (row.EntryID > CurrentEntryID)
+                    row.EntryID = CurrentEntryID;
+            }
+        } else if (w.WordType == kNotTyped) {
+            if (!IsVariableDeclaredAs(WordIndex).empty())
+                w.WordType = wtVariableUse;
+        } else if (w.StatementID < 20 * kIdentifierStep && w.WordType == wtWordInComment &&
+                   typeAt(-1) == wtWordInComment && typeAt(-2) == wtWordInComment &&
+                   typeAt(-3) == wtWordInComment && textAt(-1) == ":" &&
+                   textAt(-2) == "NAME" && textAt(-3) == "MODULE") {
+            // MODULE NAME : X among the first statements names the object.
+            if (!Objects.empty()) {
+                Objects.back().ObjectName = w.Word;
+                Objects.back().ObjectIdentifier = w.Word;
+            }
+        }
+
+        if (Words.size() > 4) {
+            if (typeAt(-4) == kComputeStart)
+                at(-4)->WordType = wtComputation;
+            else if (typeAt(-4) == kGivesTo && typeAt(-2) == kGivesTo)
+                at(-2)->WordType = wtUndefined;
+        }
+
+        if (w.WordType == kEntryWord)
+            GlobalEntries.push_back({w.Word});
+    } catch (...) {
+        platform::reraise("TQZLangDef_BULLCOB.CheckIdentifier");
+    }
+}
+
+// A file without PROGRAM-ID is a copy member named after the file; the names of
+// its ENTRY statements can be called from other objects.
+void TQZLangDef_BULLCOB::OnBeforeSaveToDB(bool FileComplete, bool) {
+    try {
+        startFileIfNew();
+        if (!FileComplete)
+            return;
+        if (!Objects.empty()) {
+            TObjectTable& object = Objects.front();
+            if (object.ObjectIdentifier.find('.') != std::string::npos) {
+                object.ObjectIdentifier = fileStem(FileName);
+                object.ObjectName = object.ObjectIdentifier;
+                object.ObjectType = "COPY";
+            } else {
+                object.ObjectType = platform::upperCase(object.ObjectType);
+            }
+        }
+        NextLabelStartsEntry = false;
+        for (const TGlobalEntry& global : GlobalEntries) {
+            for (TEntryTable& entry : Entries) {
+                if (entry.EntryName == global.Name) {
+                    entry.ObjectIdentifier = entry.EntryName;
+                    break;
+                }
+            }
+        }
+        GlobalEntries.clear();
+    } catch (...) {
+        platform::reraise("TQZLangDef_BULLCOB.OnBeforeSaveToDB");
+    }
 }

@@ -1,5 +1,11 @@
 #include "TQZLangDef_Natural.h"
 
+#include <platform/Exception.h>
+#include <platform/Text.h>
+
+#include <cstddef>
+#include <string_view>
+
 // The definition tables of NATURAL source, one setter call per row. Rows stand in
 // the order they are tried: the first matching break word, keyword row or context
 // rule wins.
@@ -24,6 +30,8 @@ TQZLangDef_Natural::TQZLangDef_Natural(QObject* Owner, const std::string& Progra
     ObjectInheritance = false;
     IdentifiersAlwaysCalls = false;
     EntryLookupByName = false;
+    PendingEntryName.clear();
+    LastAccessedTable.clear();
 
     // clang-format off
     // Break words, tried in order: a longer text stands before its prefix.
@@ -590,4 +598,481 @@ TQZLangDef_Natural::TQZLangDef_Natural(QObject* Owner, const std::string& Progra
     SetFObjectIcons("", "nat-win",  16);
     SetFObjectIcons("", "",         18);
     // clang-format on
+}
+
+// ---- Scanning rules -------------------------------------------------------------
+
+namespace {
+
+// Word and section types the rules below test or give.
+constexpr TWordType kSubroutine = 128;       // "subroutine", or the name after DEFINE
+constexpr TWordType kSubroutineName = 431;   // the name after "subroutine"
+constexpr TWordType kEndOfDataBlock = 434;   // "end-define" at file level
+constexpr TWordType kLevelNumber = 439;      // the level number of a declaration
+constexpr TWordType kAttribute = 440;        // an attribute after a declaration
+constexpr TWordType kLabel = 446;            // a label before "."
+constexpr TWordType kGivesTo = 158;          // "to"
+constexpr TSectionType kSqlSection = 23;
+constexpr std::int32_t kFirstEntry = 1000;   // the program body
+
+// Statement keywords: the first word of a row that is one of them starts a
+// statement. Every word beginning with "END-" does too.
+constexpr std::string_view kStatementKeywords[] = {
+    "ACCEPT",  "ADD",      "CALLNAT",    "CALL",     "COMPUTE",  "CONTINUE", "COPY",
+    "CLOSE",   "DECIDE",   "DEFINE",     "DISPLAY",  "DIVIDE",   "ELSE",     "END",
+    "ESCAPE",  "EVALUATE", "EXAMINE",    "EXEC",     "EXIT",     "FIND",     "FOR",
+    "GLOBAL",  "GOBACK",   "GO",         "IF",       "INCDIC",   "INCLUDE",  "INITIALIZE",
+    "INPUT",   "INSPECT",  "LOCAL",      "MOVE",     "MULTIPLY", "NEXT",     "PERFORM",
+    "REINPUT", "REPEAT",   "RESET",      "RULEVAR",  "OPEN",     "SEPARATE", "SET",
+    "SUBTRACT", "STRING",  "WHEN",       "WHILE"};
+
+bool isStatementKeyword(const std::string& upper) {
+    if (upper.starts_with("END-"))
+        return true;
+    for (std::string_view keyword : kStatementKeywords) {
+        if (upper == keyword)
+            return true;
+    }
+    return false;
+}
+
+std::int32_t nextStatement(std::int32_t statement) {
+    return (statement / kIdentifierStep + 1) * kIdentifierStep;
+}
+
+// The text without folder, up to its first ".", upper-cased.
+std::string fileStem(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return platform::upperCase(name.substr(0, name.find('.')));
+}
+
+// The 7-bit national characters of strings and comments and what they stand for.
+std::string nationalCharacter(char c) {
+    switch (c) {
+    case '@': return "\xC3\x89";  // É
+    case '[': return "\xC3\x84";  // Ä
+    case '\\': return "\xC3\x96"; // Ö
+    case ']': return "\xC3\x85";  // Å
+    case '`': return "\xC3\xA9";  // é
+    case '{': return "\xC3\xA4";  // ä
+    case '|': return "\xC3\xB6";  // ö
+    case '}': return "\xC3\xA5";  // å
+    default: return {};
+    }
+}
+
+} // namespace
+
+void TQZLangDef_Natural::startFileIfNew() {
+    // A file must never take the table or entry name the previous file left.
+    if (m_fileNumber == FileNumber)
+        return;
+    m_fileNumber = FileNumber;
+    PendingEntryName.clear();
+    LastAccessedTable.clear();
+}
+
+// Fixed columns: 1 to 6 give no words, column 7 marks comment and continuation
+// rows; inside strings and comments the national characters stand for letters.
+bool TQZLangDef_Natural::IsWordBreak(const std::string& Line, std::int32_t Pos,
+                                     std::int32_t& BreakLength, TWordType& WordType,
+                                     std::string& ReplaceChar) {
+    startFileIfNew();
+    const bool inLine = Pos >= 1 && static_cast<std::size_t>(Pos) <= Line.size();
+    const char c = inLine ? Line[static_cast<std::size_t>(Pos) - 1] : '\0';
+    if (Pos == 7 && (c == '*' || c == '/')) {
+        BreakLength = 1;
+        WordType = wtLineComment;
+        CurrentStatementID = nextStatement(CurrentStatementID);
+        NextWordID = kIdentifierStep;
+        return true;
+    }
+    if (Pos == 7 && c == '-' && (InString || InAltString)) {
+        // The row continues the string, and with it the statement of the row before.
+        if (!Rows.empty())
+            CurrentStatementID = Rows.back().StatementID + 1;
+        if (InString)
+            InString = false;
+        else
+            InAltString = false;
+    }
+    if (inLine && Pos <= 6) {
+        BreakLength = 1;
+        WordType = wtBlank;
+        return true;
+    }
+    const std::string national =
+        InComment || InString || InAltString ? nationalCharacter(c) : std::string();
+    const bool isBreak = TQZLanguageDefinitionsInterface::IsWordBreak(Line, Pos, BreakLength,
+                                                                      WordType, ReplaceChar);
+    // The settings' own translation wins. A replaced character is a letter of the
+    // word: as a break it would cut its replacement in two.
+    if (!national.empty() && ReplaceChar.empty()) {
+        ReplaceChar = national;
+        return false;
+    }
+    return isBreak;
+}
+
+// Statement starts, database access verbs, declarations by level number, labels,
+// attributes and named DEFINE entries, around the keyword look-up.
+bool TQZLangDef_Natural::GetWordType(const std::string& Word, TWordType& WordType) {
+    try {
+        startFileIfNew();
+        if (Words.empty())
+            throw platform::Exception("no word is being scanned");
+        auto firstOfRow = [this](std::size_t k) {
+            return k == 0 || Words[k - 1].SequentialRowID != Words[k].SequentialRowID;
+        };
+        {
+            const std::size_t n = Words.size() - 1;
+            TWordTable& current = Words[n];
+            const std::string word = platform::upperCase(Word);
+            // UPDATE, DELETE and STORE at a statement start use the table last named.
+            if (Entries.size() >= 2 && !InString && !InAltString && !InComment &&
+                firstOfRow(n)) {
+                const TWordType access = word == "UPDATE"   ? wtCrudUpdate
+                                         : word == "DELETE" ? wtCrudDelete
+                                         : word == "STORE"  ? wtCrudStore
+                                                            : kNotTyped;
+                if (access != kNotTyped) {
+                    CurrentStatementID = nextStatement(CurrentStatementID);
+                    current.StatementID = CurrentStatementID;
+                    current.WordType = access;
+                    current.ObjectIdentifier = LastAccessedTable;
+                }
+            }
+            // A statement keyword at the start of a row starts a statement.
+            if (firstOfRow(n) && isStatementKeyword(word)) {
+                TSectionLevel& top = Sections.back();
+                if (word != "DEFINE" && top.Context == 10) {
+                    // Code before any DEFINE DATA: the file is copy code.
+                    top.Context = 25;
+                    if (!Objects.empty())
+                        Objects.front().ObjectType = "NAT-COPY";
+                }
+                if (Sections.back().Context >= 350 && Sections.back().Context <= 359) {
+                    // Embedded SQL left open ends here.
+                    while (Sections.size() > 2 &&
+                           Sections[Sections.size() - 2].SectionType == kSqlSection)
+                        Sections.pop_back();
+                    Sections.back().SectionType = 0;
+                    Sections.back().Context = 0;
+                    current.SectionType = 0;
+                    current.Context = 0;
+                }
+                CurrentStatementID = nextStatement(CurrentStatementID);
+                current.StatementID = CurrentStatementID;
+            }
+        }
+
+        TWordType type = WordType;
+        bool found = TQZLanguageDefinitionsInterface::GetWordType(Word, type);
+        // The look-up may have glued the word to the ones before it.
+        const std::size_t n = Words.size() - 1;
+        if (n == 0) {
+            if (found)
+                WordType = type;
+            return found;
+        }
+        TWordTable& current = Words[n];
+        const std::string word = platform::upperCase(current.Word);
+        auto back = [this, n](std::size_t k) -> TWordTable* {
+            return k <= n ? &Words[n - k] : nullptr;
+        };
+        auto backText = [&back](std::size_t k) {
+            const TWordTable* w = back(k);
+            return w ? platform::upperCase(w->Word) : std::string();
+        };
+        auto backType = [&back](std::size_t k) {
+            const TWordTable* w = back(k);
+            return w ? w->WordType : TWordType(-2);
+        };
+        auto secondOfRow = [&](std::size_t k) {
+            return k >= 1 && !firstOfRow(k) && firstOfRow(k - 1);
+        };
+        TWordTable* one = back(1);
+
+        // A subroutine named like the file is the file's own body.
+        if (Entries.size() >= 2 && one->WordType == kSubroutine &&
+            platform::upperCase(Entries.front().EntryName).starts_with(word + ".")) {
+            Entries.pop_back();
+            CurrentEntryID = Entries.back().EntryID;
+            one->EntryID = CurrentEntryID;
+            current.EntryID = CurrentEntryID;
+            if (Sections.size() > 1)
+                Sections.pop_back();
+        }
+
+        // A qualified declared name: the name after the "." is declared.
+        if (found && type == kDeclarationParenthesis && backType(3) == wtVariableDeclaration &&
+            backText(2) == ".") {
+            back(3)->WordType = wtUndefined;
+            one->WordType = wtVariableDeclaration;
+            if (!Variables.empty())
+                Variables.back().Name = one->Word;
+        } else if ((backText(1) == "A" || backText(1) == "P") && backType(4) == kLevelNumber &&
+                   backType(3) == wtVariableDeclaration) {
+            back(3)->WordType = wtUndefined;
+            back(2)->WordType = wtVariableDeclaration;
+            if (!Variables.empty()) {
+                Variables.back().Name = back(2)->Word;
+                Variables.back().Type = back(4)->Word;
+            }
+        }
+
+        // Attributes: values inside the parentheses after a declared name, and the
+        // words that follow an attribute on its row.
+        if (current.Context == 210 && current.WordType == wtHardcodedValue) {
+            type = kAttribute;
+            found = true;
+        } else if ((current.Context == 10 || current.Context == 26) && n >= 2 &&
+                   !firstOfRow(n) && !firstOfRow(n - 1) && one->WordType == kAttribute) {
+            type = kAttribute;
+            found = true;
+        }
+
+        // FORMAT PS: a window definition.
+        if (!found && backText(1) == "FORMAT" && word == "PS" && !Objects.empty())
+            Objects.front().ObjectType = "WINDOW";
+
+        // DEFINE followed by no keyword names an entry (DEFINE WINDOW makes none).
+        if (!found && backText(1) == "DEFINE") {
+            found = true;
+            if (word != "WINDOW") {
+                type = kSubroutine;
+                PendingEntryName = current.Word;
+            }
+        }
+
+        // An untyped first word of a row in an entry, followed by ".", is a label.
+        if (one->EntryID > 0 && firstOfRow(n - 1) && one->WordType == kNotTyped && word == ".") {
+            one->WordType = kLabel;
+            type = wtUndefined;
+            found = true;
+        }
+
+        // FOR inside a statement opens no loop.
+        if (word == "FOR" && !firstOfRow(n) && type != wtStringDelimiter &&
+            type != wtWordInComment) {
+            type = wtUndefined;
+            found = true;
+        }
+
+        if (found && type == kGivesTo) {
+            // GO TO and EQUAL TO give no value.
+            if (backText(1) == "GO" || backText(1) == "EQUAL")
+                type = wtUndefined;
+        } else if (current.WordType == kNotTyped && !found &&
+                   (current.EntryID == 0 || current.Context == 26)) {
+            // Declarations by level number: the value before the name is its level.
+            const bool levelFirst = firstOfRow(n - 1);
+            const bool levelAfterR = secondOfRow(n - 1) && backText(2) == "R";
+            if ((one->WordType == wtHardcodedValue || one->WordType == kAttribute) &&
+                (levelFirst || levelAfterR)) {
+                one->WordType = kLevelNumber;
+                CheckUpdates(static_cast<std::int32_t>(n - 1));
+                type = wtVariableDeclaration;
+                found = true;
+            }
+        }
+        if (found)
+            WordType = type;
+        return found;
+    } catch (...) {
+        platform::reraise("TQZLangDef_Natural.GetWordType");
+    }
+}
+
+// Entries of the data block and of subroutines, views and the files they read,
+// FIND and database access, embedded SQL tables, map and include names, and
+// variable uses; the base class's own identifier handling does not apply.
+void TQZLangDef_Natural::CheckIdentifier(std::int32_t WordIndex) {
+    try {
+        startFileIfNew();
+        TWordTable& w = Words.at(static_cast<std::size_t>(WordIndex));
+        const auto i = static_cast<std::ptrdiff_t>(WordIndex);
+        auto at = [this, WordIndex](std::ptrdiff_t offset) {
+            return wordNear(WordIndex, offset);
+        };
+        auto typeAt = [this, WordIndex](std::ptrdiff_t offset) {
+            return wordTypeNear(WordIndex, offset);
+        };
+        auto textAt = [&at](std::ptrdiff_t offset) {
+            const TWordTable* word = at(offset);
+            return word ? platform::upperCase(word->Word) : std::string();
+        };
+
+        // The end of the data block: its statement goes back to the object. Words
+        // after it keep their entry: a subroutine may already have begun there.
+        if (typeAt(-2) == kEndOfDataBlock) {
+            const std::int32_t statement = at(-2)->StatementID;
+            std::ptrdiff_t k = textAt(-1) == "." ? i - 1 : i;
+            bool moved = false;
+            for (; k >= 0 && Words[static_cast<std::size_t>(k)].EntryID > 0; --k) {
+                TWordTable& word = Words[static_cast<std::size_t>(k)];
+                if (word.StatementID <= statement) {
+                    word.EntryID = 0;
+                    moved = true;
+                }
+            }
+            if (moved) {
+                std::size_t r = Rows.size();
+                while (r > 0 && Rows[r - 1].StatementID > statement)
+                    --r;
+                for (; r > 0 && Rows[r - 1].EntryID > 0; --r)
+                    Rows[r - 1].EntryID = 0;
+            }
+        }
+
+        // Comment rows right above a subroutine belong to it. Only whole comment
+        // statements directly before the subroutine's own: a comment farther up,
+        // or one after code, leaves the rows between where they are.
+        if (typeAt(-2) == kSubroutineName) {
+            std::ptrdiff_t k = i - 2;
+            const std::int32_t own = Words[static_cast<std::size_t>(k)].StatementID;
+            while (k >= 0 && Words[static_cast<std::size_t>(k)].StatementID == own)
+                --k;
+            std::ptrdiff_t first = k + 1;
+            while (first > 0 && Words[static_cast<std::size_t>(first - 1)].WordType ==
+                                    wtWordInComment)
+                --first;
+            const bool wholeStatement =
+                first <= k &&
+                (first == 0 || Words[static_cast<std::size_t>(first - 1)].StatementID !=
+                                   Words[static_cast<std::size_t>(first)].StatementID);
+            // The subroutine's entry: the check runs words later, when another
+            // entry may be current already.
+            const std::int32_t entry = at(-2)->EntryID;
+            if (wholeStatement) {
+                for (std::ptrdiff_t c = k; c >= first; --c)
+                    Words[static_cast<std::size_t>(c)].EntryID = entry;
+                const std::int32_t earliest = Words[static_cast<std::size_t>(first)].StatementID;
+                for (std::size_t r = Rows.size(); r > 0 && Rows[r - 1].StatementID >= earliest;
+                     --r)
+                    Rows[r - 1].EntryID = entry;
+            }
+        }
+
+        // DEFINE name: the entry it opened takes the name.
+        if (typeAt(-2) == kSubroutine && !PendingEntryName.empty()) {
+            if (!Entries.empty())
+                Entries.back().EntryName = PendingEntryName;
+            PendingEntryName.clear();
+        }
+
+        // name VIEW OF file: the view's identifier is the file it reads.
+        if (typeAt(-1) == kViewOf && at(-3)) {
+            at(-3)->ObjectIdentifier = w.Word;
+            // The view's fields follow it one level deeper: when the newest
+            // declaration is such a field, the view is the one before it.
+            const std::size_t count = Variables.size();
+            if (count >= 2 && Variables[count - 1].Type.substr(0, 1) !=
+                                  Variables[count - 2].Type.substr(0, 1))
+                Variables[count - 2].Type = w.Word;
+            else if (count >= 1)
+                Variables[count - 1].Type = w.Word;
+        }
+
+        // FIND: the view it reads, with the file the view is declared on.
+        if (typeAt(-4) == kFindStatement) {
+            LastAccessedTable.clear();
+            TWordTable* view = textAt(-3) == "(" ? &w : textAt(-3) == "NUMBER" ? at(-2) : at(-3);
+            view->WordType = wtCrudSelect;
+            view->ObjectIdentifier = "?";
+            for (std::size_t v = Variables.size(); v > 0; --v) {
+                if (Variables[v - 1].Name == view->Word) {
+                    view->ObjectIdentifier = Variables[v - 1].Type;
+                    LastAccessedTable = Variables[v - 1].Type;
+                    break;
+                }
+            }
+        }
+
+        // Embedded SQL: qualified names, and the tables a SELECT reads.
+        checkEmbeddedSqlNames(WordIndex);
+
+        // An access word names the table that UPDATE, DELETE and STORE use next.
+        // The verbs themselves and a FIND's view already carry their table and
+        // name none.
+        if (TWordTable* access = at(-1); access && access->WordType >= wtCrudInsert &&
+                                         access->WordType <= wtCrudStore) {
+            const std::string verb = platform::upperCase(access->Word);
+            const bool carriesTable = verb == "UPDATE" || verb == "DELETE" || verb == "STORE" ||
+                                      !access->ObjectIdentifier.empty();
+            if (!carriesTable) {
+                LastAccessedTable = access->Word;
+                const std::size_t dash = access->Word.find('-');
+                if (dash != std::string::npos) {
+                    access->ObjectIdentifier = access->Word.substr(dash + 1);
+                    LastAccessedTable = access->ObjectIdentifier;
+                }
+            }
+        }
+
+        // The word's own type: map names, include names and variable uses.
+        if (w.WordType == kQualifiedIdentifier) {
+            if (textAt(-2) == "MAP" && w.Word.find('&') != std::string::npos)
+                w.ObjectIdentifier = w.Word.substr(0, w.Word.size() - 1) + "1";
+        } else if (w.WordType == kObjectReference) {
+            w.ObjectIdentifier = w.Word;
+        } else if (w.WordType == kNotTyped) {
+            if (!IsVariableDeclaredAs(WordIndex).empty())
+                w.WordType = wtVariableUse;
+        }
+    } catch (...) {
+        platform::reraise("TQZLangDef_Natural.CheckIdentifier");
+    }
+}
+
+// The object's name and type from the file and what it holds, and a data area's
+// words and rows back in the object.
+void TQZLangDef_Natural::OnBeforeSaveToDB(bool FileComplete, bool) {
+    try {
+        startFileIfNew();
+        if (!FileComplete || Objects.empty())
+            return;
+        TObjectTable& object = Objects.front();
+        const std::string stem = fileStem(FileName);
+        if (object.ObjectIdentifier.find('.') != std::string::npos) {
+            object.ObjectIdentifier = stem;
+            object.ObjectName = stem;
+        }
+        for (std::size_t e = 0; e < Entries.size(); ++e) {
+            if (Entries.front().EntryName.find('.') != std::string::npos)
+                Entries.front().EntryName = stem;
+            Entries[e].ObjectIdentifier = object.ObjectIdentifier;
+            bool dataOnly = false;
+            for (std::size_t k = Words.size(); k > 0 && Words[k - 1].EntryID == kFirstEntry;
+                 --k) {
+                const TWordTable& word = Words[k - 1];
+                if (word.WordType != wtWordInComment &&
+                    platform::upperCase(word.Word) == "END-DEFINE") {
+                    dataOnly = true;
+                    break;
+                }
+            }
+            if (!dataOnly)
+                continue;
+            // A file that only defines data has no body: what went into one is the
+            // object's, words and rows alike, so no row names an entry left unsaved.
+            Entries.clear();
+            for (std::size_t k = Words.size(); k > 0 && Words[k - 1].EntryID != 0; --k)
+                Words[k - 1].EntryID = 0;
+            for (std::size_t r = Rows.size(); r > 0 && Rows[r - 1].EntryID != 0; --r)
+                Rows[r - 1].EntryID = 0;
+            CurrentEntryID = 0;
+            break;
+        }
+        const std::string type = platform::upperCase(object.ObjectType);
+        if (type == "WINDOW")
+            object.ObjectType = "NAT-WIN";
+        else if (!Entries.empty() && type != "NAT-COPY")
+            object.ObjectType = "NAT-PGM";
+        else
+            object.ObjectType = "NAT-COPY";
+    } catch (...) {
+        platform::reraise("TQZLangDef_Natural.OnBeforeSaveToDB");
+    }
 }

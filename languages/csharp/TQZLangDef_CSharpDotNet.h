@@ -1,12 +1,17 @@
 #pragma once
 // The C# language definition: its identity, option bytes and definition tables,
-// which serve C# source and both layouts of the project files that list it. The
-// tables are filled once, in the constructor, and never change; the engine owns
-// the one object per language.
+// which serve C# source and both layouts of the project files that list it, and
+// the scanning rules the tables cannot say (strings, nested classes, field
+// initialisers, constructor calls after "new", qualified types, code-behind and
+// designer files). The tables are filled once, in the constructor, and never
+// change; the engine owns the one object per language. Its own fields belong to
+// the file being scanned and start cleared for every file.
 
 #include <core/TQZLanguageDefinitionsInterface.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class TQZLangDef_CSharpDotNet : public TQZLanguageDefinitionsInterface {
 public:
@@ -15,4 +20,28 @@ public:
     static constexpr TWordType kMarkupFileKind = 99403; // "xaml" or "Master" in a project file
 
     TQZLangDef_CSharpDotNet(QObject* Owner, const std::string& ProgramFolder);
+
+    void CheckIdentifier(std::int32_t WordIndex) override;
+    void OnBeforeSaveToDB(bool FileComplete, bool ObjectsComplete) override;
+    bool IsWordBreak(const std::string& Line, std::int32_t Pos, std::int32_t& BreakLength,
+                     TWordType& WordType, std::string& ReplaceChar) override;
+    bool GetWordType(const std::string& Word, TWordType& WordType) override;
+
+    // Set by "=" and cleared by ";", the end of an attribute and a new statement:
+    // while it is set "(" opens no method and "{" no property.
+    bool InAssignment = false;
+    // Set by the word after "new", cleared by ";" and a new statement: the next "("
+    // makes the word before it a constructor call.
+    bool AfterNew = false;
+
+private:
+    // Clears the fields above when a new file began since they were last used.
+    void startFileIfNew();
+    // True the first time CheckIdentifier sees the word: the base class checks the
+    // newest words again after an object or entry ends, and the steps that add to
+    // a name must run once.
+    bool firstCheckOf(const TWordTable& word);
+
+    std::uint64_t m_fileNumber = 0;      // FileNumber of the file the fields belong to
+    std::vector<std::int64_t> m_checked; // statement and word of the newest checked words
 };

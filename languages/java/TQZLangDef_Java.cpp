@@ -1,5 +1,11 @@
 #include "TQZLangDef_Java.h"
 
+#include <platform/Exception.h>
+#include <platform/Text.h>
+
+#include <algorithm>
+#include <filesystem>
+
 TQZLangDef_Java::TQZLangDef_Java(QObject* Owner, const std::string& ProgramFolder)
     : TQZLanguageDefinitionsInterface(Owner, ProgramFolder) {
     LanguageID = 30370;
@@ -401,4 +407,452 @@ TQZLangDef_Java::TQZLangDef_Java(QObject* Owner, const std::string& ProgramFolde
     SetFObjectIcons("",        "@interface", 18);
     SetFObjectIcons("",        "interface",  18);
     // clang-format on
+}
+
+// ---- Scanning rules -------------------------------------------------------------
+
+namespace {
+
+constexpr TWordType kObjectKeyword = 111; // "class"
+constexpr TWordType kMethodOpen = 130;    // "(" after a name at class level
+constexpr TWordType kPropertyOpen = 137;  // "{" after a name at class level
+constexpr TWordType kEntryName = 432;
+constexpr TWordType kResultType = 436;
+constexpr TWordType kDeclarationType = 439;
+constexpr TWordType kPendingStart = 457; // a cast's type: the word after the cast takes it
+constexpr TWordType kNew = 250;
+constexpr TWordType kCloseTop = 99016;
+constexpr TWordType kBracketsEnd = 99025; // "]" closing square brackets at class level
+constexpr TSectionType kBodySection = 14;
+constexpr TSectionType kInheritanceSection = 3;
+constexpr std::int32_t kTypeArgumentsContext = 99999; // inside "<" ... ">"
+constexpr std::int32_t kDirectiveLineContext = 999;   // a line of "#" (or "@" in Java)
+constexpr TSectionType kProjectDescription = 101;
+constexpr std::int32_t kClassContext = 10;
+
+bool isBodyContext(std::int32_t context) {
+    return context == 31 || context == 311;
+}
+
+// The name without the type parameters that the type-argument rule joined to it
+// ("Entry<K,V>" is "Entry"), up to an unclosed "<".
+std::string withoutTypeArguments(const std::string& name) {
+    if (name.find('<') == std::string::npos)
+        return name;
+    std::string plain;
+    int depth = 0;
+    for (char c : name) {
+        if (c == '<')
+            ++depth;
+        else if (c == '>' && depth > 0)
+            --depth;
+        else if (depth == 0)
+            plain += c;
+    }
+    return plain;
+}
+
+// Adds the files with the extension in folder, then those of its sub-folders.
+std::int32_t addMembers(std::vector<TPackageTable>& packages, const std::string& folder,
+                        const std::string& extension, std::int32_t count) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    std::vector<fs::directory_entry> entries;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        entries.push_back(*it);
+    // In name order, as the file system the source comes from lists them, and
+    // the same on every load.
+    std::sort(entries.begin(), entries.end(),
+              [](const fs::directory_entry& a, const fs::directory_entry& b) {
+                  return a.path().filename().string() < b.path().filename().string();
+              });
+    std::vector<std::string> folders;
+    for (const fs::directory_entry& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        std::error_code status;
+        if (entry.is_directory(status)) {
+            // A link to a folder may lead out of the project or round in a circle.
+            if (!entry.is_symlink(status))
+                folders.push_back(folder + "/" + name);
+            continue;
+        }
+        const std::size_t dot = name.rfind('.');
+        if (dot == std::string::npos || name.compare(dot, std::string::npos, extension) != 0)
+            continue;
+        const std::string member = name.substr(0, dot);
+        if (packages.front().FileName.empty()) {
+            packages.front().FileName = member;
+        } else {
+            TPackageTable row;
+            row.PackageName = packages.back().PackageName;
+            row.PackageType = packages.back().PackageType;
+            row.FileName = member;
+            packages.push_back(std::move(row));
+        }
+        ++count;
+    }
+    for (const std::string& sub : folders)
+        count = addMembers(packages, sub, extension, count);
+    return count;
+}
+
+} // namespace
+
+void TQZLangDef_Java::startFileIfNew() {
+    if (m_fileNumber == FileNumber)
+        return;
+    m_fileNumber = FileNumber;
+    InAssignment = false;
+    AfterNew = false;
+    InTypeArguments = false;
+    TypeArgumentsClosed = false;
+    m_checked.clear();
+}
+
+bool TQZLangDef_Java::firstCheckOf(const TWordTable& word) {
+    const std::int64_t key = static_cast<std::int64_t>(word.StatementID) << 32 | word.WordID;
+    if (std::find(m_checked.begin(), m_checked.end(), key) != m_checked.end())
+        return false;
+    // The base class checks at most the four newest words again.
+    if (m_checked.size() >= 16)
+        m_checked.erase(m_checked.begin());
+    m_checked.push_back(key);
+    return true;
+}
+
+bool TQZLangDef_Java::IsWordBreak(const std::string& Line, std::int32_t Pos,
+                                  std::int32_t& BreakLength, TWordType& WordType,
+                                  std::string& ReplaceChar) {
+    startFileIfNew();
+    if (!Words.empty() && Words.back().SectionType != kProjectDescription && !InString &&
+        !InAltString && !InComment && Pos > 1 && static_cast<std::size_t>(Pos) <= Line.size()) {
+        const std::size_t index = static_cast<std::size_t>(Pos) - 1;
+        const char c = Line[index];
+        // The end marker of an embedded block ends type arguments too, so that a
+        // "<" in a JSP block never hides the way back to the page.
+        auto markerAt = [&](std::size_t from) {
+            return ReturnMarker.empty() ? std::string::npos : Line.find(ReturnMarker, from);
+        };
+        if (!InTypeArguments) {
+            if (c == '<' && Line[index - 1] != ' ') {
+                const std::size_t close = Line.find('>');
+                const std::size_t marker = markerAt(index);
+                if (close != std::string::npos && close > index &&
+                    (marker == std::string::npos || marker + ReturnMarker.size() - 1 > close)) {
+                    InTypeArguments = true;
+                    return false;
+                }
+            }
+        } else if (markerAt(index) == index) {
+            InTypeArguments = false;
+        } else {
+            if (c == '>') {
+                InTypeArguments = false;
+                TypeArgumentsClosed = true;
+            }
+            return false;
+        }
+    }
+    return TQZLanguageDefinitionsInterface::IsWordBreak(Line, Pos, BreakLength, WordType,
+                                                        ReplaceChar);
+}
+
+bool TQZLangDef_Java::GetWordType(const std::string& Word, TWordType& WordType) {
+    try {
+        startFileIfNew();
+        const bool stringWord = WordType == wtStringDelimiter;
+        std::string joinedArguments;
+        const std::string* word = &Word;
+        if (Words.size() >= 2) {
+            TWordTable& newest = Words.back();
+            const TWordTable& before = Words[Words.size() - 2];
+            if (TypeArgumentsClosed) {
+                std::erase(newest.Word, ' ');
+                joinedArguments = newest.Word;
+                word = &joinedArguments;
+                TypeArgumentsClosed = false;
+            }
+            if (InString && newest.Word == "\"" && before.Word == "\"")
+                InString = false; // an empty string closes at once
+            if (!stringWord && !Objects.empty() && !Sections.empty() &&
+                Objects.back().ObjectType == "enum" && newest.Word == ",") {
+                const TSectionLevel& top = Sections.back();
+                if (top.SectionType == stEntry && Sections.size() >= 2 &&
+                    Sections[Sections.size() - 2].SectionType == stObject) {
+                    // The comma ends an enum constant's argument list like a ";".
+                    WordType = kCloseTop;
+                    return true;
+                }
+                if (top.SectionType == stObject)
+                    Words[Words.size() - 2].WordType = wtVariableDeclaration; // a constant
+            }
+        }
+        const bool found = TQZLanguageDefinitionsInterface::GetWordType(*word, WordType);
+        if (Words.size() < 3)
+            return found;
+        const std::size_t n = Words.size() - 1;
+        TWordTable& newest = Words[n];
+        TWordTable& before = Words[n - 1];
+        TWordTable& twoBefore = Words[n - 2];
+        const TWordType newestType = found ? WordType : newest.WordType;
+
+        const bool semicolon = !stringWord && newest.Word == ";";
+        if (semicolon)
+            InAssignment = false;
+        else if (!stringWord && newestType == wtAssign)
+            InAssignment = true;
+        // The word after "new" is constructed, as the word after the mark is.
+        if (semicolon)
+            AfterNew = false;
+        else if (before.WordType == kAfterNewMark || before.WordType == kNew)
+            AfterNew = true;
+
+        // The first word of a row in a block, followed by another name: a type.
+        if (!found && newest.WordType == kNotTyped && before.WordType == kNotTyped &&
+            before.SectionType == kBodySection && before.WordID == kIdentifierStep) {
+            before.WordType = kDeclarationType;
+            CheckUpdates(static_cast<std::int32_t>(n - 1));
+        }
+        // An array type.
+        if (before.WordType == wtOpenBracket && newestType == wtCloseBracket && !InAssignment) {
+            twoBefore.WordType = kDeclarationType;
+            CheckUpdates(static_cast<std::int32_t>(n - 2));
+        }
+
+        if (found && WordType == kObjectKeyword && before.WordType == wtQualifier)
+            WordType = wtUndefined; // a class literal
+        if (found && WordType == kMethodOpen) {
+            const std::string keyword = platform::upperCase(before.Word);
+            if (InAssignment)
+                WordType = wtOpenParenthesis;
+            else if (before.WordType == wtQualifier || keyword == "AS" || keyword == "STATIC")
+                WordType = wtUndefined;
+        }
+        // The brace of a body may stand after lines of "#" or "@" and after the
+        // type parameters that the header ends with.
+        std::size_t header = n - 1;
+        while (header > 0 && (Words[header].Context == kDirectiveLineContext ||
+                              Words[header].Context == kTypeArgumentsContext))
+            --header;
+        const TSectionType headerSection = Words[header].SectionType;
+        if (found && WordType == kPropertyOpen &&
+            (InAssignment || (newest.SectionType == stObject &&
+                              (headerSection == stObject || headerSection == kInheritanceSection))))
+            WordType = wtUndefined; // the brace of a class, interface or enum body
+
+        if ((before.WordType == kPropertyOpen || before.WordType == kMethodOpen) &&
+            twoBefore.WordType != kNotTyped) {
+            std::size_t k = n - 2;
+            while (k > 0 && Words[k].WordType == wtWordInComment)
+                --k;
+            // The "]" before a brace names nothing: an entry after "this[...]" is
+            // named after its type.
+            if (Words[k].WordType != wtWordInComment && Words[k].WordType != kBracketsEnd) {
+                Words[k].WordType = kEntryName;
+                CheckUpdates(static_cast<std::int32_t>(k));
+                if (k > 0 && Words[k - 1].WordType == kNotTyped) {
+                    Words[k - 1].WordType = kResultType;
+                    CheckUpdates(static_cast<std::int32_t>(k - 1));
+                }
+            }
+        }
+
+        // A member name after a qualifier is no keyword; "class" there is a class
+        // literal, never a member, and stays -1 as it does at class level.
+        if (isBodyContext(newest.Context) && before.WordType == wtQualifier &&
+            twoBefore.WordType != kDeclarationType && newest.Word != "class")
+            WordType = kNotTyped;
+
+        if (AfterNew && !stringWord && newest.Word == "(") {
+            before.WordType = kCallTarget;
+            before.ObjectIdentifier = before.Word;
+            if (twoBefore.WordType == wtQualifier && n >= 3) {
+                Words[n - 3].WordType = wtUndefined;
+                Words[n - 3].ObjectIdentifier.clear();
+            }
+        }
+
+        // A brace ends a statement.
+        if (newest.WordID == kIdentifierStep && !InString && !InComment &&
+            (before.Word == "{" || before.Word == "}")) {
+            CurrentStatementID =
+                CurrentStatementID / kIdentifierStep * kIdentifierStep + kIdentifierStep;
+            newest.StatementID = CurrentStatementID;
+            InAssignment = false;
+            AfterNew = false;
+        }
+        return found;
+    } catch (...) {
+        platform::reraise("TQZLangDef_Java.GetWordType");
+    }
+}
+
+void TQZLangDef_Java::CheckIdentifier(std::int32_t WordIndex) {
+    try {
+        startFileIfNew();
+        const auto i = static_cast<std::size_t>(WordIndex);
+        Words.at(i);
+        const std::size_t n = Words.size() - 1;
+        auto typeAt = [this](std::ptrdiff_t k) -> TWordType {
+            if (k < 0 || k >= static_cast<std::ptrdiff_t>(Words.size()))
+                return -2; // no such word
+            return Words[static_cast<std::size_t>(k)].WordType;
+        };
+        auto textAt = [this](std::ptrdiff_t k) -> std::string {
+            if (k < 0 || k >= static_cast<std::ptrdiff_t>(Words.size()))
+                return {};
+            return Words[static_cast<std::size_t>(k)].Word;
+        };
+        const auto at = static_cast<std::ptrdiff_t>(i);
+
+        if (Words.back().WordType == kPropertyOpen && !Entries.empty() &&
+            Entries.back().EntryName.empty() && n >= 6 &&
+            platform::upperCase(Words[n - 5].Word) == "THIS") {
+            TEntryTable& entry = Entries.back();
+            entry.EntryName = Words[n - 6].Word;
+            entry.EntryResultType = Words[n - 6].Word;
+            entry.ObjectIdentifier =
+                Objects.empty() ? std::string() : Objects.back().ObjectIdentifier;
+        }
+
+        TWordTable& w = Words[i];
+        // Puts the qualifiers before the word in front of its identifier, one at a
+        // time, and turns them into plain words.
+        auto qualify = [&](const auto& afterEachStep) {
+            for (std::ptrdiff_t dot = at - 1; dot >= 1 && typeAt(dot) == wtQualifier; dot -= 2) {
+                TWordTable& qualifier = Words[static_cast<std::size_t>(dot - 1)];
+                qualifier.WordType = wtUndefined;
+                if (w.ObjectIdentifier.empty())
+                    w.ObjectIdentifier = w.Word;
+                w.ObjectIdentifier = qualifier.Word + "." + w.ObjectIdentifier;
+                afterEachStep();
+            }
+        };
+        const TWordType t = w.WordType;
+        if (t == kBaseTypeName) {
+            // The check runs three words later, when the next object may have
+            // begun: the base type belongs to the object of its own word.
+            auto owner =
+                std::find_if(Objects.rbegin(), Objects.rend(),
+                             [&w](const TObjectTable& o) { return o.ObjectID == w.ObjectID; });
+            if (!Objects.empty() && firstCheckOf(w)) {
+                TObjectTable& o = owner != Objects.rend() ? *owner : Objects.back();
+                o.ObjectInherits =
+                    o.ObjectInherits.empty() ? w.Word : o.ObjectInherits + "." + w.Word;
+                o.ObjectType = o.ObjectInherits;
+            }
+        } else if (t == kResultType) {
+            if (firstCheckOf(w))
+                qualify([&] {
+                    if (!Entries.empty())
+                        Entries.back().EntryResultType = w.ObjectIdentifier;
+                });
+        } else if (t == kDeclarationType && w.Context == kClassContext) {
+            if (firstCheckOf(w))
+                qualify([&] {
+                    if (!Variables.empty())
+                        Variables.back().Type = w.ObjectIdentifier;
+                    UpdateLatestVariableDefinition(
+                        static_cast<std::int32_t>(std::min(i + 1, Words.size() - 1)), true);
+                });
+        } else if (t == kDeclarationType &&
+                   (isBodyContext(w.Context) || w.Context == 312 || w.Context == 313 ||
+                    w.Context == 32) &&
+                   typeAt(at + 1) == wtQualifier) {
+            // A local declaration whose type is qualified: the type moves on to the
+            // name after the dot.
+            w.WordType = wtUndefined;
+            if (w.ObjectIdentifier.empty())
+                w.ObjectIdentifier = w.Word;
+            if (i + 2 < Words.size()) {
+                TWordTable& next = Words[i + 2];
+                next.WordType = kDeclarationType;
+                next.ObjectIdentifier = w.ObjectIdentifier + "." + next.Word;
+                if (!Variables.empty())
+                    Variables.back().Type = next.ObjectIdentifier;
+                for (std::size_t k = i; k < Words.size(); ++k) {
+                    if (Words[k].WordType == wtVariableDeclaration) {
+                        UpdateLatestVariableDefinition(static_cast<std::int32_t>(k), true);
+                        break;
+                    }
+                }
+            }
+        } else if (t == kNotTyped) {
+            if (!IsVariableDeclaredAs(WordIndex).empty()) {
+                w.WordType = wtVariableUse;
+            } else if (typeAt(at + 1) == wtComma || typeAt(at - 1) == wtComma) {
+                w.WordType = wtVariableUse;
+            } else if (!isBodyContext(w.Context)) {
+                w.WordType = wtUndefined;
+            } else if (typeAt(at - 1) == wtOpenParenthesis &&
+                       typeAt(at + 1) == wtCloseParenthesis) {
+                w.WordType = typeAt(at - 2) == kCallTarget ? wtVariableUse : kPendingStart;
+            } else {
+                w.WordType = kCallTarget;
+            }
+        }
+
+        const TWordType beforeBase = Words[i].WordType;
+        TQZLanguageDefinitionsInterface::CheckIdentifier(WordIndex);
+
+        TWordTable& checked = Words[i];
+        if (beforeBase == wtVariableIdentifier && typeAt(at - 2) == kQualifiedIdentifier &&
+            textAt(at - 2) == checked.Word) {
+            Words[i - 2].WordType = wtUndefined;
+            checked.WordType = kQualifiedIdentifier;
+        }
+        // A call on a parenthesised cast is bound to the cast's type.
+        if (checked.WordType == kCallTarget && textAt(at - 2) == ")" &&
+            typeAt(at - 3) == kQualifiedIdentifier)
+            checked.ObjectIdentifier = Words[i - 3].ObjectIdentifier;
+    } catch (...) {
+        platform::reraise("TQZLangDef_Java.CheckIdentifier");
+    }
+}
+
+void TQZLangDef_Java::OnBeforeSaveToDB(bool FileComplete, bool) {
+    try {
+        startFileIfNew();
+        if (!FileComplete)
+            return;
+        for (TObjectTable& o : Objects) {
+            if (o.ObjectType.empty()) {
+                o.ObjectType = "Class";
+                o.Icon = 18;
+            }
+        }
+        // A generic class is found by its name alone, and so are its base classes.
+        for (TObjectTable& o : Objects) {
+            for (std::string* name : {&o.ObjectName, &o.ObjectIdentifier, &o.ObjectInherits,
+                                      &o.ObjectType, &o.SubObjectParentName})
+                *name = withoutTypeArguments(*name);
+        }
+        for (TEntryTable& e : Entries)
+            e.ObjectIdentifier = withoutTypeArguments(e.ObjectIdentifier);
+        // A project description gathers the Java files of its folder and below.
+        if (Packages.size() == 1) {
+            Packages.front().PackageType = "Project";
+            const std::size_t cut = FileName.find_last_of("/\\");
+            PopulateQZPackageTable(cut == std::string::npos ? "." : FileName.substr(0, cut),
+                                   ".java", 0);
+        }
+        InAssignment = false;
+        AfterNew = false;
+        InTypeArguments = false;
+        TypeArgumentsClosed = false;
+    } catch (...) {
+        platform::reraise("TQZLangDef_Java.OnBeforeSaveToDB");
+    }
+}
+
+std::int32_t TQZLangDef_Java::PopulateQZPackageTable(const std::string& Folder,
+                                                     const std::string& Extension,
+                                                     std::int32_t Count) {
+    try {
+        if (Packages.empty())
+            return Count;
+        return addMembers(Packages, Folder, Extension, Count);
+    } catch (...) {
+        platform::reraise("TQZLangDef_Java.PopulateQZPackageTable");
+    }
 }

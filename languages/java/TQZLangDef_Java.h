@@ -1,17 +1,58 @@
 #pragma once
 // The Java language definition: its identity, option bytes and definition
 // tables, which serve Java source, the Java blocks of JSP pages and project
-// description files. The tables are filled once, in the constructor, and never
-// change; the engine owns the one object per language.
+// description files, and the scanning rules the tables cannot say (type
+// arguments inside one word, enum constants, class literals, qualified types,
+// the Java files of a project). The tables are filled once, in the constructor,
+// and never change; the engine owns the one object per language. Its own fields
+// belong to the file being scanned and start cleared for every file.
 
 #include <core/TQZLanguageDefinitionsInterface.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class TQZLangDef_Java : public TQZLanguageDefinitionsInterface {
 public:
     // Word types of this language's own.
     static constexpr TWordType kBaseTypeName = 99401; // a base-type name after "extends", ":", "."
+    static constexpr TWordType kAfterNewMark = 99409; // the word after it is constructed
 
     TQZLangDef_Java(QObject* Owner, const std::string& ProgramFolder);
+
+    void CheckIdentifier(std::int32_t WordIndex) override;
+    void OnBeforeSaveToDB(bool FileComplete, bool ObjectsComplete) override;
+    bool IsWordBreak(const std::string& Line, std::int32_t Pos, std::int32_t& BreakLength,
+                     TWordType& WordType, std::string& ReplaceChar) override;
+    bool GetWordType(const std::string& Word, TWordType& WordType) override;
+
+    // Makes every file with Extension in Folder and below a member of the package of
+    // the first package row, the files of a folder before those of its sub-folders;
+    // answers Count plus the members added. Symbolic links to folders are not
+    // followed, and a folder that cannot be listed adds nothing.
+    std::int32_t PopulateQZPackageTable(const std::string& Folder, const std::string& Extension,
+                                        std::int32_t Count);
+
+    // Set by "=" and cleared by ";" and a new statement: while it is set "(" opens
+    // no method and "{" no property.
+    bool InAssignment = false;
+    // Set by the word after "new", cleared by ";" and a new statement: the next "("
+    // makes the word before it a constructor call.
+    bool AfterNew = false;
+    // Set at a "<" that opens type arguments: up to the ">" no position breaks.
+    bool InTypeArguments = false;
+    // Set at the ">" that ends them: the word so formed loses its blanks.
+    bool TypeArgumentsClosed = false;
+
+private:
+    // Clears the fields above when a new file began since they were last used.
+    void startFileIfNew();
+    // True the first time CheckIdentifier sees the word: the base class checks the
+    // newest words again after an object or entry ends, and the steps that add to
+    // a name must run once.
+    bool firstCheckOf(const TWordTable& word);
+
+    std::uint64_t m_fileNumber = 0;      // FileNumber of the file the fields belong to
+    std::vector<std::int64_t> m_checked; // statement and word of the newest checked words
 };

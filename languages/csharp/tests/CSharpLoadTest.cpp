@@ -1,0 +1,77 @@
+// A small C# class pair with its project file loaded through the engine into a
+// real source database, compared with the checked-in golden dump: a call from
+// one class into the other, inheritance, an overload, a field and the project's
+// members.
+
+#include <tests/support/SourceLoad.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const char* const kBase = R"(namespace Shop
+{
+    public class Base
+    {
+        protected int count;
+
+        public virtual string Describe(int n)
+        {
+            return Format(n);
+        }
+
+        public string Format(int n)
+        {
+            return n.ToString();
+        }
+
+        public string Format(string s)
+        {
+            return s;
+        }
+    }
+}
+)";
+
+const char* const kOrder = R"(using System;
+
+namespace Shop
+{
+    public class Order : Base
+    {
+        private string name = "order";
+
+        public override string Describe(int n)
+        {
+            Base other = new Base();
+            return other.Format(name) + Format(n);
+        }
+    }
+}
+)";
+
+const char* const kProject = R"(<Project Sdk="Microsoft.NET.Sdk">
+  <PropertyGroup>
+    <AssemblyName>Shop</AssemblyName>
+    <OutputType>Library</OutputType>
+  </PropertyGroup>
+  <ItemGroup>
+    <Compile Include="Base.cs" />
+    <Compile Include="Order.cs" />
+  </ItemGroup>
+</Project>
+)";
+
+TEST(CSharpLoadTest, AClassPairWithItsProjectMatchesTheGoldenDump) {
+    testsupport::SourceLoad load({"QZLIB0360.so"}, {"LangDef_CSharpDotNet"});
+    load.write("Shop/Base.cs", kBase);
+    load.write("Shop/Order.cs", kOrder);
+    load.write("Shop/Shop.csproj", kProject);
+    load.load();
+    EXPECT_TRUE(testsupport::matchesGolden(
+        load.dump(), std::string(VN_SOURCE_DIR) + "/languages/csharp/tests/golden/ShopLoad.txt"));
+}
+
+} // namespace

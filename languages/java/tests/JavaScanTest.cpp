@@ -1,0 +1,323 @@
+// Java source and project description files scanned through the definition as its package
+// registers it: the words with their types, the objects, entries and package
+// rows the scanning rules make of them.
+
+#include <core/TQZLanguageDefinitionsInterface.h>
+#include <core/tests/ScanDriver.h>
+
+#include <tests/support/LanguageTables.h>
+#include <tests/support/TempFolder.h>
+
+#include <gtest/gtest.h>
+
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+class JavaScanTest : public testsupport::LanguageTablesTest {
+protected:
+    JavaScanTest() : LanguageTablesTest("QZLIB0370.so", "TQZLangDef_Java") {}
+
+    // Scans the rows as the loader does and finishes the file as its save does.
+    void scan(const std::string& source, const std::string& fileName = "/src/app/Main.java") {
+        coretests::ScanDriver driver(*lang);
+        driver.start(fileName);
+        driver.rows(source);
+        // The save at the end of the file checks the newest words once more.
+        const std::size_t count = lang->Words.size();
+        for (std::size_t k = count >= 4 ? count - 4 : 0; k < count; ++k)
+            lang->CheckIdentifier(static_cast<std::int32_t>(k));
+        lang->OnBeforeSaveToDB(true, false);
+    }
+
+    // The occurrence-th word with this text, null when there is none.
+    const TWordTable* word(const std::string& text, int occurrence) const {
+        for (const TWordTable& w : lang->Words) {
+            if (w.Word == text && occurrence-- == 0)
+                return &w;
+        }
+        return nullptr;
+    }
+
+    std::string dump() const {
+        std::string out;
+        for (const TWordTable& w : lang->Words)
+            out += std::to_string(w.StatementID) + "/" + std::to_string(w.WordID) + " ctx" +
+                   std::to_string(w.Context) + " st" + std::to_string(w.SectionType) + " [" +
+                   w.Word + "] " + std::to_string(w.WordType) + " " + w.ObjectIdentifier + "\n";
+        for (const TObjectTable& o : lang->Objects)
+            out += "O " + std::to_string(o.ObjectID) + " " + o.ObjectName + " | " +
+                   o.ObjectIdentifier + " | " + o.ObjectInherits + " | " + o.ObjectType + " | " +
+                   std::to_string(o.Icon) + " | " + o.SubObjectParentName + "\n";
+        for (const TEntryTable& e : lang->Entries)
+            out += "E " + std::to_string(e.ObjectID) + ":" + std::to_string(e.EntryID) + " " +
+                   e.EntryName + " | " + e.ObjectIdentifier + " | " + e.EntryResultType + " | " +
+                   e.ParameterTypes + "\n";
+        for (const TPackageTable& p : lang->Packages)
+            out += "P " + p.PackageName + " | " + p.PackageType + " | " + p.FileName + "\n";
+        for (const TVariable& v : lang->Variables)
+            out += "V " + v.Name + " : " + v.Type + "\n";
+        return out;
+    }
+};
+
+// A class around rows of a method body, and around rows of the class body.
+std::string inMethod(const std::string& rows) {
+    return "class A {\nvoid f(int n) {\n" + rows + "\n}\n}";
+}
+std::string inClass(const std::string& rows) {
+    return "class A {\n" + rows + "\n}";
+}
+
+struct WordCase {
+    const char* rule;
+    std::string source;
+    const char* word; // the text of the word checked
+    int occurrence;   // which of the words with that text, from 0
+    TWordType type;
+    const char* identifier; // its ObjectIdentifier; nullptr: not checked
+};
+
+TEST_F(JavaScanTest, WordsAreTypedByTheScanningRules) {
+    const WordCase cases[] = {
+        {"type arguments are one word without blanks",
+         inClass("private Map<String, Integer> totals;"), "Map<String,Integer>", 0, 439, nullptr},
+        {"the declared name takes the type with its arguments",
+         inClass("private Map<String, Integer> totals;"), "totals", 0, wtVariableDeclaration,
+         "Map<String,Integer>"},
+        {"a blank before < keeps a comparison", inMethod("if (a < b) {\n}"), "<", 0, wtCompare,
+         nullptr},
+        {"without blanks a condition up to the first > is one word",
+         inMethod("if (a<b && c>d) {\n}"), "a<b&&c>d", 0, 457, nullptr},
+        {"< inside a string opens no type arguments", inMethod("s = \"x<y>\";"), "<", 0,
+         wtStringDelimiter, nullptr},
+        {"< at the first position opens no type arguments", inClass("<T> void g() {\n}"), "<", 0,
+         99026, nullptr},
+        {"an enum constant is a declaration", inClass("enum Color { RED, GREEN(1), BLUE }"), "RED",
+         0, wtVariableDeclaration, nullptr},
+        {"a comma after a constant's arguments ends its entry",
+         inClass("enum Color { RED, GREEN(1), BLUE }"), ",", 1, 99016, nullptr},
+        {"an escaped quote before the closing one ends the string",
+         inMethod("s = \"a\\\"\";\nrun();"), "run", 0, kCallTarget, nullptr},
+        {"a word of an initializer is no call", inClass("int x = format(1);"), "format", 0,
+         wtUndefined, nullptr},
+        {"an initializer's parenthesis opens no method", inClass("int x = format(1);"), "(", 0,
+         wtOpenParenthesis, nullptr},
+        {"a semicolon ends the assignment", inClass("int x = 1;\nvoid h() {\n}"), "h", 0, 432,
+         nullptr},
+        {"the first word of a block row before a name is a type", inMethod("Foo bar = make();"),
+         "Foo", 0, 439, nullptr},
+        {"an array type", inMethod("String[] items;"), "String", 0, 439, nullptr},
+        {"a class literal at class level", inClass("Class<?> c = Order.class;"), "class", 1,
+         wtUndefined, nullptr},
+        {"a class literal in a block", inMethod("c = Order.class;"), "class", 1, wtUndefined,
+         nullptr},
+        {"( after . at class level opens no method", inClass("x.(y);"), "(", 0, wtUndefined,
+         nullptr},
+        {"( after static opens no method", inClass("static (x);"), "(", 0, wtUndefined, nullptr},
+        {"a brace in an assignment opens no property", inClass("int[] a = { 1, 2 };"), "{", 1,
+         wtUndefined, nullptr},
+        {"the brace of a class body is no property", inClass(""), "{", 0, wtUndefined, nullptr},
+        {"the brace of a class body after an annotation line",
+         "class A extends B\n@Deprecated\n{\nint f() {\n}\n}", "f", 0, 432, nullptr},
+        {"the brace after type arguments of an interface list is no property",
+         "class A<T> implements B<T>, C<T> {\nint f() {\n}\n}", "f", 0, 432, nullptr},
+        {"the name before a comment and a parenthesis names the entry",
+         inClass("String f /* c */ () {\n}"), "f", 0, 432, nullptr},
+        {"the word before the entry name is its result type", inClass("String f() {\n}"), "String",
+         0, 436, nullptr},
+        {"a member named like a keyword is no keyword", inMethod("x = other.super;"), "super", 0,
+         kCallTarget, nullptr},
+        {"a constructed type after new is a call of its constructor",
+         inMethod("StringBuilder sb = new java.lang.StringBuilder();"), "StringBuilder", 1,
+         kCallTarget, "StringBuilder"},
+        {"the package qualifier of a constructed type",
+         inMethod("StringBuilder sb = new java.lang.StringBuilder();"), "lang", 0, wtUndefined, ""},
+        {"a declared parameter is a variable use", inMethod("x = n;"), "n", 1, wtVariableUse,
+         nullptr},
+        {"a word beside a comma is a variable use", inMethod("run(a, b);"), "a", 0, wtVariableUse,
+         nullptr},
+        {"the one argument of a call is a variable use", inMethod("run(x);"), "x", 0, wtVariableUse,
+         nullptr},
+        {"a cast's type starts a qualifier", inMethod("y = (Foo) x;"), "Foo", 0, 457, nullptr},
+        {"the word after a cast takes its type", inMethod("y = (Foo) x;"), "x", 0,
+         kQualifiedIdentifier, "Foo"},
+        {"a call on a parenthesised cast is bound to the cast's type",
+         inMethod("((Order) other).add(1);"), "add", 0, kCallTarget, "Order"},
+        {"any other word in a block is a call", inMethod("run();"), "run", 0, kCallTarget, nullptr},
+        {"a repeated qualifier: the first is plain", inMethod("self.self.run();"), "self", 0,
+         wtUndefined, nullptr},
+        {"a repeated qualifier: the second is the qualified identifier",
+         inMethod("self.self.run();"), "self", 1, kQualifiedIdentifier, nullptr},
+        {"a qualified field type", inClass("private java.util.List items;"), "items", 0,
+         wtVariableDeclaration, "java.util.List"},
+        {"a qualified parameter type moves to the last part",
+         inClass("void g(java.util.List items) {\n}"), "List", 0, 439, "java.util.List"},
+        {"the last part of an import is its include name", "import java.util.List;\n", "List", 0,
+         wtIncludeName, nullptr},
+    };
+    for (const WordCase& c : cases) {
+        SCOPED_TRACE(c.rule);
+        scan(c.source);
+        const TWordTable* w = word(c.word, c.occurrence);
+        ASSERT_NE(w, nullptr) << dump();
+        EXPECT_EQ(w->WordType, c.type) << dump();
+        if (c.identifier) {
+            EXPECT_EQ(w->ObjectIdentifier, c.identifier) << dump();
+        }
+    }
+}
+
+TEST_F(JavaScanTest, ABraceAtTheStartOfARowEndsTheStatement) {
+    scan("class A\n{\nint x;\n}");
+    const TWordTable* brace = word("{", 0);
+    const TWordTable* type = word("int", 0);
+    ASSERT_TRUE(brace && type) << dump();
+    EXPECT_GT(type->StatementID, brace->StatementID);
+    EXPECT_EQ(type->StatementID % 1000, 0);
+}
+
+TEST_F(JavaScanTest, ObjectsEntriesAndBaseClasses) {
+    scan("package shop;\npublic class Order extends java.util.AbstractList\n{\n"
+         "public java.lang.String name(int a, java.util.List b) {\n}\n"
+         "enum Color { RED, GREEN(1), BLUE }\n}\ninterface Priced {\nint price();\n}");
+    ASSERT_EQ(lang->Objects.size(), 3u) << dump();
+    EXPECT_EQ(lang->Objects[0].ObjectName, "Order");
+    EXPECT_EQ(lang->Objects[0].ObjectInherits, "java.util.AbstractList");
+    EXPECT_EQ(lang->Objects[0].ObjectType, "java.util.AbstractList");
+    EXPECT_EQ(lang->Objects[1].ObjectName, "Color");
+    EXPECT_EQ(lang->Objects[1].ObjectType, "enum");
+    EXPECT_EQ(lang->Objects[2].ObjectName, "Priced");
+    EXPECT_EQ(lang->Objects[2].ObjectType, "interface");
+    std::vector<std::string> entries;
+    for (const TEntryTable& e : lang->Entries)
+        entries.push_back(e.ObjectIdentifier + "." + e.EntryName + "(" + e.ParameterTypes +
+                          "):" + e.EntryResultType);
+    const std::vector<std::string> expected = {"Order.name(int,java.util.List):java.lang.String",
+                                               "Color.GREEN():", "Priced.price():int"};
+    EXPECT_EQ(entries, expected) << dump();
+}
+
+TEST_F(JavaScanTest, ABaseClassBelongsToTheObjectThatNamesIt) {
+    // The base class is checked three words later, after the next object began.
+    scan("class A extends B\n{\nenum E { X }\n}");
+    ASSERT_EQ(lang->Objects.size(), 2u) << dump();
+    EXPECT_EQ(lang->Objects[0].ObjectInherits, "B");
+    EXPECT_EQ(lang->Objects[1].ObjectInherits, "");
+    EXPECT_EQ(lang->Objects[1].ObjectType, "enum");
+}
+
+TEST_F(JavaScanTest, AGenericClassIsNamedWithoutItsTypeParameters) {
+    scan("class Outer<K, V>\nextends Base<K> {\nint size() {\n}\n}");
+    ASSERT_EQ(lang->Objects.size(), 1u) << dump();
+    EXPECT_EQ(lang->Objects[0].ObjectName, "Outer");
+    EXPECT_EQ(lang->Objects[0].ObjectIdentifier, "Outer");
+    EXPECT_EQ(lang->Objects[0].ObjectInherits, "Base");
+    ASSERT_EQ(lang->Entries.size(), 1u) << dump();
+    EXPECT_EQ(lang->Entries[0].EntryName, "size");
+    EXPECT_EQ(lang->Entries[0].ObjectIdentifier, "Outer");
+    // The word keeps the source's text.
+    ASSERT_NE(word("Outer<K,V>", 0), nullptr) << dump();
+}
+
+TEST_F(JavaScanTest, AnEntryAfterThisInBracketsIsNamedAfterItsType) {
+    scan("class A {\npublic String this[int i] { }\n}");
+    ASSERT_EQ(lang->Entries.size(), 1u) << dump();
+    EXPECT_EQ(lang->Entries[0].EntryName, "String");
+    EXPECT_EQ(lang->Entries[0].EntryResultType, "String");
+    EXPECT_EQ(lang->Entries[0].ObjectIdentifier, "A");
+}
+
+TEST_F(JavaScanTest, AnObjectWithoutTypeIsAClass) {
+    scan("class Plain {\n}");
+    ASSERT_EQ(lang->Objects.size(), 1u) << dump();
+    EXPECT_EQ(lang->Objects[0].ObjectType, "Class");
+    EXPECT_EQ(lang->Objects[0].Icon, 18);
+}
+
+std::vector<std::string> memberFiles(const std::vector<TPackageTable>& packages) {
+    std::vector<std::string> files;
+    for (const TPackageTable& p : packages)
+        files.push_back(p.PackageName + "/" + p.PackageType + "/" + p.FileName);
+    return files;
+}
+
+const char* const kProjectFile =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<projectDescription>\n\t<name>Shop</name>\n"
+    "\t<comment></comment>\n\t<buildSpec>\n\t\t<buildCommand>\n"
+    "\t\t\t<name>org.eclipse.jdt.core.javabuilder</name>\n\t\t</buildCommand>\n"
+    "\t</buildSpec>\n</projectDescription>";
+
+TEST_F(JavaScanTest, AProjectGathersTheJavaFilesOfItsFolderAndBelow) {
+    testsupport::TempFolder project;
+    project.write("B.java", "class B {}");
+    project.write("A.java", "class A {}");
+    project.write("Notes.txt", "");
+    project.write("Upper.JAVA", "");
+    project.write("sub/deep/D.java", "");
+    project.write("sub/C.java", "");
+    project.write(".hidden/H.java", "");
+    testsupport::TempFolder outside;
+    outside.write("Far.java", "");
+    std::filesystem::create_directory_symlink(outside.path(), project.file("linked"));
+    std::filesystem::create_symlink(outside.file("Far.java"), project.file("Near.java"));
+
+    scan(kProjectFile, project.file(".project"));
+    const std::vector<std::string> expected = {"Shop/Project/A",    "Shop/Project/B",
+                                               "Shop/Project/Near", "Shop/Project/H",
+                                               "Shop/Project/C",    "Shop/Project/D"};
+    EXPECT_EQ(memberFiles(lang->Packages), expected) << dump();
+}
+
+TEST_F(JavaScanTest, ASourceFileAloneScansNoFolder) {
+    testsupport::TempFolder project;
+    project.write("A.java", "class A {}");
+    scan("class A {\n}", project.file("A.java"));
+    EXPECT_TRUE(lang->Packages.empty());
+}
+
+TEST_F(JavaScanTest, AFolderThatCannotBeListedAddsNoMembers) {
+    scan(kProjectFile, "/nonexistent/folder/.project");
+    ASSERT_EQ(lang->Packages.size(), 1u) << dump();
+    EXPECT_EQ(lang->Packages[0].PackageType, "Project");
+    EXPECT_EQ(lang->Packages[0].FileName, "");
+}
+
+TEST_F(JavaScanTest, AFailureNamesTheOperation) {
+    scan(inClass(""));
+    try {
+        lang->CheckIdentifier(100000);
+        FAIL() << "no failure";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("TQZLangDef_Java.CheckIdentifier: ", 0), 0u)
+            << e.what();
+    }
+}
+
+TEST_F(JavaScanTest, TheFlagsStartClearedForEveryFile) {
+    // The first file ends inside an assignment.
+    coretests::ScanDriver driver(*lang);
+    driver.start("/src/A.java");
+    driver.rows("class A {\nint x = new");
+    scan("class B {\nvoid g() {\n}\n}", "/src/B.java");
+    ASSERT_EQ(lang->Entries.size(), 1u) << dump();
+    EXPECT_EQ(lang->Entries[0].EntryName, "g");
+}
+
+TEST_F(JavaScanTest, TheEndOfAnEmbeddedBlockEndsTypeArguments) {
+    coretests::ScanDriver driver(*lang);
+    driver.start("/src/page.jsp");
+    lang->ReturnMarker = "%>";
+    lang->ReturnLanguage = "Web";
+    driver.rows("int a = 1;\nif (a<b) { %>");
+    const TWordTable* end = word("%>", 0);
+    ASSERT_NE(end, nullptr) << dump();
+    EXPECT_EQ(end->WordType, kEmbeddedEnd);
+    ASSERT_FALSE(driver.newLanguages.empty());
+    EXPECT_EQ(driver.newLanguages.back(), "Web");
+}
+
+} // namespace

@@ -1,5 +1,10 @@
 #include "TQZLangDef_Web.h"
 
+#include <platform/Exception.h>
+#include <platform/Text.h>
+
+#include <algorithm>
+#include <string_view>
 #include <utility>
 
 TQZLangDef_Web::TQZLangDef_Web(QObject* Owner, const std::string& ProgramFolder)
@@ -188,6 +193,9 @@ TQZLangDef_Web::TQZLangDef_Web(QObject* Owner, const std::string& ProgramFolder)
 
     // Kept beside the page tables for the switch at a JavaScript script element.
     buildScriptTables();
+    // What script mode replaces, for putting it back.
+    SavedPageTables = {FBreakWords, FWords, NumberSeparators, FContexts, FSections};
+    m_pageOptions = optionBytes();
 }
 
 void TQZLangDef_Web::buildScriptTables() {
@@ -475,5 +483,400 @@ void TQZLangDef_Web::putTables(TableSet tables) {
     NumberSeparators = std::move(tables.numberSeparators);
     FContexts = std::move(tables.contexts);
     FSections = std::move(tables.sections);
+    definitionTablesChanged();
+}
+
+TQZLangDef_Web::OptionBytes TQZLangDef_Web::optionBytes() const {
+    return {CaseSensitive,          ReservedByte,           ObjectPerDirectory,
+            ObjectNameFromFileName, EntryNameFromFileName,  PackagePerFile,
+            NestedObjects,          NoSharedDeclarationType, QualifiedCalls,
+            ReservedFlag,           UnknownIdentifierMark,  LoadIncludedFiles,
+            ObjectInheritance,      IdentifiersAlwaysCalls, EntryLookupByName};
+}
+
+void TQZLangDef_Web::setOptionBytes(const OptionBytes& options) {
+    CaseSensitive = options.caseSensitive;
+    ReservedByte = options.reservedByte;
+    ObjectPerDirectory = options.objectPerDirectory;
+    ObjectNameFromFileName = options.objectNameFromFileName;
+    EntryNameFromFileName = options.entryNameFromFileName;
+    PackagePerFile = options.packagePerFile;
+    NestedObjects = options.nestedObjects;
+    NoSharedDeclarationType = options.noSharedDeclarationType;
+    QualifiedCalls = options.qualifiedCalls;
+    ReservedFlag = options.reservedFlag;
+    UnknownIdentifierMark = options.unknownIdentifierMark;
+    LoadIncludedFiles = options.loadIncludedFiles;
+    ObjectInheritance = options.objectInheritance;
+    IdentifiersAlwaysCalls = options.identifiersAlwaysCalls;
+    EntryLookupByName = options.entryLookupByName;
+}
+
+// ---- Scanning ------------------------------------------------------------------
+
+namespace {
+
+constexpr TWordType kTagOpen = 121;
+constexpr TWordType kTagClose = 122;
+constexpr TWordType kFunction = 130;
+constexpr TWordType kDirectiveEnd = 220;
+constexpr TWordType kPendingStart = 457;
+constexpr TWordType kDirectiveValue = 458; // a directive's "language" or "prefix" value
+constexpr TWordType kPassedOver = 99022;
+constexpr std::int32_t kNamedIcon = 50;
+// Every word outside the functions of an ASP or JSP page belongs to the page's entry.
+constexpr std::int32_t kPageEntryID = 1000000;
+constexpr std::int32_t kScriptLevelContext = 10;
+constexpr std::int32_t kScriptTagContext = 1100;
+constexpr std::int32_t kBlockContext = 31;
+constexpr std::int32_t kNestedBlockContext = 311;
+constexpr std::int32_t kPassedOverContext = 9999;
+const char* const kScriptActive = "JAVASCRIPT_ACTIVE";
+
+std::string withoutFolder(const std::string& path) {
+    const std::size_t cut = path.find_last_of(":\\/");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+bool standsAt(const std::string& line, std::size_t index, std::string_view text) {
+    return line.compare(index, text.size(), text) == 0;
+}
+
+} // namespace
+
+bool TQZLangDef_Web::inScriptMode() const { return ScriptLanguage == kScriptActive; }
+
+void TQZLangDef_Web::startFileIfNew() {
+    if (FileNumber == m_fileNumber)
+        return;
+    m_fileNumber = FileNumber;
+    FObjectTypeCounters.clear();
+    FInlineLanguageTags.clear();
+    ScriptLanguage.clear();
+    RestoreWebParser();
+    // InitializeForNewFile opened the file's first section with the tables that were in
+    // place then; while nothing is scanned yet it is opened again from the page tables.
+    if (Sections.size() == 2 && Words.empty() && Rows.empty()) {
+        for (const TSection& row : FSections) {
+            if (row.StartWordType != wtStartOfFile)
+                continue;
+            TSectionLevel& first = Sections.back();
+            first.SectionType = row.SectionType;
+            first.EndWordType = row.EndWordType;
+            first.Context = row.Context;
+            first.Name = row.Name;
+            first.Flag = row.Flag;
+            break;
+        }
+    }
+}
+
+// The page type is the file name's last three characters, upper-cased, with "TML" and
+// "HTM" both standing for HTML; the root object is named after the file name up to
+// its first ".".
+void TQZLangDef_Web::derivePageFromFileName() {
+    const std::string tail =
+        platform::upperCase(FileName.size() > 3 ? FileName.substr(FileName.size() - 3) : FileName);
+    FileObjectType = tail == "TML" || tail == "HTM" ? "HTML" : tail;
+    if (Objects.empty())
+        return;
+    const std::string name = withoutFolder(FileName);
+    TObjectTable& root = Objects.front();
+    root.ObjectIdentifier = name.substr(0, name.find('.'));
+    root.ObjectName = root.ObjectIdentifier;
+    root.ObjectType = FileObjectType;
+}
+
+// Page type, root name and inline tags at the first break of a file; inline blocks
+// of ASP and JSP pages.
+bool TQZLangDef_Web::IsWordBreak(const std::string& Line, std::int32_t Pos,
+                                 std::int32_t& BreakLength, TWordType& WordType,
+                                 std::string& ReplaceChar) {
+    try {
+        startFileIfNew();
+        if (FileObjectType.empty()) {
+            derivePageFromFileName();
+            if (!Sections.empty() && !Objects.empty())
+                Sections.back().ScopeName = Objects.front().ObjectIdentifier;
+            if (isServerPage())
+                FInlineLanguageTags = {{"<%", ""}};
+            if (FileObjectType == "JSP")
+                FInlineLanguageTags.push_back({"<jsp:", "JSP"});
+        }
+        // An inline tag counts only where it can open its block: a tag inside a
+        // string or comment opens no section, and the script tables have no inline
+        // sections, so its end marker would wait and later close the page's own.
+        const auto index = static_cast<std::size_t>(Pos) - 1;
+        const bool inLine = Pos >= 1 && index < Line.size();
+        if (inLine && Line[index] == '<' && isServerPage() && !InString && !InAltString &&
+            !InComment && !inScriptMode() && !standsAt(Line, index, "<%@")) {
+            for (const TInlineLanguageTag& row : FInlineLanguageTags) {
+                if (row.Tag.empty() || !standsAt(Line, index, row.Tag))
+                    continue;
+                const std::string language = platform::upperCase(row.Language);
+                if (row.Tag == "<%") {
+                    if (FileObjectType == "JSP" && standsAt(Line, index, "<%--")) {
+                        WordType = kPassedOver;
+                    } else {
+                        WordType = FileObjectType == "JSP" ? kJspJavaBlock : kAspVbBlock;
+                        ReturnMarker = "%>";
+                    }
+                } else if (FileObjectType == "ASP") {
+                    throw platform::Exception("Change to Language " + language +
+                                              " not supported");
+                } else if (language == "SQL" || language == "C") {
+                    WordType = language == "SQL" ? kSqlTagBlock : kCTagBlock;
+                    ReturnMarker = ">";
+                } else {
+                    break; // the base class decides
+                }
+                BreakLength = static_cast<std::int32_t>(row.Tag.size());
+                return true;
+            }
+        }
+        // "%>" is a break word, so the end of a JSP comment would never be one word
+        // and its region would swallow the next tag; it is one break here.
+        if (inLine && Line[index] == '-' && FileObjectType == "JSP" && !Sections.empty() &&
+            Sections.back().Context == kPassedOverContext && standsAt(Line, index, "--%>")) {
+            BreakLength = 4;
+            WordType = wtUndefined;
+            return true;
+        }
+        return TQZLanguageDefinitionsInterface::IsWordBreak(Line, Pos, BreakLength, WordType,
+                                                            ReplaceChar);
+    } catch (...) {
+        platform::reraise("TQZLangDef_Web.IsWordBreak");
+    }
+}
+
+void TQZLangDef_Web::enterScriptMode() {
+    putTables(m_scriptTables);
+    OptionBytes options = optionBytes();
+    options.caseSensitive = true;
+    options.noSharedDeclarationType = false;
+    options.unknownIdentifierMark = true;
+    options.objectInheritance = true;
+    options.identifiersAlwaysCalls = false;
+    setOptionBytes(options);
+    Sections.back().Context = kScriptLevelContext;
+    ScriptLanguage = kScriptActive;
+}
+
+// Tag objects named when the next tag arrives; the script language remembered; script
+// mode entered at the end of a JavaScript script start tag and left at its closing tag.
+bool TQZLangDef_Web::GetWordType(const std::string& Word, TWordType& WordType) {
+    try {
+        startFileIfNew();
+        const TWordType incoming = WordType;
+        const bool found = TQZLanguageDefinitionsInterface::GetWordType(Word, WordType);
+
+        if (Objects.size() > 1 && found && (WordType == kTagOpen || WordType == kTagClose) &&
+            Objects.back().ObjectName.empty()) {
+            TObjectTable& tag = Objects.back();
+            std::string& path = Sections.back().ScopeName;
+            const std::string number = std::to_string(GetObjectTypeCounter(tag.ObjectType));
+            tag.ObjectName = path + "." + tag.ObjectType + "_" + number;
+            tag.SubObjectParentName = path;
+            tag.Icon = kNamedIcon;
+            tag.ObjectIdentifier = tag.ObjectType + "_" + number;
+            path = tag.ObjectIdentifier;
+        }
+
+        if (Words.size() >= 3 && Words[Words.size() - 3].WordType == kScriptLanguageValue)
+            ScriptLanguage = Words[Words.size() - 3].Word;
+
+        if (found && WordType == kScriptStartTagEnd) {
+            const std::string language = platform::upperCase(ScriptLanguage);
+            if (language == "JAVASCRIPT" || language == "JAVASCRIPT1" ||
+                language == "JAVASCRIPT2")
+                enterScriptMode();
+        }
+        if (!inScriptMode()) {
+            if (!ScriptLanguage.empty() && found && WordType == kDirectiveEnd) {
+                ScriptLanguage.clear();
+                if (Sections.size() >= 2)
+                    Sections[Sections.size() - 2].Name = "Web";
+            }
+            return found;
+        }
+        if (found && WordType == kScriptTagClose) {
+            Sections.back().Context = kScriptTagContext;
+            ScriptLanguage.clear();
+            RestoreWebParser();
+            return found;
+        }
+
+        // An empty string literal closes at once.
+        const std::size_t n = Words.size();
+        if (n >= 2 && Words[n - 1].Word == "\"" && Words[n - 2].Word == "\"" && InString)
+            InString = false;
+        TWordType again = incoming;
+        const bool foundAgain = TQZLanguageDefinitionsInterface::GetWordType(Word, again);
+        if (foundAgain)
+            WordType = again;
+        // A brace ends a script statement.
+        const std::size_t count = Words.size();
+        if (count >= 3 && Words.back().WordID == kIdentifierStep && !InString && !InComment &&
+            (Words[count - 2].Word == "{" || Words[count - 2].Word == "}")) {
+            CurrentStatementID = CurrentStatementID / kIdentifierStep * kIdentifierStep +
+                                 kIdentifierStep;
+            Words.back().StatementID = CurrentStatementID;
+        }
+        return foundAgain;
+    } catch (...) {
+        platform::reraise("TQZLangDef_Web.GetWordType");
+    }
+}
+
+// Anonymous identifiers numbered, tag-library prefixes learnt; in script mode the
+// names of assigned functions and the untyped words of a script.
+void TQZLangDef_Web::CheckIdentifier(std::int32_t WordIndex) {
+    try {
+        startFileIfNew();
+        TQZLanguageDefinitionsInterface::CheckIdentifier(WordIndex);
+        const auto i = static_cast<std::size_t>(WordIndex);
+
+        if (Objects.size() > 1 && Objects.back().ObjectIdentifier.starts_with("@")) {
+            TObjectTable& object = Objects.back();
+            const std::string number =
+                std::to_string(GetObjectTypeCounter(object.ObjectIdentifier));
+            object.ObjectName =
+                object.SubObjectParentName + "." + number + "_" + object.ObjectIdentifier;
+            object.ObjectIdentifier = number + "_" + object.ObjectIdentifier;
+            Sections.back().ScopeName = object.ObjectIdentifier;
+        }
+
+        if (Words.at(i).WordType == kDirectiveValue) {
+            const std::string tag = "<" + Words[i].Word + ":";
+            bool known = false;
+            for (const TInlineLanguageTag& row : FInlineLanguageTags)
+                known = known || row.Tag == tag;
+            if (!known)
+                FInlineLanguageTags.push_back({tag, Words[i].Word});
+        }
+
+        if (!inScriptMode())
+            return;
+
+        // A word before the start of the table is absent.
+        auto at = [this, i](std::ptrdiff_t offset) -> const TWordTable* {
+            const std::ptrdiff_t k = static_cast<std::ptrdiff_t>(i) + offset;
+            return k >= 0 && k < static_cast<std::ptrdiff_t>(Words.size())
+                       ? &Words[static_cast<std::size_t>(k)]
+                       : nullptr;
+        };
+        auto typeAt = [&at](std::ptrdiff_t offset) {
+            const TWordTable* word = at(offset);
+            return word ? word->WordType : kNotTyped;
+        };
+
+        // An anonymous function assigned to a name takes that name.
+        if (Words.size() > 3 && typeAt(-3) == kFunction && at(-4) && at(-4)->Word == "=" &&
+            at(-5) && !Entries.empty()) {
+            TEntryTable& entry = Entries.back();
+            entry.EntryName = at(-5)->Word;
+            // Without its object's identifier the entry would be saved nameless.
+            if (entry.ObjectIdentifier.empty() && !Objects.empty()) {
+                const TObjectTable* owner = &Objects.front();
+                for (const TObjectTable& object : Objects) {
+                    if (object.ObjectID == entry.ObjectID)
+                        owner = &object;
+                }
+                entry.ObjectIdentifier = owner->ObjectIdentifier;
+            }
+        }
+
+        TWordTable& w = Words[i];
+        if (w.WordType == kNotTyped) {
+            if (!IsVariableDeclaredAs(WordIndex).empty()) {
+                w.WordType = wtVariableUse;
+            } else if (typeAt(1) == wtComma || typeAt(-1) == wtComma) {
+                w.WordType = wtVariableUse;
+            } else if (w.Context != kBlockContext && w.Context != kNestedBlockContext) {
+                w.WordType = wtUndefined;
+            } else if (typeAt(-1) == wtOpenParenthesis && typeAt(1) == wtCloseParenthesis) {
+                w.WordType = typeAt(-2) == kCallTarget ? wtVariableUse : kPendingStart;
+            } else if (typeAt(1) == wtAssign) {
+                w.WordType = wtVariableUse;
+            } else {
+                w.WordType = kCallTarget;
+            }
+        }
+        TQZLanguageDefinitionsInterface::CheckIdentifier(WordIndex);
+    } catch (...) {
+        platform::reraise("TQZLangDef_Web.CheckIdentifier");
+    }
+}
+
+// The page entry of ASP and JSP pages; at the end of the file the root object's name
+// and type, and page mode for the next file.
+void TQZLangDef_Web::OnBeforeSaveToDB(bool FileComplete, bool /*ObjectsComplete*/) {
+    try {
+        startFileIfNew();
+        if (isServerPage() && !Objects.empty()) {
+            const std::int32_t root = Objects.front().ObjectID;
+            for (TRowTable& row : Rows) {
+                if (row.EntryID == 0) {
+                    row.ObjectID = root;
+                    row.EntryID = kPageEntryID;
+                }
+            }
+            // Before the end of the file the newest three words still wait for their
+            // identifier check, which would take an untyped word in an entry for a
+            // call; they join the page entry at the next write.
+            const std::size_t waiting = FileComplete ? 0 : std::min<std::size_t>(3, Words.size());
+            for (std::size_t k = 0; k + waiting < Words.size(); ++k) {
+                TWordTable& word = Words[k];
+                if (word.EntryID == 0) {
+                    word.ObjectID = root;
+                    word.EntryID = kPageEntryID;
+                }
+            }
+        }
+        if (!FileComplete)
+            return;
+        if (!Objects.empty() &&
+            (Objects.front().ObjectIdentifier.find('.') != std::string::npos ||
+             Objects.front().ObjectType.empty()))
+            derivePageFromFileName();
+        if (isServerPage() && !Objects.empty()) {
+            CurrentEntryID = kPageEntryID;
+            TEntryTable page;
+            page.ObjectID = Objects.front().ObjectID;
+            page.EntryID = kPageEntryID;
+            page.EntryName = Objects.front().ObjectIdentifier;
+            page.ObjectIdentifier = Objects.front().ObjectIdentifier;
+            Entries.push_back(std::move(page));
+        }
+        FObjectTypeCounters.clear();
+        ScriptLanguage.clear();
+        RestoreWebParser();
+    } catch (...) {
+        platform::reraise("TQZLangDef_Web.OnBeforeSaveToDB");
+    }
+}
+
+std::int32_t TQZLangDef_Web::GetObjectTypeCounter(const std::string& Text) {
+    for (std::size_t k = FObjectTypeCounters.size(); k > 0; --k) {
+        if (FObjectTypeCounters[k - 1].Text == Text)
+            return ++FObjectTypeCounters[k - 1].Count;
+    }
+    FObjectTypeCounters.push_back({Text, 1});
+    return 1;
+}
+
+void TQZLangDef_Web::RestoreWebParser() {
+    FBreakWords.clear();
+    FWords.clear();
+    FContexts.clear();
+    FSections.clear();
+    NumberSeparators.clear();
+    for (const TBreakWord& row : SavedPageTables.breakWords)
+        SetFBreakWords(row.Text, row.WordType);
+    FWords = SavedPageTables.words;
+    NumberSeparators = SavedPageTables.numberSeparators;
+    FContexts = SavedPageTables.contexts;
+    FSections = SavedPageTables.sections;
+    setOptionBytes(m_pageOptions);
     definitionTablesChanged();
 }

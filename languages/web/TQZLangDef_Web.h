@@ -1,14 +1,28 @@
 #pragma once
 // The web page language definition: HTML pages and the ASP and JSP pages built
 // on them. It holds two sets of tables: the page tables, which the constructor
-// puts in place, and the script tables of a JavaScript script element, built
-// once beside them and swapped in while such an element is scanned. The engine
-// owns the object.
+// puts in place and keeps a copy of, and the script tables of a JavaScript
+// script element, built once beside them and swapped in while such an element
+// is scanned. Every file starts in page mode with fresh counters, whatever the
+// file before it left behind. The engine owns the object.
 
 #include <core/TQZLanguageDefinitionsInterface.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
+
+// The running number of one object type or anonymous identifier in the current file.
+struct TObjectTypeCounter {
+    std::string Text;
+    std::int32_t Count = 0;
+};
+
+// A text that opens an inline block of another language on an ASP or JSP page.
+struct TInlineLanguageTag {
+    std::string Tag;      // compared case-sensitively; every tag begins with "<"
+    std::string Language; // empty for "<%", the block of the page's own server language
+};
 
 class TQZLangDef_Web : public TQZLanguageDefinitionsInterface {
 public:
@@ -36,12 +50,54 @@ public:
         std::vector<TSection> sections;
     };
 
+    // The running numbers of the current file; empty at creation and after every file.
+    std::vector<TObjectTypeCounter> FObjectTypeCounters;
+    // Set up at the first break of every ASP or JSP page; grows by tag-library prefixes.
+    std::vector<TInlineLanguageTag> FInlineLanguageTags;
+    // The value of the last "language" attribute of a script start tag, the marker
+    // "JAVASCRIPT_ACTIVE" while the script tables are in place, or empty.
+    std::string ScriptLanguage;
+    // The constructor's page tables, put back after script mode.
+    TableSet SavedPageTables;
+
+    // Overrides of the base class, in its slot order.
+    void CheckIdentifier(std::int32_t WordIndex) override;
+    void OnBeforeSaveToDB(bool FileComplete, bool ObjectsComplete) override;
     TQZLangDef_Web(QObject* Owner, const std::string& ProgramFolder);
+    bool IsWordBreak(const std::string& Line, std::int32_t Pos, std::int32_t& BreakLength,
+                     TWordType& WordType, std::string& ReplaceChar) override;
+    bool GetWordType(const std::string& Word, TWordType& WordType) override;
+
+    // The next running number for Text in the current file, from 1.
+    std::int32_t GetObjectTypeCounter(const std::string& Text);
+    // Puts the page tables and the page option bytes back in place.
+    void RestoreWebParser();
 
     // The tables of a JavaScript script element.
     const TableSet& scriptTables() const { return m_scriptTables; }
 
 private:
+    // The fifteen option bytes, in their order.
+    struct OptionBytes {
+        bool caseSensitive = false;
+        std::uint8_t reservedByte = 0;
+        bool objectPerDirectory = false;
+        bool objectNameFromFileName = false;
+        bool entryNameFromFileName = false;
+        bool packagePerFile = false;
+        bool nestedObjects = false;
+        bool noSharedDeclarationType = false;
+        bool qualifiedCalls = false;
+        bool reservedFlag = false;
+        bool unknownIdentifierMark = false;
+        bool loadIncludedFiles = false;
+        bool objectInheritance = false;
+        bool identifiersAlwaysCalls = false;
+        bool entryLookupByName = false;
+    };
+    OptionBytes optionBytes() const;
+    void setOptionBytes(const OptionBytes& options);
+
     // Fills m_scriptTables through the setters, one call per row as for the
     // page tables, and leaves the tables in place as they were.
     void buildScriptTables();
@@ -49,5 +105,17 @@ private:
     TableSet takeTables();
     void putTables(TableSet tables);
 
+    // Resets what this definition keeps per file when FileNumber names a file it
+    // has not seen yet: a file that failed, or ended inside another language,
+    // never reached the end-of-file reset.
+    void startFileIfNew();
+    // The page type and the root object's name from the file name.
+    void derivePageFromFileName();
+    bool isServerPage() const { return FileObjectType == "ASP" || FileObjectType == "JSP"; }
+    bool inScriptMode() const;
+    void enterScriptMode();
+
     TableSet m_scriptTables;
+    OptionBytes m_pageOptions; // as the constructor set them
+    std::uint64_t m_fileNumber = 0; // the FileNumber the per-file fields belong to
 };

@@ -1,5 +1,7 @@
 #include "TQZRebuildAllDependencies.h"
 
+#include "DialogSupport.h"
+
 #include <platform/ClassRegistry.h>
 
 #include <QFont>
@@ -8,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+
+using workbench::boldLabel;
 
 namespace {
 
@@ -34,16 +38,6 @@ const char* const kExplanation[] = {
     "At any uncertanty about the added files usage from ",
     "earlier loaded files, Yes is recommended.",
 };
-
-QLabel* boldLabel(const char* name, const QString& text, QWidget* parent, QRect where) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    label->setGeometry(where);
-    return label;
-}
 
 } // namespace
 

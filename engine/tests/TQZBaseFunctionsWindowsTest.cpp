@@ -5,13 +5,18 @@
 
 #include "WindowFixture.h"
 
+#include <engine/WindowRules.h>
+
 #include <core/TQZDataAccessInterface.h>
 #include <core/TQZItems.h>
 
 #include <platform/Exception.h>
 #include <platform/IniFile.h>
 
+#include <QApplication>
 #include <QDialog>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -56,6 +61,8 @@ TEST_F(WindowTest, KindsThatNoPackageOffersAnswerAnErrorAndCreateNothing) {
         {"view", "Function 'view' is not available"},
         {"SourceDatabases", "Function 'SourceDatabases' is not available"},
     };
+    // The core package's dialog of that name is taken away: no package offers it here.
+    platform::ClassRegistry::instance().remove("TQZSourceDatabases");
     open();
     for (const Case& row : cases) {
         SCOPED_TRACE(row.kind);
@@ -414,30 +421,76 @@ TEST_F(ControllerTest, DiagramRequestsPassTheModeAlone) {
 
 // ---- Tool dialogs -------------------------------------------------------------------
 
+// The tool dialogs are the core package's real ones. Notes where the next modal
+// dialog stood and whose it was, then closes it.
+void noteNextToolDialog(QStringList& shown) {
+    QTimer::singleShot(0, [&shown] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            shown << "no modal dialog";
+            return;
+        }
+        auto* owner = qobject_cast<TQZFormInterface*>(dialog->parentWidget());
+        // Where the engine moved it: the frame's corner.
+        shown << QString::fromStdString(
+            std::string(dialog->metaObject()->className()) +
+            " owner=" + (owner ? owner->WindowName : "none") + " at=" +
+            std::to_string(dialog->pos().x()) + "," + std::to_string(dialog->pos().y()) +
+            " width=" + std::to_string(dialog->width()) +
+            " modal=" + (dialog->isModal() ? "yes" : "no"));
+        dialog->done(QDialog::Rejected);
+    });
+}
+
+QString toolLine(const char* className, const char* owner, int x, int y, int width) {
+    return QString::fromStdString(std::string(className) + " owner=" + owner + " at=" +
+                                  std::to_string(x) + "," + std::to_string(y) +
+                                  " width=" + std::to_string(width) + " modal=yes");
+}
+
+// The width a dialog noted by noteNextToolDialog had.
+int widthOf(const QString& line) {
+    return line.section(" width=", 1).section(' ', 0, 0).toInt();
+}
+
 TEST_F(WindowTest, AToolDialogStandsOverTheCurrentWindowModally) {
     TQZFormInterface* window = open();
     window->move(500, 200);
     window->resize(600, 400);
-    clearJournal();
+    QStringList shown;
+    noteNextToolDialog(shown);
     engine->OpenToolWindow("OtherSettings");
+    ASSERT_EQ(shown.size(), 1);
     // Centred on half the window's width, but not left of the window.
-    EXPECT_EQ(journal(), Lines({"OtherSettings shown owner=View [1] at=500,300 modal=yes"}));
+    const int width = widthOf(shown[0]);
+    EXPECT_EQ(shown[0], toolLine("TQZOtherSettings", "View [1]", 500, 300, width));
     window->move(10, 20);
-    clearJournal();
+    window->resize(1600, 400);
+    shown.clear();
+    noteNextToolDialog(shown);
     window->findChild<QAction*>("Other1")->trigger();
-    EXPECT_EQ(journal(), Lines({"OtherSettings shown owner=View [1] at=200,120 modal=yes"}));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], toolLine("TQZOtherSettings", "View [1]",
+                                 engine::toolDialogLeft(10, 1600, width), 120, width));
+    EXPECT_GT(engine::toolDialogLeft(10, 1600, width), 10);
+    flushDeletes();
     EXPECT_EQ(window->findChildren<QDialog*>().size(), 0);
 }
 
 TEST_F(WindowTest, AToolDialogWithTheOwnerAlone) {
     open();
-    clearJournal();
+    QStringList shown;
+    noteNextToolDialog(shown);
     engine->OpenToolWindow("Repositories");
-    EXPECT_EQ(journal().size(), 1);
-    EXPECT_TRUE(journal().front().startsWith("Repositories shown owner=View [1]"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.front().startsWith("TQZRepositories owner=View [1]"))
+        << shown.front().toStdString();
 }
 
 TEST_F(WindowTest, ToolNamesThatOpenNothing) {
+    // Take the core package's dialogs away for this test, as if no package had them.
+    for (const char* name : {"TQZLanguages", "TQZSourceDatabases"})
+        platform::ClassRegistry::instance().remove(name);
     open();
     clearJournal();
     engine->OpenToolWindow("Nothing");
@@ -458,9 +511,9 @@ TEST_F(WindowTest, WithoutACurrentWindowAToolDialogTakesAListedOne) {
     TQZFormInterface* b = open();
     open()->close();
     ASSERT_EQ(engine->currentWindow(), nullptr);
-    clearJournal();
+    QStringList shown;
+    noteNextToolDialog(shown);
     engine->OpenToolWindow("OtherSettings");
-    const QStringList shown = journal("OtherSettings");
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.front().contains("owner=View [1]") ||
                 shown.front().contains("owner=View [2]"));
@@ -479,6 +532,8 @@ TEST_F(WindowTest, AToolDialogThatFailsIsAFatalError) {
 
 // ---- Object information -------------------------------------------------------------
 
+// The real dialog over a SQLite source database "Gamma" holding one program with
+// a caller and a callee; the test answers the modal dialog by a button.
 class ObjectInformationTest : public WindowTest {
 protected:
     void SetUp() override {
@@ -486,47 +541,87 @@ protected:
         settings.writeString("APPLICATION", "USERLOG", "Yes");
         settings.save({});
         WindowTest::SetUp();
+        delete engine.data();
+        writeDatabaseStore({{"Alpha", "WinTest", "conn-alpha", "default"},
+                            {"Gamma", "OLEuc", "Provider=SQLite;Data Source=" +
+                                                   home.file("gamma.db"), ""}});
+        engine = new TQZBaseFunctions(mainForm);
+        engine->RegisterFunctionClass("WinTestDB");
+        engine->RegisterFunctionClass("OLEucDB");
+        engine->InitializeFunctions();
+        TQZDataAccessInterface* db = engine->ConnectDB("Gamma", false);
+        db->QZFILE_Append(20550, 0, 0, 0, "/src", "PGM1.NSP", 1, 10);
+        file = db->LastFileID;
+        db->QZOBJECT_Append(file, 1000, 20550, false, "PGM1", "PGM1", "", "NAT-PGM", 18, "", "",
+                            "", 0, 0, 0);
+        db->QZOBJECT_Append(file, 2000, 20550, false, "CALLER", "CALLER", "", "NAT-PGM", 18, "",
+                            "", "", 0, 0, 0);
+        db->QZDEPENDENCIES_Append(file, 1000, 0, 0, 0, 0, 0, 0, 0, 0, file, 2000, 0, 0, 0, 0, 0,
+                                  0, 1, 0);
+        db->Commit(true, false);
+        db->DisConnect(false, false);
     }
     std::string useLog() const { return read("VN_UserLog.txt"); }
+    // Clicks the named button of the dialog once it is shown, noting its top edge.
+    void answerWith(const char* button) {
+        QTimer::singleShot(0, [this, button] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            shownTop = dialog->frameGeometry().y();
+            auto* target = dialog->findChild<QPushButton*>(button);
+            ASSERT_NE(target, nullptr);
+            target->click();
+        });
+    }
+
+    platform::Package dataAccess =
+        platform::Package::open(std::string(VN_BIN_DIR) + "/QZLIB0220uc.so");
+    std::int32_t file = 0;
+    int shownTop = -1;
 };
 
 TEST_F(ObjectInformationTest, AFoundObjectOpensAViewAndRunsBothMacros) {
-    engine->ShowObjectInformation("Alpha", "Twice", 0, 0);
+    answerWith("btnQueryObjectBUView");
+    engine->ShowObjectInformation("Gamma", "pgm", 0, 0);
+    EXPECT_EQ(shownTop, 24);
     EXPECT_EQ(journal(),
-              Lines({"ObjectInformation.Create Alpha Twice 0 0", "ObjectInformation shown top=24",
-                     "Create View [1]||Alpha",
+              Lines({"Create View [1]||Gamma",
                      "RefreshContent View [1] items=" +
-                         QString::fromStdString(TQZItem(7, 0, 0, 0, 0, 3000, 0, 0, 0).GetItemID()) +
+                         QString::fromStdString(
+                             TQZItem(file, 0, 0, 0, 0, 1000, 0, 0, 0).GetItemID()) +
                          " mode=DependenciesTopDown",
-                     "DoMakro View [1] First a b", "DoMakro View [1] Second c d"}));
-    EXPECT_NE(useLog().find(" ObjectInformation Object Twice"), std::string::npos);
+                     "DoMakro View [1] ObjectDPBU  ", "DoMakro View [1] ViewQuery  "}));
+    EXPECT_NE(useLog().find(" ObjectInformation Object Information for PGM1"),
+              std::string::npos);
     EXPECT_TRUE(dialogs.texts().empty());
 }
 
 TEST_F(ObjectInformationTest, AFailingFirstMacroIsShownAndTheSecondNotRun) {
-    engine->ShowObjectInformation("Alpha", "Broken", 5, 6000);
-    EXPECT_EQ(journal("ObjectInformation.Create"),
-              Lines({"ObjectInformation.Create Alpha Broken 5 6000"}));
-    EXPECT_EQ(journal("DoMakro"), Lines({"DoMakro View [1] Broken  "}));
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"macro Broken failed"});
+    engine->setProperty("failMakro", "ObjectDPTD");
+    answerWith("btnQueryObjectTDView");
+    engine->ShowObjectInformation("Gamma", "", file, 2000);
+    EXPECT_EQ(journal("DoMakro"), Lines({"DoMakro View [1] ObjectDPTD  "}));
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"macro ObjectDPTD failed"});
 }
 
 TEST_F(ObjectInformationTest, WithoutAMacroNoViewOpens) {
-    engine->ShowObjectInformation("Alpha", "Plain", 0, 0);
+    answerWith("cbClose");
+    engine->ShowObjectInformation("Gamma", "PGM1", 0, 0);
     EXPECT_TRUE(names().empty());
     EXPECT_TRUE(journal("Create View").empty());
-    EXPECT_NE(useLog().find(" ObjectInformation Object Plain"), std::string::npos);
+    EXPECT_NE(useLog().find(" ObjectInformation Object Information for PGM1"),
+              std::string::npos);
 }
 
 TEST_F(ObjectInformationTest, AnObjectNotFoundOffersTheDatabaseInANewView) {
     dialogs.script({platform::DialogButton::No, platform::DialogButton::Yes});
-    engine->ShowObjectInformation("Alpha", "Missing", 0, 0);
+    engine->ShowObjectInformation("Gamma", "Missing", 0, 0);
     EXPECT_TRUE(names().empty());
-    engine->ShowObjectInformation("Alpha", "Missing", 0, 0);
+    engine->ShowObjectInformation("Gamma", "Missing", 0, 0);
     EXPECT_EQ(names(), std::vector<std::string>{"View [1]"});
     EXPECT_EQ(journal("RefreshContent"),
               Lines({"RefreshContent View [1] items=none mode=DistributionTopDown"}));
-    const std::string question = "Object not found in database Alpha. Show contents in new View?";
+    const std::string question = "Object not found in database Gamma. Show contents in new View?";
     EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{question, question}));
     EXPECT_EQ(dialogs.transcript().front().request.buttons,
               (std::vector<platform::DialogButton>{platform::DialogButton::Yes,

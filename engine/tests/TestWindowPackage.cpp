@@ -1,11 +1,10 @@
 // Throw-away package for the window dispatcher's tests: small document
-// windows, controllers, tool dialogs, an Object Information dialog, a
-// measurement run and a data-access class, registered by name the way the
-// real packages register theirs. Each writes what it was asked into the
-// engine's "journal" property (a list of lines), which the tests read back.
+// windows, controllers, tool dialogs, a measurement run and a data-access
+// class, registered by name the way the real packages register theirs. Each
+// writes what it was asked into the engine's "journal" property (a list of
+// lines), which the tests read back.
 
 #include <engine/MeasureRun.h>
-#include <engine/ObjectInformationDialog.h>
 #include <engine/TQZBaseFunctions.h>
 
 #include <core/TQZDataAccessInterface.h>
@@ -16,6 +15,7 @@
 #include <platform/Exception.h>
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QStringList>
 #include <QTimer>
 
@@ -71,7 +71,11 @@ public:
     std::string DoMakro(const std::string& Name, const std::string& Param1,
                         const std::string& Param2) override {
         note(BaseFunctions, "DoMakro " + WindowName + " " + Name + " " + Param1 + " " + Param2);
-        return Name == "Broken" ? "macro Broken failed" : "";
+        // The engine's property "failMakro" names one more macro that fails.
+        const bool fails =
+            Name == "Broken" ||
+            Name == BaseFunctions->property("failMakro").toString().toStdString();
+        return fails ? "macro " + Name + " failed" : "";
     }
     void SelectAll1Click(QObject* /*Sender*/) override {
         note(BaseFunctions, "SelectAll " + WindowName);
@@ -152,92 +156,11 @@ public:
     std::int32_t DisConnect(bool /*Flag1*/, bool /*Flag2*/) override { return --ConnectCount; }
 };
 
-// A tool dialog that tells where it stood and whose it was, then closes itself.
-class TestToolDialog : public QDialog {
-public:
-    TestToolDialog(const char* Tag, QWidget* Owner, QObject* Engine)
-        : QDialog(Owner), m_tag(Tag), m_engine(Engine) {
-        resize(200, 100);
-    }
-
-protected:
-    void showEvent(QShowEvent* Event) override {
-        QDialog::showEvent(Event);
-        auto* owner = qobject_cast<TQZFormInterface*>(parentWidget());
-        // Where the engine put it; the window system may add its frame around that.
-        note(m_engine, m_tag + " shown owner=" + (owner ? owner->WindowName : "none") +
-                           " at=" + std::to_string(geometry().x()) + "," +
-                           std::to_string(geometry().y()) + " modal=" + (isModal() ? "yes" : "no"));
-        QTimer::singleShot(0, this, &QDialog::accept);
-    }
-
-private:
-    std::string m_tag;
-    QObject* m_engine;
-};
-
-class TestOtherSettings : public TestToolDialog {
-public:
-    TestOtherSettings(QWidget* Owner, TQZBaseFunctions* Engine)
-        : TestToolDialog("OtherSettings", Owner, Engine) {}
-};
-
-class TestRepositories : public TestToolDialog {
-public:
-    // Without the engine: it notes into the engine its owner window knows.
-    explicit TestRepositories(QWidget* Owner)
-        : TestToolDialog("Repositories", Owner,
-                         qobject_cast<TQZFormInterface*>(Owner)
-                             ? qobject_cast<TQZFormInterface*>(Owner)->BaseFunctions
-                             : nullptr) {}
-};
-
 class BrokenGenerate : public QDialog {
 public:
     BrokenGenerate(QWidget* Owner, TQZBaseFunctions* /*Engine*/) : QDialog(Owner) {
         throw platform::Exception("cannot build the dialog");
     }
-};
-
-// Finds every object except "Missing". "Twice" asks for two macros, "Broken"
-// for a failing one first, "Once" for one; any other name for none.
-class TestObjectInformation : public engine::ObjectInformationDialog {
-public:
-    TestObjectInformation(QWidget* Owner, TQZBaseFunctionsInterface* Engine,
-                          std::string SourceDBName, std::string ObjectName, std::int32_t FileID,
-                          std::int32_t ObjectID)
-        : ObjectInformationDialog(Owner), m_engine(Engine), m_name(std::move(ObjectName)),
-          m_fileID(FileID == 0 ? 7 : FileID), m_objectID(ObjectID == 0 ? 3000 : ObjectID) {
-        setWindowTitle(QString::fromStdString("Object " + m_name));
-        resize(300, 200);
-        note(Engine, "ObjectInformation.Create " + SourceDBName + " " + m_name + " " +
-                         std::to_string(FileID) + " " + std::to_string(ObjectID));
-    }
-    bool found() const override { return m_name != "Missing"; }
-    std::int32_t fileID() const override { return m_fileID; }
-    std::int32_t objectID() const override { return m_objectID; }
-    Makro makro(int index) const override {
-        if (index == 0 && (m_name == "Twice" || m_name == "Once"))
-            return {"First", "a", "b"};
-        if (index == 0 && m_name == "Broken")
-            return {"Broken", "", ""};
-        if (index == 1 && (m_name == "Twice" || m_name == "Broken"))
-            return {"Second", "c", "d"};
-        return {};
-    }
-
-protected:
-    void showEvent(QShowEvent* Event) override {
-        QDialog::showEvent(Event);
-        note(m_engine, "ObjectInformation shown top=" + std::to_string(geometry().y()));
-        QTimer::singleShot(0, this, &QDialog::accept);
-    }
-
-private:
-    QObject* m_engine;
-    std::string m_name;
-    std::int32_t m_fileID;
-    std::int32_t m_objectID;
 };
 
 // The database name "fail" makes the count fail.
@@ -268,12 +191,7 @@ const platform::ClassRegistrar registrar([](platform::ClassRegistrar& r) {
     addWindow<TestExcelController>(r, "TQZExcelController");
     addWindow<TestVisioController>(r, "TQZVisioController");
     r.add<TQZDataAccessInterface, TestWindowDB, QObject*>("TQZWinTestDB");
-    r.add<QDialog, TestOtherSettings, QWidget*, TQZBaseFunctions*>("TQZOtherSettings");
-    r.add<QDialog, TestRepositories, QWidget*>("TQZRepositories");
     r.add<QDialog, BrokenGenerate, QWidget*, TQZBaseFunctions*>("TQZGenerate");
-    r.add<engine::ObjectInformationDialog, TestObjectInformation, QWidget*,
-          TQZBaseFunctionsInterface*, std::string, std::string, std::int32_t, std::int32_t>(
-        "TQZObjectInformation");
     r.add<engine::MeasureRun, TestMeasure, TQZBaseFunctionsInterface*>("TQZMeasure");
 });
 

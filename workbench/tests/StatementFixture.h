@@ -2,6 +2,8 @@
 // A fresh SQLite source database with rows and words appended directly, for the
 // windows that show one statement's surroundings.
 
+#include "ProgramHomeFixture.h"
+
 #include <core/TQZDataAccessInterface.h>
 
 #include <platform/ClassRegistry.h>
@@ -14,8 +16,6 @@
 #include <QObject>
 #include <QPixmap>
 #include <QWidget>
-
-#include <filesystem>
 
 #include <memory>
 #include <string>
@@ -46,16 +46,12 @@ protected:
     static QPixmap screenshot(QWidget& window, const std::string& name) {
         window.show();
         QPixmap picture = window.grab();
-        const std::filesystem::path folder = std::filesystem::path(VN_BIN_DIR) / ".." / "tests" /
-                                             "screenshots";
-        std::filesystem::create_directories(folder);
-        picture.save(QString::fromStdString((folder / (name + ".png")).string()));
+        picture.save(QString::fromStdString(workbenchtest::screenshotFile(name + ".png")));
         return picture;
     }
 
     testsupport::TempFolder folder;
-    platform::Package dataAccess =
-        platform::Package::open(std::string(VN_BIN_DIR) + "/QZLIB0220uc.so");
+    platform::Package dataAccess = workbenchtest::binPackage("QZLIB0220uc.so");
     QObject owner;
     std::unique_ptr<TQZDataAccessInterface> db;
     std::int32_t sequence = 0;

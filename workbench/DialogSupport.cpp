@@ -1,0 +1,52 @@
+#include "DialogSupport.h"
+
+#include <platform/DialogService.h>
+#include <platform/Exception.h>
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QSignalBlocker>
+
+namespace workbench {
+
+QLabel* boldLabel(const char* name, const QString& caption, QWidget* parent, QRect where) {
+    return boldAt(new QLabel(caption, parent), name, where);
+}
+
+void boldCaption(QGroupBox* group) {
+    QFont font = group->parentWidget()->font();
+    group->setFont(bold(font));
+    font.setBold(false);
+    for (QWidget* child : group->findChildren<QWidget*>())
+        child->setFont(font);
+}
+
+void runGuarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (...) {
+        platform::dialogs().showMessage(platform::currentExceptionText(),
+                                        platform::DialogKind::Error);
+    }
+}
+
+void showNames(QListWidget* list, const std::vector<std::string>& names) {
+    QSignalBlocker quiet(list);
+    for (const std::string& name : names)
+        list->addItem(qt(name));
+    list->setCurrentRow(list->count() > 0 ? 0 : -1);
+}
+
+void finishClose(QDialog& dialog, QCloseEvent* event, bool canClose) {
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    dialog.done(QDialog::Rejected);
+}
+
+} // namespace workbench

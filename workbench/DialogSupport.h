@@ -1,0 +1,62 @@
+#pragma once
+// The small pieces the dialogs of this folder are built from: component names,
+// bold captions, the one way a handler's failure is shown, and the end of a
+// close that a close query answered.
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QCloseEvent;
+class QDialog;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QWidget;
+
+namespace workbench {
+
+inline QString qt(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+inline QFont bold(QFont font) {
+    font.setBold(true);
+    return font;
+}
+
+// Tests and the engine find components by their object name.
+template <class Widget> Widget* named(Widget* widget, const char* name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+// The widget named, in bold, at a fixed place on its parent.
+template <class Widget> Widget* boldAt(Widget* widget, const char* name, QRect where) {
+    widget->setObjectName(name);
+    widget->setFont(bold(widget->font()));
+    widget->setGeometry(where);
+    return widget;
+}
+
+QLabel* boldLabel(const char* name, const QString& caption, QWidget* parent, QRect where);
+
+// Only the group's caption is bold: its controls say so explicitly, since they
+// would take the group's font. For a group whose controls are all made.
+void boldCaption(QGroupBox* group);
+
+// No exception may cross into Qt's event loop: a failure is shown as an error
+// and the handler ends there.
+void runGuarded(const std::function<void()>& handler);
+
+// The names in their order, the first one current, without signalling a choice.
+void showNames(QListWidget* list, const std::vector<std::string>& names);
+
+// A refused close leaves the dialog open; otherwise it ends as rejected.
+void finishClose(QDialog& dialog, QCloseEvent* event, bool canClose);
+
+} // namespace workbench

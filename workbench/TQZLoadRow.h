@@ -1,0 +1,29 @@
+#pragma once
+// One load folder of the Load dialog: the folder path, the system, computer
+// type and location and the application it is loaded under, and a Delete box.
+// The frame has no behaviour of its own; TQZLoad fills and wires it and owns it
+// through the scrolling area that holds the folder rows.
+
+#include <QFrame>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+class TQZLoadRow : public QFrame {
+    Q_OBJECT
+public:
+    QLineEdit* tbLoadFrom;
+    QLabel* Label1;
+    QComboBox* cbSystemName;
+    QLabel* Label2;
+    QComboBox* cbComputerType;
+    QLabel* lblAt;
+    QComboBox* cbComputerLocation;
+    QLabel* Label3;
+    QComboBox* cbApplicationName;
+    QCheckBox* cbDelete;
+
+    explicit TQZLoadRow(QWidget* Owner);
+};

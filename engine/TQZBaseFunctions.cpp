@@ -311,11 +311,11 @@ void TQZBaseFunctions::readSettings() {
             }
         }
         if (settings.hasKey("APPLICATION", "WINDOWWIDTH"))
-            m_windowWidth =
-                tryParseDecimal(settings.readString("APPLICATION", "WINDOWWIDTH", "")).value_or(1024);
+            m_windowWidth = tryParseDecimal(settings.readString("APPLICATION", "WINDOWWIDTH", ""))
+                                .value_or(1024);
         if (settings.hasKey("APPLICATION", "WINDOWHEIGHT"))
-            m_windowHeight =
-                tryParseDecimal(settings.readString("APPLICATION", "WINDOWHEIGHT", "")).value_or(768);
+            m_windowHeight = tryParseDecimal(settings.readString("APPLICATION", "WINDOWHEIGHT", ""))
+                                 .value_or(768);
         if (settings.hasKey("APPLICATION", "FONT")) {
             std::string font = settings.readString("APPLICATION", "FONT", "");
             std::size_t blank = font.rfind(' ');

@@ -393,7 +393,8 @@ MiddlewareTestResult TestRun::run(const std::string& selected, const std::functi
                      " ESCAPE '\\'",
                  false);
         } else if (startsWith(upper, "WHERE ")) {
-            for (const std::string& value : firstColumn("SELECT UPPER(QZWORD) FROM QZWORD " + upper))
+            const std::string query = "SELECT UPPER(QZWORD) FROM QZWORD " + upper;
+            for (const std::string& value : firstColumn(query))
                 pass("UPPER(QZWord) = " + platform::quoteSql(value), false);
         } else if (startsWith(upper, "SELECT ")) {
             const bool identifiers = startsWith(upper, "SELECT QZOBJECTIDENTIFIER ");

@@ -209,11 +209,11 @@ void RulesForRowModel::ShowRules(RulesNode& Node) {
                             w.type != kConditionSeparator)
                             continue;
                         continues = !continues && w.type != kConditionSeparator;
-                        if (w.statement > lastStatement) {
-                            if (std::optional<std::string> more = statementRow(F, O, E, w.statement)) {
-                                anchor = insertAt(level, indexIn(level, anchor) + 1, *more);
-                                lastStatement = w.statement;
-                            }
+                        if (w.statement <= lastStatement)
+                            continue;
+                        if (std::optional<std::string> more = statementRow(F, O, E, w.statement)) {
+                            anchor = insertAt(level, indexIn(level, anchor) + 1, *more);
+                            lastStatement = w.statement;
                         }
                     }
                 }

@@ -92,8 +92,11 @@ void SourceDatabasesModel::open() {
 }
 
 void SourceDatabasesModel::startEdit() {
-    if (browsing())
-        m_store.edit();
+    if (!browsing())
+        return;
+    m_editedName = text("QZ_DBNAME");
+    m_editedType = text("QZ_DBTYPE");
+    m_store.edit();
 }
 
 void SourceDatabasesModel::setValue(const std::string& field, const Variant& value) {
@@ -114,6 +117,8 @@ void SourceDatabasesModel::changeType(const std::string& type) {
 void SourceDatabasesModel::add() {
     if (!browsing())
         return;
+    m_editedName.clear();
+    m_editedType.clear();
     m_store.append();
     m_store.setFieldValue("QZ_DBNAME", std::string(kUnNamed));
     m_store.setFieldValue("QZ_DBTYPE", m_types.empty() ? std::string() : m_types.front());
@@ -153,6 +158,28 @@ SourceDatabasesModel::Result SourceDatabasesModel::save() {
               "Make a copy of this file to create new Databases");
         return {false, Focus::ConnectionString};
     }
+    if (text("QZ_DBTYPE") == "InMemory" && !name.empty()) {
+        int others = 0;
+        bool nameTaken = false;
+        m_store.forEachRow([&](const MemoryTable::RowView& row) {
+            const std::string rowName = row.value("QZ_DBNAME").toString();
+            const bool itself = !m_editedName.empty() && rowName == m_editedName;
+            if (row.value("QZ_DBTYPE").toString() == "InMemory" && !itself)
+                ++others;
+            nameTaken = nameTaken || (rowName == name && !itself);
+            return true;
+        });
+        // A name taken by another row is the post's refusal, told below.
+        if (others > 0 && !nameTaken) {
+            if (m_types.size() > 1) {
+                error("Only one instance of InMemory database allowed, choose another Type.");
+                return {false, Focus::Type};
+            }
+            error("Only one instance of InMemory database allowed.");
+            m_store.cancel();
+            return {false, Focus::None};
+        }
+    }
     try {
         m_store.post();
     } catch (const platform::Exception& e) {
@@ -170,24 +197,6 @@ SourceDatabasesModel::Result SourceDatabasesModel::save() {
             return {false, Focus::Type};
         }
         error(refusal);
-        return {false, Focus::None};
-    }
-
-    int inMemory = 0;
-    m_store.forEachRow([&](const MemoryTable::RowView& row) {
-        if (row.value("QZ_DBTYPE").toString() == "InMemory")
-            ++inMemory;
-        return true;
-    });
-    if (inMemory > 1) {
-        locateName(name);
-        if (m_types.size() > 1) {
-            error("Only one instance of InMemory database allowed, choose another Type.");
-            m_store.edit();
-            return {false, Focus::Type};
-        }
-        error("Only one instance of InMemory database allowed.");
-        m_store.remove();
         return {false, Focus::None};
     }
 

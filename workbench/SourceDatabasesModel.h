@@ -76,6 +76,11 @@ private:
     platform::MemoryTable& m_store;
     std::vector<std::string> m_types;
     std::string m_folder;
+    // Name and type of the row as stored when its edit began; empty for a new row.
+    // A refused second "InMemory" must be refused before it is posted, or Cancel
+    // would leave it in the store for the next save to write.
+    std::string m_editedName;
+    std::string m_editedType;
 };
 
 } // namespace workbench

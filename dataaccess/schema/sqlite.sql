@@ -114,6 +114,9 @@ CREATE INDEX QZWORD_IDENTIFIER ON QZWORD (QZObjectIdentifier, QZWordType);
 -- A file's words line by line: generating source, and the batches that delete a
 -- file's words by line number, each of which would otherwise read all of them.
 CREATE INDEX QZWORD_LINE ON QZWORD (QZFileID, QZSequentialRowID);
+-- The words of one statement, or of a run of statements, of a file: what the
+-- resolution reads around every reference word.
+CREATE INDEX QZWORD_STATEMENT ON QZWORD (QZFileID, QZStatementID, QZWordID);
 
 CREATE TABLE QZPACKAGE (
     QZFileID INTEGER,

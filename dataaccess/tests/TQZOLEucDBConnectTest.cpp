@@ -4,6 +4,7 @@
 // connection string masked and the reason, changing nothing.
 
 #include "ConnectionString.h"
+#include "SchemaText.h"
 #include "TQZOLEucDB.h"
 
 #include <platform/Exception.h>
@@ -76,7 +77,14 @@ TEST(TQZOLEucDBConnectTest, AMissingSqliteFileIsCreatedWithItsFolderAndTheSchema
         schemaNames(path, "table"),
         (std::vector<std::string>{"QZATTRIBUTE", "QZDATAFLOW", "QZDEPENDENCIES", "QZENTRY",
                                   "QZFILE", "QZLOAD", "QZOBJECT", "QZPACKAGE", "QZROW", "QZWORD"}));
-    EXPECT_EQ(schemaNames(path, "index").size(), 16u);
+    // Every index of the schema text, none more.
+    const std::string_view schema = dataaccess::sqliteSchemaText();
+    std::size_t indexes = 0;
+    for (std::size_t at = schema.find("CREATE INDEX "); at != std::string_view::npos;
+         at = schema.find("CREATE INDEX ", at + 1))
+        ++indexes;
+    EXPECT_GE(indexes, 17u);
+    EXPECT_EQ(schemaNames(path, "index").size(), indexes);
 }
 
 TEST(TQZOLEucDBConnectTest, ARelativeDataSourceIsTakenFromTheProgramFolder) {

@@ -1,5 +1,7 @@
 #include "TQZLangDef_CSharpDotNet.h"
 
+#include <languages/shared/BraceScanSteps.h>
+
 #include <platform/Exception.h>
 #include <platform/Text.h>
 
@@ -447,26 +449,17 @@ constexpr TWordType kNamespaceLevelName = 408; // a top-level object's name
 constexpr TWordType kNestedObject = 121;       // "class", "struct", "enum" inside an object
 constexpr TWordType kObjectKeyword = 111;      // "class", "struct", "enum"
 constexpr TWordType kNestedObjectName = 423;
-constexpr TWordType kMethodOpen = 130;   // "(" after a name at file, namespace or class level
-constexpr TWordType kPropertyOpen = 137; // "{" after a name at class level
-constexpr TWordType kEntryName = 432;
-constexpr TWordType kResultType = 436;
-constexpr TWordType kDeclarationType = 439;
-constexpr TWordType kNew = 250;
+using shared::kDeclarationType;
+using shared::kMethodOpen;
+using shared::kNew;
+using shared::kPropertyOpen;
 constexpr TWordType kCatch = 251;
-constexpr TWordType kAttributeEnd = 99025;
+constexpr TWordType kAttributeEnd = shared::kBracketsEnd;
 constexpr TWordType kListedFileExtension = 2007; // "cs" of a listed file
 constexpr TWordType kPackageMember = 3003;
-constexpr TSectionType kBodySection = 14;
-constexpr TSectionType kInheritanceSection = 3;
-constexpr std::int32_t kTypeArgumentsContext = 99999; // inside "<" ... ">"
-constexpr std::int32_t kDirectiveLineContext = 999;   // a line of "#" (or "@" in Java)
-constexpr std::int32_t kClassContext = 10;
+using shared::kTypeArgumentsContext;
 constexpr std::int32_t kListedFileContext = 220;
-
-bool isBodyContext(std::int32_t context) {
-    return context == 31 || context == 311;
-}
+using shared::isBodyContext;
 
 // The file name without its folder.
 std::string withoutFolder(const std::string& path) {
@@ -483,17 +476,6 @@ void TQZLangDef_CSharpDotNet::startFileIfNew() {
     InAssignment = false;
     AfterNew = false;
     m_checked.clear();
-}
-
-bool TQZLangDef_CSharpDotNet::firstCheckOf(const TWordTable& word) {
-    const std::int64_t key = static_cast<std::int64_t>(word.StatementID) << 32 | word.WordID;
-    if (std::find(m_checked.begin(), m_checked.end(), key) != m_checked.end())
-        return false;
-    // The base class checks at most the four newest words again.
-    if (m_checked.size() >= 16)
-        m_checked.erase(m_checked.begin());
-    m_checked.push_back(key);
-    return true;
 }
 
 bool TQZLangDef_CSharpDotNet::IsWordBreak(const std::string& Line, std::int32_t Pos,
@@ -580,62 +562,20 @@ bool TQZLangDef_CSharpDotNet::GetWordType(const std::string& Word, TWordType& Wo
         else if (before.WordType == kNew)
             AfterNew = true;
 
-        // The first word of a row in a block, followed by another name: a type.
-        if (!found && newest.WordType == kNotTyped && before.WordType == kNotTyped &&
-            before.SectionType == kBodySection && before.WordID == kIdentifierStep) {
-            before.WordType = kDeclarationType;
-            CheckUpdates(static_cast<std::int32_t>(n - 1));
-        }
-        // An array type.
-        if (before.WordType == wtOpenBracket && newestType == wtCloseBracket && !InAssignment) {
-            twoBefore.WordType = kDeclarationType;
-            CheckUpdates(static_cast<std::int32_t>(n - 2));
-        }
+        shared::markDeclarationTypes(*this, found, newestType, InAssignment);
 
         if (found && WordType == kMethodOpen && InAssignment)
             WordType = wtOpenParenthesis;
-        // The brace of a body may stand after lines of "#" or "@" and after the
-        // type parameters that the header ends with.
-        std::size_t header = n - 1;
-        while (header > 0 && (Words[header].Context == kDirectiveLineContext ||
-                              Words[header].Context == kTypeArgumentsContext))
-            --header;
-        const TSectionType headerSection = Words[header].SectionType;
-        if (found && WordType == kPropertyOpen &&
-            (InAssignment || (newest.SectionType == stObject &&
-                              (headerSection == stObject || headerSection == kInheritanceSection))))
+        if (found && WordType == kPropertyOpen && shared::opensObjectBody(*this, InAssignment))
             WordType = wtUndefined; // the brace of a class or interface body
-
-        if ((before.WordType == kPropertyOpen || before.WordType == kMethodOpen) &&
-            twoBefore.WordType != kNotTyped) {
-            std::size_t k = n - 2;
-            while (k > 0 && Words[k].WordType == wtWordInComment)
-                --k;
-            // The "]" of an indexer's brackets names nothing: the indexer is named
-            // after its type.
-            if (Words[k].WordType != wtWordInComment && Words[k].WordType != kAttributeEnd) {
-                Words[k].WordType = kEntryName;
-                CheckUpdates(static_cast<std::int32_t>(k));
-                if (k > 0 && Words[k - 1].WordType == kNotTyped) {
-                    Words[k - 1].WordType = kResultType;
-                    CheckUpdates(static_cast<std::int32_t>(k - 1));
-                }
-            }
-        }
+        shared::nameEntryBeforeOpen(*this);
 
         // A member name after a qualifier is no keyword.
         if (isBodyContext(newest.Context) && before.WordType == wtQualifier &&
             twoBefore.WordType != kDeclarationType)
             WordType = kNotTyped;
 
-        if (AfterNew && !stringWord && newest.Word == "(") {
-            before.WordType = kCallTarget;
-            before.ObjectIdentifier = before.Word;
-            if (twoBefore.WordType == wtQualifier && n >= 3) {
-                Words[n - 3].WordType = wtUndefined;
-                Words[n - 3].ObjectIdentifier.clear();
-            }
-        }
+        shared::markConstructorCall(*this, AfterNew, stringWord);
         // The handler named in a delegate creation is no call.
         if (afterNewBefore && Words.size() > 5 && Words[n - 4].Word.ends_with("EventHandler") &&
             Words[n - 3].Word == "(") {
@@ -645,12 +585,7 @@ bool TQZLangDef_CSharpDotNet::GetWordType(const std::string& Word, TWordType& Wo
                 twoBefore.WordType = wtUndefined;
         }
 
-        // A brace ends a statement.
-        if (newest.WordID == kIdentifierStep && !InString && !InComment &&
-            (before.Word == "{" || before.Word == "}")) {
-            CurrentStatementID =
-                CurrentStatementID / kIdentifierStep * kIdentifierStep + kIdentifierStep;
-            newest.StatementID = CurrentStatementID;
+        if (shared::braceEndsStatement(*this)) {
             InAssignment = false;
             AfterNew = false;
         }
@@ -676,98 +611,22 @@ void TQZLangDef_CSharpDotNet::CheckIdentifier(std::int32_t WordIndex) {
         startFileIfNew();
         const auto i = static_cast<std::size_t>(WordIndex);
         Words.at(i);
-        const std::size_t n = Words.size() - 1;
-        auto typeAt = [this](std::ptrdiff_t k) -> TWordType {
-            if (k < 0 || k >= static_cast<std::ptrdiff_t>(Words.size()))
-                return -2; // no such word
-            return Words[static_cast<std::size_t>(k)].WordType;
-        };
-        auto textAt = [this](std::ptrdiff_t k) -> std::string {
-            if (k < 0 || k >= static_cast<std::ptrdiff_t>(Words.size()))
-                return {};
-            return Words[static_cast<std::size_t>(k)].Word;
-        };
+        auto typeAt = [this](std::ptrdiff_t k) { return shared::typeAt(Words, k); };
+        auto textAt = [this](std::ptrdiff_t k) { return shared::textAt(Words, k); };
         const auto at = static_cast<std::ptrdiff_t>(i);
 
-        // Indexers: "this" "[" ... "]" "{" name the entry after the type before "this".
-        if (Words.back().WordType == kPropertyOpen && !Entries.empty() &&
-            Entries.back().EntryName.empty() && n >= 6 &&
-            platform::upperCase(Words[n - 5].Word) == "THIS") {
-            TEntryTable& entry = Entries.back();
-            entry.EntryName = Words[n - 6].Word;
-            entry.EntryResultType = Words[n - 6].Word;
-            entry.ObjectIdentifier =
-                Objects.empty() ? std::string() : Objects.back().ObjectIdentifier;
-        }
+        shared::nameIndexer(*this);
 
         TWordTable& w = Words[i];
-        // Puts the qualifiers before the word in front of its identifier, one at a
-        // time, and turns them into plain words.
-        auto qualify = [&](const auto& afterEachStep) {
-            for (std::ptrdiff_t dot = at - 1; dot >= 1 && typeAt(dot) == wtQualifier; dot -= 2) {
-                TWordTable& qualifier = Words[static_cast<std::size_t>(dot - 1)];
-                qualifier.WordType = wtUndefined;
-                if (w.ObjectIdentifier.empty())
-                    w.ObjectIdentifier = w.Word;
-                w.ObjectIdentifier = qualifier.Word + "." + w.ObjectIdentifier;
-                afterEachStep();
-            }
-        };
         const TWordType t = w.WordType;
-        if (t == kBaseTypeName) {
-            // The check runs three words later, when the next object may have
-            // begun: the base type belongs to the object of its own word.
-            auto owner =
-                std::find_if(Objects.rbegin(), Objects.rend(),
-                             [&w](const TObjectTable& o) { return o.ObjectID == w.ObjectID; });
-            if (!Objects.empty() && firstCheckOf(w)) {
-                TObjectTable& o = owner != Objects.rend() ? *owner : Objects.back();
-                o.ObjectInherits =
-                    o.ObjectInherits.empty() ? w.Word : o.ObjectInherits + "." + w.Word;
-                o.ObjectType = o.ObjectInherits;
-            }
-        } else if (t == kResultType) {
-            if (firstCheckOf(w))
-                qualify([&] {
-                    if (!Entries.empty())
-                        Entries.back().EntryResultType = w.ObjectIdentifier;
-                });
+        if (shared::checkTypeName(*this, i, kBaseTypeName, m_checked)) {
+            // a base, result or declared type
         } else if (t == kNamespaceLevelName || t == kNestedObjectName) {
             const std::string keyword = textAt(at - 1);
             if ((keyword == "struct" || keyword == "enum") && !Objects.empty()) {
                 Objects.back().ObjectType = keyword;
                 if (t == kNestedObjectName)
                     Objects.back().Icon = 41;
-            }
-        } else if (t == kDeclarationType && w.Context == kClassContext) {
-            if (firstCheckOf(w))
-                qualify([&] {
-                    if (!Variables.empty())
-                        Variables.back().Type = w.ObjectIdentifier;
-                    UpdateLatestVariableDefinition(
-                        static_cast<std::int32_t>(std::min(i + 1, Words.size() - 1)), true);
-                });
-        } else if (t == kDeclarationType &&
-                   (isBodyContext(w.Context) || w.Context == 312 || w.Context == 313 ||
-                    w.Context == 32) &&
-                   typeAt(at + 1) == wtQualifier) {
-            // A local declaration whose type is qualified: the type moves on to the
-            // name after the dot.
-            w.WordType = wtUndefined;
-            if (w.ObjectIdentifier.empty())
-                w.ObjectIdentifier = w.Word;
-            if (i + 2 < Words.size()) {
-                TWordTable& next = Words[i + 2];
-                next.WordType = kDeclarationType;
-                next.ObjectIdentifier = w.ObjectIdentifier + "." + next.Word;
-                if (!Variables.empty())
-                    Variables.back().Type = next.ObjectIdentifier;
-                for (std::size_t k = i; k < Words.size(); ++k) {
-                    if (Words[k].WordType == wtVariableDeclaration) {
-                        UpdateLatestVariableDefinition(static_cast<std::int32_t>(k), true);
-                        break;
-                    }
-                }
             }
         } else if (typeAt(at - 1) == kMarkupFileKind) {
             // A markup file and the code file that depends on it are one member.
@@ -784,7 +643,7 @@ void TQZLangDef_CSharpDotNet::CheckIdentifier(std::int32_t WordIndex) {
                 }
             }
         } else if (t == kListedFileExtension) {
-            if (!Packages.empty() && firstCheckOf(w)) {
+            if (!Packages.empty() && m_checked.first(w)) {
                 auto removeNewest = [this] {
                     if (Packages.size() > 1)
                         Packages.pop_back();
@@ -831,11 +690,7 @@ void TQZLangDef_CSharpDotNet::CheckIdentifier(std::int32_t WordIndex) {
         TWordTable& checked = Words[i];
         if (textAt(at - 2) == "typeof" && textAt(at - 1) == "(")
             checked.WordType = wtUndefined;
-        if (beforeBase == wtVariableIdentifier && typeAt(at - 2) == kQualifiedIdentifier &&
-            textAt(at - 2) == checked.Word) {
-            Words[i - 2].WordType = wtUndefined;
-            checked.WordType = kQualifiedIdentifier;
-        }
+        shared::joinRepeatedQualifier(*this, i, beforeBase);
     } catch (...) {
         platform::reraise("TQZLangDef_CSharpDotNet.CheckIdentifier");
     }
@@ -846,12 +701,7 @@ void TQZLangDef_CSharpDotNet::OnBeforeSaveToDB(bool FileComplete, bool) {
         startFileIfNew();
         if (!FileComplete)
             return;
-        for (TObjectTable& o : Objects) {
-            if (o.ObjectType.empty()) {
-                o.ObjectType = "Class";
-                o.Icon = 18;
-            }
-        }
+        shared::giveUntypedObjectsClassType(*this);
         const std::string name = withoutFolder(FileName);
         if (!platform::upperCase(name).ends_with(".CS") || Objects.empty())
             return;

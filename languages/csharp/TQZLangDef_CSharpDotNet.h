@@ -9,6 +9,8 @@
 
 #include <core/TQZLanguageDefinitionsInterface.h>
 
+#include <languages/shared/BraceScanSteps.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,11 +39,7 @@ public:
 private:
     // Clears the fields above when a new file began since they were last used.
     void startFileIfNew();
-    // True the first time CheckIdentifier sees the word: the base class checks the
-    // newest words again after an object or entry ends, and the steps that add to
-    // a name must run once.
-    bool firstCheckOf(const TWordTable& word);
 
-    std::uint64_t m_fileNumber = 0;      // FileNumber of the file the fields belong to
-    std::vector<std::int64_t> m_checked; // statement and word of the newest checked words
+    std::uint64_t m_fileNumber = 0; // FileNumber of the file the fields belong to
+    shared::CheckedWords m_checked; // the words CheckIdentifier has seen in this file
 };

@@ -3,73 +3,21 @@
 // with VELTRANE_CORPUS_OBJECTS set it writes the objects it found there, one
 // "file<TAB>name<TAB>identifier<TAB>type" line each.
 
-#include <core/DataSet.h>
-#include <core/TQZDataAccessInterface.h>
-
-#include <platform/StringList.h>
-
-#include <tests/support/SourceLoad.h>
+#include <tests/support/CorpusLoad.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <memory>
 #include <string>
 
 namespace {
-
-std::unique_ptr<core::DataSet> query(TQZDataAccessInterface& db, const std::string& sql) {
-    platform::StringList lines;
-    lines.add(sql);
-    return db.GetQuery(nullptr, lines, true);
-}
-
-std::string scalar(TQZDataAccessInterface& db, const std::string& sql) {
-    std::unique_ptr<core::DataSet> rows = query(db, sql);
-    return rows->eof() ? std::string() : rows->value(0).toString();
-}
 
 TEST(CSharpCorpusTest, EveryFileLoads) {
     const std::string corpus = std::string(VN_SOURCE_DIR) + "/../shared/corpora/csharp-newtonsoft";
     if (!std::filesystem::is_directory(corpus))
         GTEST_SKIP() << "no corpus at " << corpus;
-    std::size_t expected = 0;
-    for (const auto& file : std::filesystem::recursive_directory_iterator(corpus)) {
-        const std::string extension = file.path().extension().string();
-        expected += file.is_regular_file() && (extension == ".cs" || extension == ".csproj");
-    }
-
-    testsupport::SourceLoad load({"QZLIB0360.so"}, {"LangDef_CSharpDotNet"});
-    const auto start = std::chrono::steady_clock::now();
-    load.load(corpus);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    TQZDataAccessInterface& db = load.db();
-    EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM QZFILE"), std::to_string(expected));
-    const std::string failed =
-        scalar(db, "SELECT COUNT(*) FROM QZFILE WHERE QZDependencyChecked = 'E'");
-    EXPECT_EQ(failed, "0") << load.loadLog();
-    std::cout << "files " << scalar(db, "SELECT COUNT(*) FROM QZFILE") << ", failed " << failed
-              << ", objects " << scalar(db, "SELECT COUNT(*) FROM QZOBJECT") << ", entries "
-              << scalar(db, "SELECT COUNT(*) FROM QZENTRY") << ", rows "
-              << scalar(db, "SELECT COUNT(*) FROM QZROW") << ", words "
-              << scalar(db, "SELECT COUNT(*) FROM QZWORD") << ", packages "
-              << scalar(db, "SELECT COUNT(*) FROM QZPACKAGE") << ", dependencies "
-              << scalar(db, "SELECT COUNT(*) FROM QZDEPENDENCIES") << ", seconds " << seconds
-              << "\n";
-    if (const char* out = std::getenv("VELTRANE_CORPUS_OBJECTS")) {
-        std::ofstream list(out);
-        std::unique_ptr<core::DataSet> rows =
-            query(db, "SELECT f.QZFileName, o.QZObjectName, o.QZObjectIdentifier, "
-                      "o.QZObjectType FROM QZOBJECT o JOIN QZFILE f ON f.QZFileID = o.QZFileID");
-        for (; !rows->eof(); rows->next())
-            list << rows->value(0).toString() << "\t" << rows->value(1).toString() << "\t"
-                 << rows->value(2).toString() << "\t" << rows->value(3).toString() << "\n";
-    }
+    testsupport::expectCorpusLoads(corpus, {".cs", ".csproj"}, "QZLIB0360.so",
+                                   "LangDef_CSharpDotNet", false);
 }
 
 } // namespace

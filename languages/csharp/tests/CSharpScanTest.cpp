@@ -5,6 +5,7 @@
 #include <core/TQZLanguageDefinitionsInterface.h>
 #include <core/tests/ScanDriver.h>
 
+#include <tests/support/BraceLanguageScan.h>
 #include <tests/support/LanguageTables.h>
 
 #include <gtest/gtest.h>
@@ -15,51 +16,10 @@
 
 namespace {
 
-class CSharpScanTest : public testsupport::LanguageTablesTest {
+class CSharpScanTest : public testsupport::BraceLanguageScanTest {
 protected:
-    CSharpScanTest() : LanguageTablesTest("QZLIB0360.so", "TQZLangDef_CSharpDotNet") {}
-
-    // Scans the rows as the loader does and finishes the file as its save does.
-    void scan(const std::string& source, const std::string& fileName = "/src/app/Main.cs") {
-        coretests::ScanDriver driver(*lang);
-        driver.start(fileName);
-        driver.rows(source);
-        // The save at the end of the file checks the newest words once more.
-        const std::size_t count = lang->Words.size();
-        for (std::size_t k = count >= 4 ? count - 4 : 0; k < count; ++k)
-            lang->CheckIdentifier(static_cast<std::int32_t>(k));
-        lang->OnBeforeSaveToDB(true, false);
-    }
-
-    // The occurrence-th word with this text, null when there is none.
-    const TWordTable* word(const std::string& text, int occurrence) const {
-        for (const TWordTable& w : lang->Words) {
-            if (w.Word == text && occurrence-- == 0)
-                return &w;
-        }
-        return nullptr;
-    }
-
-    std::string dump() const {
-        std::string out;
-        for (const TWordTable& w : lang->Words)
-            out += std::to_string(w.StatementID) + "/" + std::to_string(w.WordID) + " ctx" +
-                   std::to_string(w.Context) + " st" + std::to_string(w.SectionType) + " [" +
-                   w.Word + "] " + std::to_string(w.WordType) + " " + w.ObjectIdentifier + "\n";
-        for (const TObjectTable& o : lang->Objects)
-            out += "O " + std::to_string(o.ObjectID) + " " + o.ObjectName + " | " +
-                   o.ObjectIdentifier + " | " + o.ObjectInherits + " | " + o.ObjectType + " | " +
-                   std::to_string(o.Icon) + " | " + o.SubObjectParentName + "\n";
-        for (const TEntryTable& e : lang->Entries)
-            out += "E " + std::to_string(e.ObjectID) + ":" + std::to_string(e.EntryID) + " " +
-                   e.EntryName + " | " + e.ObjectIdentifier + " | " + e.EntryResultType + " | " +
-                   e.ParameterTypes + "\n";
-        for (const TPackageTable& p : lang->Packages)
-            out += "P " + p.PackageName + " | " + p.PackageType + " | " + p.FileName + "\n";
-        for (const TVariable& v : lang->Variables)
-            out += "V " + v.Name + " : " + v.Type + "\n";
-        return out;
-    }
+    CSharpScanTest()
+        : BraceLanguageScanTest("QZLIB0360.so", "TQZLangDef_CSharpDotNet", "/src/app/Main.cs") {}
 };
 
 // A class around rows of a method body, and around rows of the class body.
@@ -70,14 +30,7 @@ std::string inClass(const std::string& rows) {
     return "class A\n{\n" + rows + "\n}";
 }
 
-struct WordCase {
-    const char* rule;
-    std::string source;
-    const char* word; // the text of the word checked
-    int occurrence;   // which of the words with that text, from 0
-    TWordType type;
-    const char* identifier; // its ObjectIdentifier; nullptr: not checked
-};
+using WordCase = testsupport::BraceWordCase;
 
 TEST_F(CSharpScanTest, WordsAreTypedByTheScanningRules) {
     const WordCase cases[] = {
@@ -152,16 +105,7 @@ TEST_F(CSharpScanTest, WordsAreTypedByTheScanningRules) {
         {"the qualifiers of a parameter type are plain words",
          inClass("void G(System.Text.StringBuilder sb)\n{\n}"), "Text", 0, wtUndefined, nullptr},
     };
-    for (const WordCase& c : cases) {
-        SCOPED_TRACE(c.rule);
-        scan(c.source);
-        const TWordTable* w = word(c.word, c.occurrence);
-        ASSERT_NE(w, nullptr) << dump();
-        EXPECT_EQ(w->WordType, c.type) << dump();
-        if (c.identifier) {
-            EXPECT_EQ(w->ObjectIdentifier, c.identifier) << dump();
-        }
-    }
+    expectWords(cases);
 }
 
 TEST_F(CSharpScanTest, ABraceAtTheStartOfARowEndsTheStatement) {

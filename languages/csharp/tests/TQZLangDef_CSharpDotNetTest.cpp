@@ -9,6 +9,7 @@
 #include <platform/ClassRegistry.h>
 #include <platform/Package.h>
 
+#include <tests/support/BraceLanguageTables.h>
 #include <tests/support/LanguageTables.h>
 #include <tests/support/TempFolder.h>
 
@@ -25,17 +26,13 @@ namespace {
 
 constexpr const char* kClassName = "TQZLangDef_CSharpDotNet";
 
-class CSharpTablesTest : public testsupport::LanguageTablesTest {
+class CSharpTablesTest : public testsupport::BraceLanguageTablesTest {
 protected:
-    CSharpTablesTest() : LanguageTablesTest("QZLIB0360.so", kClassName) {}
+    CSharpTablesTest() : BraceLanguageTablesTest("QZLIB0360.so", kClassName) {}
 };
 
 TEST_F(CSharpTablesTest, PackageRegistersTheClassWhileItIsLoaded) {
-    EXPECT_EQ(package->description(), "LangDef_CSharpDotNet");
-    EXPECT_TRUE(platform::ClassRegistry::instance().contains(kClassName));
-    lang.reset();
-    package->unload();
-    EXPECT_FALSE(platform::ClassRegistry::instance().contains(kClassName));
+    expectRegisteredWhileLoaded("LangDef_CSharpDotNet");
 }
 
 TEST_F(CSharpTablesTest, IdentityAndOptionBytes) {
@@ -44,12 +41,7 @@ TEST_F(CSharpTablesTest, IdentityAndOptionBytes) {
     EXPECT_EQ(lang->FileExtensions, ".cs;.csproj;");
     EXPECT_EQ(lang->NumberSeparators, ".");
     EXPECT_EQ(lang->ReservedByte, 2);
-    struct Option {
-        const char* name;
-        bool value;
-        bool expected;
-    };
-    const Option options[] = {
+    const testsupport::OptionByte options[] = {
         {"CaseSensitive", lang->CaseSensitive, true},
         {"ObjectPerDirectory", lang->ObjectPerDirectory, false},
         {"ObjectNameFromFileName", lang->ObjectNameFromFileName, false},
@@ -65,10 +57,7 @@ TEST_F(CSharpTablesTest, IdentityAndOptionBytes) {
         {"IdentifiersAlwaysCalls", lang->IdentifiersAlwaysCalls, true},
         {"EntryLookupByName", lang->EntryLookupByName, false},
     };
-    for (const Option& option : options) {
-        SCOPED_TRACE(option.name);
-        EXPECT_EQ(option.value, option.expected);
-    }
+    expectOptions(options);
 }
 
 TEST_F(CSharpTablesTest, TableSizes) {
@@ -80,12 +69,7 @@ TEST_F(CSharpTablesTest, TableSizes) {
 }
 
 TEST_F(CSharpTablesTest, BreakWordRowsByPosition) {
-    struct Row {
-        std::size_t number; // from 1, in table order
-        const char* text;
-        TWordType type;
-    };
-    const Row rows[] = {
+    const testsupport::BreakWordRow rows[] = {
         {1, " ", 1},
         {4, "\r", 1},
         {5, "\xEF\xBB\xBF", 1},
@@ -113,52 +97,16 @@ TEST_F(CSharpTablesTest, BreakWordRowsByPosition) {
         {54, ":", -1},
         {55, ";", 2},
     };
-    ASSERT_EQ(lang->FBreakWords.size(), 55u);
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.number);
-        const TBreakWord& word = lang->FBreakWords[row.number - 1];
-        EXPECT_EQ(word.Text, row.text);
-        EXPECT_EQ(word.WordType, row.type);
-        EXPECT_EQ(word.Length, static_cast<std::int32_t>(std::string(row.text).size()));
-    }
+    expectBreakWordRows(55u, rows);
 }
 
 TEST_F(CSharpTablesTest, NoBreakWordIsHiddenByAnEarlierPrefix) {
-    // The first row that stands at a position wins, so an earlier prefix would
-    // hide a longer text for good ("::" before ":", "<OutputType" before "<").
-    const std::vector<TBreakWord>& rows = lang->FBreakWords;
-    for (std::size_t later = 0; later < rows.size(); ++later) {
-        for (std::size_t earlier = 0; earlier < later; ++earlier) {
-            SCOPED_TRACE(rows[earlier].Text + " before " + rows[later].Text);
-            EXPECT_FALSE(rows[later].Text.starts_with(rows[earlier].Text));
-        }
-    }
+    // Longer texts first where one begins with another: "::" before ":", "<OutputType" before "<".
+    expectNoBreakWordHiddenByAnEarlierPrefix();
 }
 
 TEST_F(CSharpTablesTest, ReservedWordsComeAfterEveryOtherRow) {
-    const std::vector<TWord>& rows = lang->FWords;
-    auto first = std::find_if(rows.begin(), rows.end(),
-                              [](const TWord& row) { return row.Text == "abstract"; });
-    ASSERT_NE(first, rows.end());
-    EXPECT_EQ(rows.end() - first, 63);
-    for (auto row = first; row != rows.end(); ++row) {
-        SCOPED_TRACE(row->Text);
-        EXPECT_EQ(row->Context, -1);
-        EXPECT_EQ(row->WordType, -1);
-    }
-    // Apart from that fallback, no two rows for one text can apply in the same context.
-    const std::size_t tail = static_cast<std::size_t>(first - rows.begin());
-    for (std::size_t later = 0; later < tail; ++later) {
-        for (std::size_t earlier = 0; earlier < later; ++earlier) {
-            const TWord& a = rows[earlier];
-            const TWord& b = rows[later];
-            if (a.Text != b.Text)
-                continue;
-            SCOPED_TRACE(a.Text + " in " + std::to_string(a.Context) + " and " +
-                         std::to_string(b.Context));
-            EXPECT_FALSE(a.Context == b.Context || a.Context == -1 || b.Context == -1);
-        }
-    }
+    expectReservedWordsLast("abstract", 63);
 }
 
 TEST_F(CSharpTablesTest, FirstApplyingKeywordRowDecides) {

@@ -9,6 +9,7 @@
 #include <platform/ClassRegistry.h>
 #include <platform/Package.h>
 
+#include <tests/support/BraceLanguageTables.h>
 #include <tests/support/LanguageTables.h>
 #include <tests/support/TempFolder.h>
 
@@ -25,17 +26,13 @@ namespace {
 
 constexpr const char* kClassName = "TQZLangDef_Java";
 
-class JavaTablesTest : public testsupport::LanguageTablesTest {
+class JavaTablesTest : public testsupport::BraceLanguageTablesTest {
 protected:
-    JavaTablesTest() : LanguageTablesTest("QZLIB0370.so", kClassName) {}
+    JavaTablesTest() : BraceLanguageTablesTest("QZLIB0370.so", kClassName) {}
 };
 
 TEST_F(JavaTablesTest, PackageRegistersTheClassWhileItIsLoaded) {
-    EXPECT_EQ(package->description(), "LangDef_Java");
-    EXPECT_TRUE(platform::ClassRegistry::instance().contains(kClassName));
-    lang.reset();
-    package->unload();
-    EXPECT_FALSE(platform::ClassRegistry::instance().contains(kClassName));
+    expectRegisteredWhileLoaded("LangDef_Java");
 }
 
 TEST_F(JavaTablesTest, IdentityAndOptionBytes) {
@@ -45,12 +42,7 @@ TEST_F(JavaTablesTest, IdentityAndOptionBytes) {
     EXPECT_EQ(lang->FileExtensions, ".java;.project");
     EXPECT_EQ(lang->NumberSeparators, ".");
     EXPECT_EQ(lang->ReservedByte, 2);
-    struct Option {
-        const char* name;
-        bool value;
-        bool expected;
-    };
-    const Option options[] = {
+    const testsupport::OptionByte options[] = {
         {"CaseSensitive", lang->CaseSensitive, true},
         {"ObjectPerDirectory", lang->ObjectPerDirectory, false},
         {"ObjectNameFromFileName", lang->ObjectNameFromFileName, false},
@@ -66,10 +58,7 @@ TEST_F(JavaTablesTest, IdentityAndOptionBytes) {
         {"IdentifiersAlwaysCalls", lang->IdentifiersAlwaysCalls, true},
         {"EntryLookupByName", lang->EntryLookupByName, false},
     };
-    for (const Option& option : options) {
-        SCOPED_TRACE(option.name);
-        EXPECT_EQ(option.value, option.expected);
-    }
+    expectOptions(options);
 }
 
 TEST_F(JavaTablesTest, TableSizes) {
@@ -81,12 +70,7 @@ TEST_F(JavaTablesTest, TableSizes) {
 }
 
 TEST_F(JavaTablesTest, BreakWordRowsByPosition) {
-    struct Row {
-        std::size_t number; // from 1, in table order
-        const char* text;
-        TWordType type;
-    };
-    const Row rows[] = {
+    const testsupport::BreakWordRow rows[] = {
         {1, " ", 1},
         {2, "\t", 1},
         {5, "\xEF\xBB\xBF", 1},
@@ -114,52 +98,16 @@ TEST_F(JavaTablesTest, BreakWordRowsByPosition) {
         {50, ":", -1},
         {51, ";", 2},
     };
-    ASSERT_EQ(lang->FBreakWords.size(), 51u);
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.number);
-        const TBreakWord& word = lang->FBreakWords[row.number - 1];
-        EXPECT_EQ(word.Text, row.text);
-        EXPECT_EQ(word.WordType, row.type);
-        EXPECT_EQ(word.Length, static_cast<std::int32_t>(std::string(row.text).size()));
-    }
+    expectBreakWordRows(51u, rows);
 }
 
 TEST_F(JavaTablesTest, NoBreakWordIsHiddenByAnEarlierPrefix) {
-    // The first row that stands at a position wins, so an earlier prefix would
-    // hide a longer text for good ("@interface" before "@").
-    const std::vector<TBreakWord>& rows = lang->FBreakWords;
-    for (std::size_t later = 0; later < rows.size(); ++later) {
-        for (std::size_t earlier = 0; earlier < later; ++earlier) {
-            SCOPED_TRACE(rows[earlier].Text + " before " + rows[later].Text);
-            EXPECT_FALSE(rows[later].Text.starts_with(rows[earlier].Text));
-        }
-    }
+    // Longer texts first where one begins with another: "@interface" before "@".
+    expectNoBreakWordHiddenByAnEarlierPrefix();
 }
 
 TEST_F(JavaTablesTest, ReservedWordsComeAfterEveryOtherRow) {
-    const std::vector<TWord>& rows = lang->FWords;
-    auto first = std::find_if(rows.begin(), rows.end(),
-                              [](const TWord& row) { return row.Text == "abstract"; });
-    ASSERT_NE(first, rows.end());
-    EXPECT_EQ(rows.end() - first, 63);
-    for (auto row = first; row != rows.end(); ++row) {
-        SCOPED_TRACE(row->Text);
-        EXPECT_EQ(row->Context, -1);
-        EXPECT_EQ(row->WordType, -1);
-    }
-    // Apart from that fallback, no two rows for one text can apply in the same context.
-    const std::size_t tail = static_cast<std::size_t>(first - rows.begin());
-    for (std::size_t later = 0; later < tail; ++later) {
-        for (std::size_t earlier = 0; earlier < later; ++earlier) {
-            const TWord& a = rows[earlier];
-            const TWord& b = rows[later];
-            if (a.Text != b.Text)
-                continue;
-            SCOPED_TRACE(a.Text + " in " + std::to_string(a.Context) + " and " +
-                         std::to_string(b.Context));
-            EXPECT_FALSE(a.Context == b.Context || a.Context == -1 || b.Context == -1);
-        }
-    }
+    expectReservedWordsLast("abstract", 63);
 }
 
 TEST_F(JavaTablesTest, FirstApplyingKeywordRowDecides) {

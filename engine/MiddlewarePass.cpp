@@ -5,6 +5,7 @@
 
 #include "DependencyRun.h"
 #include "DependencyStages.h"
+#include "MiddlewareRulesFile.h"
 #include "TQZBaseFunctions.h"
 #include "TQZLoadProgress.h"
 
@@ -44,48 +45,12 @@ std::size_t characters(std::string_view text) {
     return count;
 }
 
-struct Rule {
-    std::string name;
-    std::string word;
-    std::string wordType;
-    std::string scopeKind;
-    std::string scopeValue;
-    std::int32_t objectOffset = 0;
-    std::int32_t entryOffset = 0;
-    std::int32_t tableOffset = 0;
-    std::string hardIdentifier;
-    std::string hardEntryName;
-    std::string crud;
-    std::string addPrefix;
-    std::string skipPrefix;
-    std::string skipSuffix;
-};
+using Rule = MiddlewareRule;
 
 std::vector<Rule> readRules(TQZBaseFunctions& engine) {
     std::vector<Rule> rules;
-    auto text = [](const platform::MemoryTable::RowView& row, const char* field) {
-        return row.value(field).toString();
-    };
-    auto trimmed = [&](const platform::MemoryTable::RowView& row, const char* field) {
-        return std::string(platform::trim(text(row, field)));
-    };
     engine.CDS_MIDDLEWARE.forEachRow([&](const platform::MemoryTable::RowView& row) {
-        Rule rule;
-        rule.name = text(row, "QZMiddleWare");
-        rule.word = text(row, "QZWord");
-        rule.wordType = text(row, "QZWordType");
-        rule.scopeKind = text(row, "QZAttributeScope1");
-        rule.scopeValue = text(row, "QZAttributeScope2");
-        rule.objectOffset = row.value("QZOffsetToObjectIdentifier").toInt32();
-        rule.entryOffset = row.value("QZOffsetToEntryName").toInt32();
-        rule.tableOffset = row.value("QZOffsetToTableIdentifier").toInt32();
-        rule.hardIdentifier = text(row, "QZHardIdentifier");
-        rule.hardEntryName = text(row, "QZHardEntryName");
-        rule.crud = text(row, "QZCRUD");
-        rule.addPrefix = trimmed(row, "QZAddPrefix");
-        rule.skipPrefix = trimmed(row, "QZSkipPrefix");
-        rule.skipSuffix = trimmed(row, "QZSkipSuffix");
-        rules.push_back(std::move(rule));
+        rules.push_back(middlewareRule([&](const char* field) { return row.value(field); }));
         return true;
     });
     return rules;

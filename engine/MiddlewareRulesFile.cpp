@@ -67,6 +67,35 @@ std::string trimmed(const std::string& text) {
 
 } // namespace
 
+MiddlewareRule middlewareRule(
+    const std::function<platform::Variant(const char* Field)>& Value) {
+    auto text = [&](const char* field) {
+        platform::Variant value = Value(field);
+        return value.isEmpty() ? std::string() : value.toString();
+    };
+    auto number = [&](const char* field) {
+        platform::Variant value = Value(field);
+        return value.isEmpty() ? 0 : value.toInt32();
+    };
+    auto trimmed = [&](const char* field) { return std::string(platform::trim(text(field))); };
+    MiddlewareRule rule;
+    rule.name = text("QZMiddleWare");
+    rule.word = text("QZWord");
+    rule.wordType = text("QZWordType");
+    rule.scopeKind = text("QZAttributeScope1");
+    rule.scopeValue = text("QZAttributeScope2");
+    rule.objectOffset = number("QZOffsetToObjectIdentifier");
+    rule.entryOffset = number("QZOffsetToEntryName");
+    rule.tableOffset = number("QZOffsetToTableIdentifier");
+    rule.hardIdentifier = text("QZHardIdentifier");
+    rule.hardEntryName = text("QZHardEntryName");
+    rule.crud = text("QZCRUD");
+    rule.addPrefix = trimmed("QZAddPrefix");
+    rule.skipPrefix = trimmed("QZSkipPrefix");
+    rule.skipSuffix = trimmed("QZSkipSuffix");
+    return rule;
+}
+
 void readRulesFile(platform::MemoryTable& Rules, const std::string& FileName) {
     std::string text = platform::decodeSourceBytes(platform::readWholeFile(FileName));
     for (const std::string& line : lines(text)) {

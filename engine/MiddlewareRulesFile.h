@@ -9,9 +9,34 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace engine {
+
+// One rule of the middleware store, as the middleware pass and the Middleware
+// test window both apply it. Prefixes and suffix are kept trimmed of blanks,
+// as they are used; an unset field is empty or 0.
+struct MiddlewareRule {
+    std::string name;
+    std::string word;
+    std::string wordType;
+    std::string scopeKind;
+    std::string scopeValue;
+    std::int32_t objectOffset = 0;
+    std::int32_t entryOffset = 0;
+    std::int32_t tableOffset = 0;
+    std::string hardIdentifier;
+    std::string hardEntryName;
+    std::string crud;
+    std::string addPrefix;
+    std::string skipPrefix;
+    std::string skipSuffix;
+};
+
+// The rule whose store fields Value gives by name (a row of the store, or its
+// current record).
+MiddlewareRule middlewareRule(const std::function<platform::Variant(const char* Field)>& Value);
 
 // The store fields of the file's columns 1 to 14.
 extern const char* const kRulesFileColumns[14];

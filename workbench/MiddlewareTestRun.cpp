@@ -13,14 +13,6 @@ namespace workbench {
 
 namespace {
 
-std::string field(const platform::MemoryTable& t, const char* name) {
-    platform::Variant v = t.fieldValue(name);
-    return v.isEmpty() ? std::string() : v.toString();
-}
-std::int32_t number(const platform::MemoryTable& t, const char* name) {
-    platform::Variant v = t.fieldValue(name);
-    return v.isEmpty() ? 0 : v.toInt32();
-}
 bool startsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
@@ -415,22 +407,8 @@ MiddlewareTestResult TestRun::run(const std::string& selected, const std::functi
 
 } // namespace
 
-MiddlewareRule MiddlewareRule::current(const platform::MemoryTable& t) {
-    MiddlewareRule rule;
-    rule.name = field(t, "QZMiddleWare");
-    rule.word = field(t, "QZWord");
-    rule.wordType = field(t, "QZWordType");
-    rule.hardIdentifier = field(t, "QZHardIdentifier");
-    rule.hardEntryName = field(t, "QZHardEntryName");
-    rule.objectOffset = number(t, "QZOffsetToObjectIdentifier");
-    rule.entryOffset = number(t, "QZOffsetToEntryName");
-    rule.tableOffset = number(t, "QZOffsetToTableIdentifier");
-    rule.addPrefix = field(t, "QZAddPrefix");
-    rule.skipPrefix = field(t, "QZSkipPrefix");
-    rule.skipSuffix = field(t, "QZSkipSuffix");
-    rule.scopeKind = field(t, "QZAttributeScope1");
-    rule.scopeValue = field(t, "QZAttributeScope2");
-    return rule;
+MiddlewareRule currentMiddlewareRule(const platform::MemoryTable& Rules) {
+    return engine::middlewareRule([&](const char* field) { return Rules.fieldValue(field); });
 }
 
 bool isSingleStatement(const std::string& Sql) {

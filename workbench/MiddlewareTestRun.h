@@ -4,6 +4,8 @@
 // words walked from it and the object identifier, entry name and table
 // identifier it yields there. It only reads.
 
+#include <engine/MiddlewareRulesFile.h>
+
 #include <platform/MemoryTable.h>
 
 #include <cstdint>
@@ -16,25 +18,10 @@ class TQZDataAccessInterface;
 
 namespace workbench {
 
-// The fields of one rule of the middleware store.
-struct MiddlewareRule {
-    std::string name;
-    std::string word;
-    std::string wordType;
-    std::string hardIdentifier;
-    std::string hardEntryName;
-    std::int32_t objectOffset = 0;
-    std::int32_t entryOffset = 0;
-    std::int32_t tableOffset = 0;
-    std::string addPrefix;
-    std::string skipPrefix;
-    std::string skipSuffix;
-    std::string scopeKind;
-    std::string scopeValue;
+using MiddlewareRule = engine::MiddlewareRule;
 
-    // The current record of the store.
-    static MiddlewareRule current(const platform::MemoryTable& Rules);
-};
+// The current record of the store.
+MiddlewareRule currentMiddlewareRule(const platform::MemoryTable& Rules);
 
 struct MiddlewareFinding {
     std::string FoundStatement;

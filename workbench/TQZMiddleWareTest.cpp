@@ -121,7 +121,7 @@ void TQZMiddleWareTest::GetResult() {
         return;
     try {
         CDS_RESULT = workbench::runMiddlewareTest(
-            workbench::MiddlewareRule::current(RuleDataSet), *DataAccess,
+            workbench::currentMiddlewareRule(RuleDataSet), *DataAccess,
             ddDATABASE->currentText().toStdString(), [] { QApplication::processEvents(); });
     } catch (const std::exception& failure) {
         platform::dialogs().showMessage(failure.what(), platform::DialogKind::Error);

@@ -4,7 +4,6 @@
 #include <platform/Exception.h>
 #include <platform/Text.h>
 
-#include <charconv>
 #include <optional>
 #include <vector>
 
@@ -21,16 +20,6 @@ bool isIntegerRulesColumn(std::size_t Column) {
     return Column == 5 || Column == 6 || Column == 12;
 }
 
-std::int32_t parseDecimal(const std::string& Text) {
-    std::int32_t value = 0;
-    const char* begin = Text.data();
-    if (!Text.empty() && Text.front() == '+')
-        ++begin;
-    auto [end, error] = std::from_chars(begin, Text.data() + Text.size(), value);
-    if (Text.empty() || error != std::errc() || end != Text.data() + Text.size())
-        throw platform::Exception("'" + Text + "' is not a valid integer value");
-    return value;
-}
 
 namespace {
 
@@ -112,7 +101,7 @@ void readRulesFile(platform::MemoryTable& Rules, const std::string& FileName) {
                 const char* field = kRulesFileColumns[column - 1];
                 if (isIntegerRulesColumn(column)) {
                     try {
-                        Rules.setFieldValue(field, parseDecimal(value));
+                        Rules.setFieldValue(field, platform::parseDecimal(value));
                     } catch (...) {
                         Rules.cancel();
                         throw;

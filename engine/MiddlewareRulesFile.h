@@ -43,10 +43,6 @@ extern const char* const kRulesFileColumns[14];
 // Columns 5, 6 and 12 hold offsets (integers).
 bool isIntegerRulesColumn(std::size_t Column);
 
-// A decimal integer, with an optional sign; anything else throws the text
-// "'" + Text + "' is not a valid integer value".
-std::int32_t parseDecimal(const std::string& Text);
-
 // Appends the rules of the file to Rules (open, browsing). A line whose rule
 // cannot be posted (no name, no trigger, a name already taken) is dropped; a
 // file that cannot be read or an offset that is not an integer throws, after

@@ -74,7 +74,7 @@ std::vector<FieldDef> middlewareFields() {
 
 std::optional<std::int32_t> tryParseDecimal(const std::string& text) {
     try {
-        return engine::parseDecimal(std::string(platform::trim(text)));
+        return platform::parseDecimal(platform::trim(text));
     } catch (const platform::Exception&) {
         return std::nullopt;
     }

@@ -2,6 +2,7 @@
 
 #include "Exception.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 
@@ -319,6 +320,18 @@ std::string decodeSourceBytes(std::string_view bytes) {
             appendUtf8(out, c);
     }
     return out;
+}
+
+std::int32_t parseDecimal(std::string_view text) {
+    std::int32_t value = 0;
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    if (!text.empty() && text.front() == '+')
+        ++begin;
+    auto [stop, error] = std::from_chars(begin, end, value);
+    if (text.empty() || error != std::errc() || stop != end)
+        throw Exception("'" + std::string(text) + "' is not a valid integer value");
+    return value;
 }
 
 } // namespace platform

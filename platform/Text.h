@@ -6,6 +6,7 @@
 // of their argument and borrow its storage; the others build a new string.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,10 @@ std::string_view trimRight(std::string_view text);
 // point and at least one digit ("12", "-3", "+7", "1.5", "1.", ".5"; not "", "-",
 // ".", "1e5", " 1").
 bool isNumeric(std::string_view text);
+
+// A decimal integer with an optional sign; anything else (blanks included) throws
+// Exception "'" + text + "' is not a valid integer value".
+std::int32_t parseDecimal(std::string_view text);
 
 // The last count characters; count <= 0 gives "", a count beyond the text the whole.
 std::string_view rightStr(std::string_view text, int count);

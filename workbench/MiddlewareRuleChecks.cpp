@@ -1,7 +1,5 @@
 #include "MiddlewareRuleChecks.h"
 
-#include <engine/MiddlewareRulesFile.h>
-
 #include <platform/Text.h>
 
 namespace workbench {
@@ -11,7 +9,7 @@ namespace {
 bool blank(const std::string& text) { return platform::trim(text).empty(); }
 
 std::int32_t offset(const std::string& text) {
-    return engine::parseDecimal(std::string(platform::trim(text)));
+    return platform::parseDecimal(platform::trim(text));
 }
 
 // The rules file has no quoting: such a value would split its line.

@@ -3,8 +3,6 @@
 #include <platform/Exception.h>
 #include <platform/Text.h>
 
-#include <charconv>
-
 namespace workbench {
 
 namespace {
@@ -16,19 +14,14 @@ constexpr int kLine = 20;
 constexpr int kColumn = 10;
 constexpr std::size_t kKeepOut = 10000; // k while a picture string is to stay out of the text
 
-std::optional<int> number(const std::string& text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || ptr != end || text.empty())
-        return std::nullopt;
-    return value;
-}
+int numberOrFail(const std::string& text) { return platform::parseDecimal(text); }
 
-int numberOrFail(const std::string& text) {
-    if (std::optional<int> value = number(text))
-        return *value;
-    throw platform::Exception("'" + text + "' is not a valid integer value");
+std::optional<int> number(const std::string& text) {
+    try {
+        return platform::parseDecimal(text);
+    } catch (const platform::Exception&) {
+        return std::nullopt;
+    }
 }
 
 // The fields of a walk: a new field hides its predecessor when that stayed empty.

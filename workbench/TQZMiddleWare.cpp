@@ -343,11 +343,11 @@ void TQZMiddleWare::cbSaveClick() {
         put("QZHardIdentifier", texts.hardIdentifier);
         put("QZHardEntryName", texts.hardEntryName);
         Rules.setFieldValue("QZOffsetToObjectIdentifier",
-                            engine::parseDecimal(std::string(platform::trim(texts.objectOffset))));
+                            platform::parseDecimal(platform::trim(texts.objectOffset)));
         Rules.setFieldValue("QZOffsetToEntryName",
-                            engine::parseDecimal(std::string(platform::trim(texts.entryOffset))));
+                            platform::parseDecimal(platform::trim(texts.entryOffset)));
         Rules.setFieldValue("QZOffsetToTableIdentifier",
-                            engine::parseDecimal(std::string(platform::trim(texts.tableOffset))));
+                            platform::parseDecimal(platform::trim(texts.tableOffset)));
         put("QZCRUD", cboCRUD->currentText().toStdString());
         put("QZSkipPrefix", texts.skipPrefix);
         put("QZAddPrefix", texts.addPrefix);

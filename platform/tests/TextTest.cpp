@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -376,3 +377,27 @@ TEST(TextTest, DecodeSourceBytesMapsEveryByteToValidUtf8) {
 }
 
 } // namespace
+
+TEST(TextTest, ParseDecimalTakesASignedIntegerAndNothingElse) {
+    struct Case {
+        const char* text;
+        std::optional<std::int32_t> value;
+    } cases[] = {{"42", 42},          {"-7", -7},       {"+3", 3},      {"0", 0},
+                 {"2147483647", 2147483647},            {"", std::nullopt},
+                 {" 1", std::nullopt}, {"1 ", std::nullopt}, {"1.5", std::nullopt},
+                 {"x", std::nullopt},  {"2147483648", std::nullopt}, {"+", std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        if (c.value) {
+            EXPECT_EQ(platform::parseDecimal(c.text), *c.value);
+        } else {
+            try {
+                platform::parseDecimal(c.text);
+                ADD_FAILURE() << "accepted";
+            } catch (const platform::Exception& e) {
+                EXPECT_EQ(e.message(),
+                          "'" + std::string(c.text) + "' is not a valid integer value");
+            }
+        }
+    }
+}

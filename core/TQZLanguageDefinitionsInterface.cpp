@@ -1951,7 +1951,10 @@ void TQZLanguageDefinitionsInterface::SaveToDB(bool FileComplete, bool ObjectsCo
                                  l.FromWordID);
         });
         DataFlowLinks = std::move(open);
-        db.Commit(true, false);
+        // A file is committed whole: a commit per intermediate save would rewrite
+        // the word indexes' pages hundreds of times per file, and a file broken
+        // off half-way (a crash, a kill) leaves nothing for the next load to undo.
+        db.Commit(true, !FileComplete);
         db.SelectBegin(db.GetTable("QZFILE"), "QZFileID = " + std::to_string(FileID));
     } catch (...) {
         const std::string message = platform::currentExceptionText();

@@ -221,6 +221,33 @@ TEST_F(SaveTest, AFlushInTheMiddleOfAStatementKeepsItsNewest50Words) {
     EXPECT_EQ(select("QZROW", {"QZRow"}, ofFile).size(), 2u);
 }
 
+TEST_F(SaveTest, AFileBecomesVisibleToOtherConnectionsOnlyWhenItIsComplete) {
+    QObject otherOwner;
+    std::unique_ptr<TQZDataAccessInterface> other =
+        platform::ClassRegistry::instance().create<TQZDataAccessInterface, QObject*>(
+            "TQZOLEucDB", &otherOwner);
+    other->Connect("Provider=SQLite;Data Source=" + folder.file("source.db"));
+    const std::int32_t words = other->GetTable("QZWORD");
+    const std::string ofFile = "QZFileID = " + std::to_string(fileID);
+
+    ScanDriver driver(lang);
+    driver.start("/src/app/Main.tst", db.get(), fileID);
+    for (int k = 0; k < 120; ++k)
+        driver.row("print x" + std::to_string(k) + ";");
+    lang.SaveToDB(false, false);
+    ASSERT_FALSE(select("QZWORD", {"QZWord"}, ofFile).empty()); // the flush wrote words
+    // A load broken off here leaves nothing of the file behind.
+    EXPECT_FALSE(other->SelectBegin(words, ofFile));
+    other->Commit(true, false);
+
+    lang.SaveToDB(true, true);
+    ASSERT_TRUE(other->SelectBegin(words, ofFile));
+    std::size_t seen = 1;
+    while (other->SelectNext(words))
+        ++seen;
+    EXPECT_EQ(seen, select("QZWORD", {"QZWord"}, ofFile).size());
+}
+
 TEST_F(SaveTest, AFlushOfFewWordsWritesNothing) {
     ScanDriver driver(lang);
     driver.start("/src/app/Main.tst", db.get(), fileID);

@@ -1,6 +1,7 @@
 #include "SqlText.h"
 
 #include <cctype>
+#include <charconv>
 #include <vector>
 
 namespace dataaccess {
@@ -99,6 +100,109 @@ std::size_t findOrderBy(std::string_view sql) {
         }
     }
     return std::string_view::npos;
+}
+
+namespace {
+
+bool identifierByte(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '$' ||
+           static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The end of the quoted text that opens at `at` (a doubled quote stands for
+// itself), or npos when it is not closed; its content goes to value.
+std::size_t quoteEnd(std::string_view sql, std::size_t at, char close, std::string* value) {
+    for (std::size_t i = at + 1; i < sql.size(); ++i) {
+        if (sql[i] != close) {
+            if (value)
+                *value += sql[i];
+            continue;
+        }
+        if (close != ']' && i + 1 < sql.size() && sql[i + 1] == close) {
+            if (value)
+                *value += close;
+            ++i;
+            continue;
+        }
+        return i + 1;
+    }
+    return std::string_view::npos;
+}
+
+} // namespace
+
+std::optional<ParameterizedSql> parameterizeConditions(std::string_view sql) {
+    ParameterizedSql result;
+    result.text.reserve(sql.size());
+    bool inConditions = false;
+    std::size_t i = 0;
+    while (i < sql.size()) {
+        const char c = sql[i];
+        const char next = i + 1 < sql.size() ? sql[i + 1] : '\0';
+        if ((c == '-' && next == '-') || (c == '/' && next == '*') || c == '?' || c == ':' ||
+            c == '@' || c == '$')
+            return std::nullopt;
+        if (c == '\'') {
+            std::string value;
+            const std::size_t end = quoteEnd(sql, i, c, &value);
+            if (end == std::string_view::npos)
+                return std::nullopt;
+            // X'..' is a blob, not a text.
+            const bool prefixed = i > 0 && identifierByte(sql[i - 1]);
+            if (inConditions && !prefixed) {
+                result.text += '?';
+                result.values.emplace_back(std::move(value));
+            } else {
+                result.text.append(sql.substr(i, end - i));
+            }
+            i = end;
+            continue;
+        }
+        if (c == '"' || c == '`' || c == '[') {
+            const std::size_t end = quoteEnd(sql, i, c == '[' ? ']' : c, nullptr);
+            if (end == std::string_view::npos)
+                return std::nullopt;
+            result.text.append(sql.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        if (std::isdigit(static_cast<unsigned char>(c)) != 0) {
+            std::size_t end = i;
+            while (end < sql.size() && std::isdigit(static_cast<unsigned char>(sql[end])) != 0)
+                ++end;
+            if (end < sql.size() && (sql[end] == '.' || identifierByte(sql[end])))
+                return std::nullopt; // 1.5, 1e3, 0x1F
+            std::int64_t number = 0;
+            const auto [ptr, error] = std::from_chars(sql.data() + i, sql.data() + end, number);
+            if (inConditions && error == std::errc() && ptr == sql.data() + end) {
+                result.text += '?';
+                result.values.emplace_back(number);
+            } else {
+                result.text.append(sql.substr(i, end - i));
+            }
+            i = end;
+            continue;
+        }
+        if (identifierByte(c)) {
+            std::size_t end = i;
+            while (end < sql.size() && identifierByte(sql[end]))
+                ++end;
+            const std::string_view word = sql.substr(i, end - i);
+            auto is = [&word](std::string_view keyword) {
+                return word.size() == keyword.size() && matchesAt(word, 0, keyword);
+            };
+            if (is("WHERE"))
+                inConditions = true;
+            else if (is("ORDER") || is("GROUP") || is("HAVING"))
+                inConditions = false;
+            result.text.append(word);
+            i = end;
+            continue;
+        }
+        result.text += c;
+        ++i;
+    }
+    return result;
 }
 
 } // namespace dataaccess

@@ -4,9 +4,13 @@
 // literals ('...' and "...", a doubled quote standing for itself), so a value
 // such as 'UPPER(X) ORDER BY Y' reaches the database exactly as written.
 
+#include <platform/Variant.h>
+
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dataaccess {
 
@@ -26,5 +30,18 @@ std::string upperCallsToUcase(std::string_view sql);
 
 // Position of the first " ORDER BY " (any letter case) outside literals, or npos.
 std::size_t findOrderBy(std::string_view sql);
+
+// A statement whose condition values have become parameters, so that the
+// selections that differ only in those values share one compiled statement.
+struct ParameterizedSql {
+    std::string text;                    // the statement with "?" for each value
+    std::vector<platform::Variant> values; // in the order of the "?"
+};
+// Turns the whole decimal integers and '...' texts that stand after a WHERE, and
+// before the ORDER BY, GROUP BY or HAVING that follows it, into parameters; the
+// statement means the same with the values bound. Nothing when the statement
+// holds what this does not read with certainty: comments, parameters, numbers
+// of other forms, an unclosed quote.
+std::optional<ParameterizedSql> parameterizeConditions(std::string_view sql);
 
 } // namespace dataaccess

@@ -1,4 +1,5 @@
 #include "SqliteBackend.h"
+#include "SqlText.h"
 
 #include <platform/Exception.h>
 #include <platform/Text.h>
@@ -215,9 +216,34 @@ void SqliteBackend::fill(sqlite3_stmt* statement, RowSet& rows, std::size_t keyW
 void SqliteBackend::select(const std::string& sql, RowSet& rows, bool keyed) {
     flush();
     startClock(kCommandTimeout);
-    SqliteStatement statement = prepare(sql);
-    fill(statement.get(), rows, keyed ? keyWidth() : 0);
+    const std::size_t width = keyed ? keyWidth() : 0;
+    // Compiling a selection costs more than running most of them; the cursors
+    // select again and again with other values only.
+    std::optional<ParameterizedSql> general = parameterizeConditions(sql);
+    if (general && !general->values.empty()) {
+        sqlite3_stmt* statement = compiledSelection(general->text);
+        // Reset once the rows are read, also after a failure: a statement not
+        // reset may keep its read snapshot, which no checkpoint can pass.
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> done(statement, sqlite3_reset);
+        for (std::size_t i = 0; i < general->values.size(); ++i)
+            bind(statement, static_cast<int>(i + 1), general->values[i]);
+        fill(statement, rows, width);
+    } else {
+        SqliteStatement statement = prepare(sql);
+        fill(statement.get(), rows, width);
+    }
     notify(sql);
+}
+
+sqlite3_stmt* SqliteBackend::compiledSelection(const std::string& sql) {
+    auto found = m_selections.find(sql);
+    if (found == m_selections.end()) {
+        if (m_selections.size() >= kSelectionCacheSize)
+            m_selections.clear();
+        found = m_selections.emplace(sql, prepare(sql)).first;
+    }
+    sqlite3_clear_bindings(found->second.get());
+    return found->second.get();
 }
 
 void SqliteBackend::selectReadOnly(const std::string& sql, RowSet& rows) {

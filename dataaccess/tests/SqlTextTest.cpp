@@ -1,5 +1,6 @@
-// The rewrites of where texts: case markers, UPPER blanking, UCASE for Jet and
-// the ORDER BY search, none of which may touch a quoted literal.
+// The rewrites of where texts: case markers, UPPER blanking, UCASE for Jet, the
+// ORDER BY search and the condition values turned into parameters, none of
+// which may touch a quoted literal.
 
 #include "SqlText.h"
 
@@ -89,6 +90,68 @@ TEST(SqlTextTest, FindOrderByFindsTheClauseOutsideLiterals) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(findOrderBy(row.text), row.position);
+    }
+}
+
+TEST(SqlTextTest, ConditionValuesBecomeParametersInOrder) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* general;
+        std::vector<platform::Variant> values;
+    };
+    const Case cases[] = {
+        {"numbers-and-texts",
+         "SELECT rowid, * FROM QZWORD WHERE QZFileID = 12 AND QZWord = 'IT''S' ORDER BY "
+         "QZFileID",
+         "SELECT rowid, * FROM QZWORD WHERE QZFileID = ? AND QZWord = ? ORDER BY QZFileID",
+         {platform::Variant(std::int64_t{12}), platform::Variant(std::string("IT'S"))}},
+        {"names-with-digits-stay", "SELECT * FROM QZWORD2 WHERE QZWORD2.QZWordID > 100000",
+         "SELECT * FROM QZWORD2 WHERE QZWORD2.QZWordID > ?",
+         {platform::Variant(std::int64_t{100000})}},
+        {"before-where-stays", "SELECT 1, 'a' FROM QZFILE WHERE QZFileID IN (3,4)",
+         "SELECT 1, 'a' FROM QZFILE WHERE QZFileID IN (?,?)",
+         {platform::Variant(std::int64_t{3}), platform::Variant(std::int64_t{4})}},
+        {"order-by-number-stays", "SELECT * FROM T WHERE A = -5 ORDER BY 2",
+         "SELECT * FROM T WHERE A = -? ORDER BY 2", {platform::Variant(std::int64_t{5})}},
+        {"group-by-and-having-stay", "SELECT A FROM T WHERE B = 1 GROUP BY A HAVING COUNT(*) > 2",
+         "SELECT A FROM T WHERE B = ? GROUP BY A HAVING COUNT(*) > 2",
+         {platform::Variant(std::int64_t{1})}},
+        {"like-and-escape", "SELECT * FROM T WHERE N LIKE 'A!%%' ESCAPE '!'",
+         "SELECT * FROM T WHERE N LIKE ? ESCAPE ?",
+         {platform::Variant(std::string("A!%%")), platform::Variant(std::string("!"))}},
+        {"quoted-names-stay", "SELECT * FROM T WHERE \"col 1\" = 7 AND [x 2] = 8",
+         "SELECT * FROM T WHERE \"col 1\" = ? AND [x 2] = ?",
+         {platform::Variant(std::int64_t{7}), platform::Variant(std::int64_t{8})}},
+        {"blob-stays", "SELECT * FROM T WHERE B = X'00FF'", "SELECT * FROM T WHERE B = X'00FF'",
+         {}},
+        {"too-large-stays", "SELECT * FROM T WHERE A = 99999999999999999999",
+         "SELECT * FROM T WHERE A = 99999999999999999999", {}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        const std::optional<ParameterizedSql> general = parameterizeConditions(row.text);
+        ASSERT_TRUE(general.has_value());
+        EXPECT_EQ(general->text, row.general);
+        ASSERT_EQ(general->values.size(), row.values.size());
+        for (std::size_t i = 0; i < row.values.size(); ++i) {
+            EXPECT_EQ(general->values[i].kind(), row.values[i].kind());
+            EXPECT_EQ(general->values[i].toString(), row.values[i].toString());
+        }
+    }
+}
+
+TEST(SqlTextTest, WhatCannotBeReadWithCertaintyIsLeftAlone) {
+    const char* texts[] = {
+        "SELECT * FROM T WHERE A = 1.5",   "SELECT * FROM T WHERE A = 1e3",
+        "SELECT * FROM T WHERE A = 0x1F",  "SELECT * FROM T WHERE A = ?",
+        "SELECT * FROM T WHERE A = :a",    "SELECT * FROM T WHERE A = $a",
+        "SELECT * FROM T WHERE A = 1 -- x", "SELECT * FROM T WHERE /* x */ A = 1",
+        "SELECT * FROM T WHERE A = 'open",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(parameterizeConditions(text).has_value());
     }
 }
 

@@ -306,6 +306,34 @@ TEST_P(TQZOLEucDBSelectTest, FilesComeInFileOrderAndNavigationStopsAtBothEnds) {
                 StartsWith("TQZOLEucDB.GetFieldValue: "));
 }
 
+TEST_P(TQZOLEucDBSelectTest, SelectionsThatDifferOnlyInTheirValuesAnswerTheirOwnRows) {
+    const std::int32_t objects = table("QZOBJECT");
+    const std::int32_t name = field("QZOBJECT", "QZObjectName");
+    auto names = [&](const std::string& where) {
+        std::vector<std::string> found;
+        for (bool on = db().SelectBegin(objects, where); on; on = db().SelectNext(objects))
+            found.push_back(db().GetFieldValue(objects, name).toString());
+        return found;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(names("QZFileID = 3"), (Names{"ABC", "XYZ"}));
+    EXPECT_EQ(names("QZFileID = 7"), (Names{"K2", "K1"}));
+    EXPECT_EQ(names("QZFileID = 3 AND QZObjectName = 'XYZ'"), (Names{"XYZ"}));
+    EXPECT_EQ(names("QZFileID = 7 AND QZObjectName = 'XYZ'"), Names{});
+    EXPECT_EQ(names("QZFileID = 3"), (Names{"ABC", "XYZ"}));
+
+    // A selection repeated after another program's commit sees that commit, and
+    // holds nothing that keeps the other program from writing.
+    auto other = connect(connectionString());
+    addObject(*other, 3, 4000, "NEW");
+    other->Commit(true, false);
+    EXPECT_EQ(names("QZFileID = 3"), (Names{"ABC", "XYZ", "NEW"}));
+    db().Commit(true, false);
+    addObject(*other, 3, 5000, "NEWER");
+    other->Commit(true, false);
+    EXPECT_EQ(names("QZFileID = 3"), (Names{"ABC", "XYZ", "NEW", "NEWER"}));
+}
+
 TEST_P(TQZOLEucDBSelectTest, AnOrderingWithoutItsLeadingBlankIsNoOrderingAndFails) {
     const std::string failure =
         failureOf([&] { db().SelectBegin(table("QZFILE"), "ORDER BY QZFileID"); });

@@ -480,7 +480,7 @@ void SqliteBackend::createMissingTables() {
         if (!names.contains(std::string(table.name)))
             missing.push_back(table.id);
     }
-    if (missing.empty())
+    if (missing.empty() && hasWordStatistics())
         return;
     begin();
     try {
@@ -488,11 +488,56 @@ void SqliteBackend::createMissingTables() {
             for (const std::string& statement : createStatements(Dialect::SQLite, table))
                 execute(statement);
         }
+        if (!hasWordStatistics()) // another program may have written them meanwhile
+            writeWordStatistics();
         commit();
     } catch (...) {
         sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         m_inTransaction = false;
         throw;
+    }
+    // The connection plans with the statistics from now on.
+    execute("ANALYZE sqlite_master");
+}
+
+bool SqliteBackend::hasWordStatistics() {
+    return selectInteger("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")
+                   .value_or(0) > 0 &&
+           selectInteger("SELECT count(*) FROM sqlite_stat1 WHERE tbl = 'QZWORD'").value_or(0) > 0;
+}
+
+void SqliteBackend::writeWordStatistics() {
+    // Without statistics SQLite takes an equality on the first column of any
+    // index for about ten rows, and so reads all the words of a file by the key
+    // index rather than the few words of one name by the word index. These are
+    // the proportions of a loaded source database: rows of the table, then the
+    // rows that one value of the index's first column, of its first two, and so
+    // on, selects. A database with statistics of its own (ANALYZE) keeps them.
+    struct Typical {
+        const char* index;
+        std::vector<int> rowsPerValue;
+    };
+    static const Typical typical[] = {
+        {"QZWORD_KEY", {3000, 300, 30, 3, 1}},   {"QZWORD_WORD", {100, 30, 3, 2}},
+        {"QZWORD_IDENTIFIER", {1000, 300}},      {"QZWORD_LINE", {3000, 10}},
+        {"QZWORD_STATEMENT", {3000, 10, 1}},
+    };
+    if (selectInteger("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")
+            .value_or(0) == 0)
+        execute("ANALYZE QZLOAD"); // creates the statistics table; that table is small
+    for (const Typical& t : typical) {
+        const std::int64_t columns =
+            selectInteger("SELECT count(*) FROM pragma_index_info('" + std::string(t.index) + "')")
+                .value_or(0);
+        if (columns == 0)
+            continue; // an index that this database does not have
+        std::string stat = "1000000";
+        for (std::int64_t c = 0; c < columns; ++c)
+            stat += " " + std::to_string(
+                              t.rowsPerValue[std::min<std::size_t>(static_cast<std::size_t>(c),
+                                                                   t.rowsPerValue.size() - 1)]);
+        execute("INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('QZWORD', '" +
+                std::string(t.index) + "', '" + stat + "')");
     }
 }
 

@@ -78,6 +78,9 @@ private:
         std::size_t rows = 0;
     };
 
+    // Statistics for the planner, for a database that has none of the words.
+    bool hasWordStatistics();
+    void writeWordStatistics();
     // Writes every held-back row; called before any other statement.
     void flush();
     void flushTable(TableId table);

@@ -107,8 +107,9 @@ CREATE TABLE QZWORD (
 );
 -- A file's, object's or statement's words in the cursor's order.
 CREATE INDEX QZWORD_KEY ON QZWORD (QZFileID, QZObjectID, QZEntryID, QZStatementID, QZWordID);
--- Declarations, labels and searches by word, mostly together with a word type.
-CREATE INDEX QZWORD_WORD ON QZWORD (QZWord, QZWordType);
+-- Declarations, labels and searches by word, mostly together with a word type,
+-- in the whole database or in one file or object.
+CREATE INDEX QZWORD_WORD ON QZWORD (QZWord, QZWordType, QZFileID, QZObjectID);
 -- Uses of a type or object by the identifier a word refers to.
 CREATE INDEX QZWORD_IDENTIFIER ON QZWORD (QZObjectIdentifier, QZWordType);
 -- A file's words line by line: generating source, and the batches that delete a

@@ -63,7 +63,8 @@ TEST(SchemaTest, TheLoadTablesAreIndexedByTheirKeys) {
         {TableId::QZFILE, "CREATE INDEX QZFILE_PATH ON QZFILE (QZDirectory, QZFileName)"},
         {TableId::QZWORD, "CREATE INDEX QZWORD_KEY ON QZWORD (QZFileID, QZObjectID, QZEntryID, "
                           "QZStatementID, QZWordID)"},
-        {TableId::QZWORD, "CREATE INDEX QZWORD_WORD ON QZWORD (QZWord, QZWordType)"},
+        {TableId::QZWORD,
+         "CREATE INDEX QZWORD_WORD ON QZWORD (QZWord, QZWordType, QZFileID, QZObjectID)"},
         {TableId::QZDEPENDENCIES, "CREATE INDEX QZDEPENDENCIES_CALLER ON QZDEPENDENCIES "
                                   "(QZFromFileID, QZFromObjectID, QZFromEntryID)"},
     };

@@ -54,8 +54,10 @@ std::vector<std::string> schemaNames(const std::string& path, const char* type) 
     EXPECT_EQ(sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
     sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(raw, "SELECT name FROM sqlite_master WHERE type = ?1 ORDER BY name", -1,
-                       &statement, nullptr);
+    sqlite3_prepare_v2(raw,
+                       "SELECT name FROM sqlite_master WHERE type = ?1 AND name NOT LIKE "
+                       "'sqlite!_%' ESCAPE '!' ORDER BY name",
+                       -1, &statement, nullptr);
     sqlite3_bind_text(statement, 1, type, -1, SQLITE_STATIC);
     std::vector<std::string> names;
     while (sqlite3_step(statement) == SQLITE_ROW)
@@ -85,6 +87,63 @@ TEST(TQZOLEucDBConnectTest, AMissingSqliteFileIsCreatedWithItsFolderAndTheSchema
         ++indexes;
     EXPECT_GE(indexes, 17u);
     EXPECT_EQ(schemaNames(path, "index").size(), indexes);
+}
+
+// The plan SQLite makes for a statement on the file, read on a connection of its own.
+std::string planOf(const std::string& path, const std::string& sql) {
+    sqlite3* raw = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(raw, ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &statement,
+                                 nullptr),
+              SQLITE_OK);
+    std::string plan;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        plan += reinterpret_cast<const char*>(sqlite3_column_text(statement, 3)) + std::string("\n");
+    sqlite3_finalize(statement);
+    return plan;
+}
+
+TEST(TQZOLEucDBConnectTest, TheWordsOfOneNameInAFileAreReadByTheWordIndex) {
+    testsupport::TempFolder folder;
+    const std::string fresh = folder.file("fresh.db");
+    const std::string older = folder.file("older.db");
+    {
+        TQZOLEucDB db(nullptr);
+        db.Connect("Provider=SQLite;Data Source=" + fresh);
+    }
+    {
+        // A database of an earlier version: its own word index, and no statistics.
+        TQZOLEucDB db(nullptr);
+        db.Connect("Provider=SQLite;Data Source=" + older);
+    }
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(older.c_str(), &raw), SQLITE_OK);
+        std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
+        ASSERT_EQ(sqlite3_exec(raw,
+                               "DROP INDEX QZWORD_WORD; CREATE INDEX QZWORD_WORD ON QZWORD "
+                               "(QZWord, QZWordType); DELETE FROM sqlite_stat1;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    }
+    {
+        TQZOLEucDB db(nullptr);
+        db.Connect("Provider=SQLite;Data Source=" + older);
+    }
+    const std::string lookUp = "SELECT * FROM QZWORD WHERE QZFileID = 7 AND QZObjectID = 1000 AND "
+                               "QZWordType = 437 AND QZWord = 'COUNT' ORDER BY QZFileID, "
+                               "QZObjectID, QZEntryID, QZStatementID, QZWordID";
+    for (const std::string& path : {fresh, older}) {
+        SCOPED_TRACE(path);
+        EXPECT_NE(planOf(path, lookUp).find("QZWORD_WORD"), std::string::npos) << planOf(path, lookUp);
+        // A file's words in their order still go by the key index.
+        EXPECT_NE(planOf(path, "SELECT * FROM QZWORD WHERE QZFileID = 7 ORDER BY QZFileID, "
+                               "QZObjectID, QZEntryID, QZStatementID, QZWordID")
+                      .find("QZWORD_KEY"),
+                  std::string::npos);
+    }
 }
 
 TEST(TQZOLEucDBConnectTest, ARelativeDataSourceIsTakenFromTheProgramFolder) {

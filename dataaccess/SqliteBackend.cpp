@@ -110,6 +110,12 @@ SqliteBackend::SqliteBackend(const std::string& path) {
     // the file.
     execute("PRAGMA synchronous=NORMAL");
     execute("PRAGMA cache_size=-65536");
+    // A load commits every file, and each commit touches pages all over the word
+    // indexes. A checkpoint copies each page of the log into the database once,
+    // however many commits wrote it: one every 256 MB of log instead of every
+    // 16 MB copies far fewer pages.
+    execute("PRAGMA wal_autocheckpoint=16384");
+    execute("PRAGMA journal_size_limit=67108864"); // the log shrinks back after a load
 }
 
 SqliteBackend::~SqliteBackend() = default;

@@ -78,7 +78,8 @@ private:
         std::size_t rows = 0;
     };
 
-    // Statistics for the planner, for a database that has none of the words.
+    // Planner statistics of the word table: whether the database has any, and
+    // typical ones written for a database that has none.
     bool hasWordStatistics();
     void writeWordStatistics();
     // Writes every held-back row; called before any other statement.

@@ -166,8 +166,11 @@ SqliteStatement SqliteBackend::prepare(const std::string& sql) {
 
 sqlite3_stmt* SqliteBackend::cached(const std::string& sql) {
     auto found = m_cache.find(sql);
-    if (found == m_cache.end())
+    if (found == m_cache.end()) {
+        if (m_cache.size() >= kCacheSize)
+            m_cache.clear();
         found = m_cache.emplace(sql, prepare(sql)).first;
+    }
     sqlite3_reset(found->second.get());
     sqlite3_clear_bindings(found->second.get());
     return found->second.get();
@@ -227,7 +230,7 @@ void SqliteBackend::select(const std::string& sql, RowSet& rows, bool keyed) {
     // select again and again with other values only.
     std::optional<ParameterizedSql> general = parameterizeConditions(sql);
     if (general && !general->values.empty()) {
-        sqlite3_stmt* statement = compiledSelection(general->text);
+        sqlite3_stmt* statement = cached(general->text);
         // Reset once the rows are read, also after a failure: a statement not
         // reset may keep its read snapshot, which no checkpoint can pass.
         const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> done(statement, sqlite3_reset);
@@ -239,17 +242,6 @@ void SqliteBackend::select(const std::string& sql, RowSet& rows, bool keyed) {
         fill(statement.get(), rows, width);
     }
     notify(sql);
-}
-
-sqlite3_stmt* SqliteBackend::compiledSelection(const std::string& sql) {
-    auto found = m_selections.find(sql);
-    if (found == m_selections.end()) {
-        if (m_selections.size() >= kSelectionCacheSize)
-            m_selections.clear();
-        found = m_selections.emplace(sql, prepare(sql)).first;
-    }
-    sqlite3_clear_bindings(found->second.get());
-    return found->second.get();
 }
 
 void SqliteBackend::selectReadOnly(const std::string& sql, RowSet& rows) {

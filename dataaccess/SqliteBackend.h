@@ -87,9 +87,8 @@ private:
     void flushTable(TableId table);
     // Compiles exactly one statement; anything after it is refused.
     SqliteStatement prepare(const std::string& sql);
+    // A statement with parameters, compiled once per connection and text.
     sqlite3_stmt* cached(const std::string& sql);
-    // A selection with parameters, compiled once per connection and text.
-    sqlite3_stmt* compiledSelection(const std::string& sql);
     // The insert of one row, or of kBatchRows rows, prepared once per connection.
     sqlite3_stmt* insertStatement(TableId table, bool batch);
     void bindCell(sqlite3_stmt* statement, int index, const Cell& cell, const std::string& texts);
@@ -103,11 +102,11 @@ private:
     std::array<SqliteStatement, kTableCount> m_inserts;      // one row
     std::array<SqliteStatement, kTableCount> m_batchInserts; // kBatchRows rows
     std::array<Pending, kTableCount> m_pending;
-    std::unordered_map<std::string, SqliteStatement> m_cache; // updates and deletes by rowid
-    // Selections by their text with parameters; emptied when full, as the
-    // where texts of free searches are without bound.
-    std::unordered_map<std::string, SqliteStatement> m_selections;
-    static constexpr std::size_t kSelectionCacheSize = 256;
+    // Updates and deletes by rowid, and selections with their values as
+    // parameters; emptied when full, as the where texts of searches are
+    // without bound.
+    std::unordered_map<std::string, SqliteStatement> m_cache;
+    static constexpr std::size_t kCacheSize = 256;
     bool m_inTransaction = false;
     bool m_lost = false;
     std::chrono::steady_clock::time_point m_deadline; // a statement running past it stops

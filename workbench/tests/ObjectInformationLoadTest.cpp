@@ -10,9 +10,9 @@
 
 #include <platform/StringList.h>
 
+#include <tests/support/Screenshot.h>
 #include <tests/support/SourceLoad.h>
 
-#include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -102,9 +102,8 @@ TEST(ObjectInformationLoadTest, AClassOfALoadedJavaTreeWithItsEntriesCallersAndC
 
     dialog.show();
     const QImage picture = dialog.grab().toImage();
-    const QString folder = QString(VN_BIN_DIR) + "/../tests/screenshots";
-    QDir().mkpath(folder);
-    ASSERT_TRUE(picture.save(folder + "/TQZObjectInformation-java.png"));
+    ASSERT_TRUE(picture.save(
+        QString::fromStdString(testsupport::screenshotFile("TQZObjectInformation-java.png"))));
     EXPECT_GE(picture.width(), 649);
     EXPECT_GE(picture.height(), 736);
 }

@@ -2,7 +2,7 @@
 // What the workbench fixtures start from: a fresh program folder the engine and
 // the dialogs take as theirs, scripted message boxes, plug-in packages from the
 // build's bin folder, a source-database store written where the engine reads
-// it, an engine started the way the program starts it, and where pictures go.
+// it, and an engine started the way the program starts it.
 
 #include <engine/TQZBaseFunctions.h>
 
@@ -10,9 +10,9 @@
 #include <platform/Package.h>
 #include <platform/ScriptedDialogService.h>
 
+#include <tests/support/Screenshot.h>
 #include <tests/support/TempFolder.h>
 
-#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -70,13 +70,6 @@ std::unique_ptr<Engine> startEngine(const std::vector<std::string>& functions = 
         engine->RegisterFunctionClass(name);
     engine->InitializeFunctions();
     return engine;
-}
-
-// Where a test keeps a picture of a window: the build's tests/screenshots/File.
-inline std::string screenshotFile(const std::string& File) {
-    const std::string folder = std::string(VN_BIN_DIR) + "/../tests/screenshots";
-    std::filesystem::create_directories(folder);
-    return folder + "/" + File;
 }
 
 struct ProgramHome {

@@ -61,7 +61,7 @@ inline std::vector<Db> storedRows(const std::string& path) {
 // Renders the dialog, saves it as build/tests/screenshots/<name>.png and
 // answers the file's size.
 inline std::uintmax_t screenshot(QWidget& dialog, const std::string& name) {
-    const std::string file = workbenchtest::screenshotFile(name + ".png");
+    const std::string file = testsupport::screenshotFile(name + ".png");
     dialog.show();
     QPixmap picture = dialog.grab();
     EXPECT_GE(picture.width(), 200);

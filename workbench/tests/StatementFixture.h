@@ -46,7 +46,7 @@ protected:
     static QPixmap screenshot(QWidget& window, const std::string& name) {
         window.show();
         QPixmap picture = window.grab();
-        picture.save(QString::fromStdString(workbenchtest::screenshotFile(name + ".png")));
+        picture.save(QString::fromStdString(testsupport::screenshotFile(name + ".png")));
         return picture;
     }
 

@@ -142,7 +142,7 @@ TEST_F(JavaLoadRunTest, AFolderAddedInTheDialogIsLoadedAndResolvedByLoad) {
         if (!hasLoadedLine(*load.ProgressWindow, "2", 1))
             return false;
         QPixmap picture = load.ProgressWindow->grab();
-        const std::string file = workbenchtest::screenshotFile("TQZLoadProgress.png");
+        const std::string file = testsupport::screenshotFile("TQZLoadProgress.png");
         EXPECT_TRUE(picture.save(QString::fromStdString(file), "PNG"));
         EXPECT_GT(std::filesystem::file_size(file), 5000u);
         return true;
@@ -151,7 +151,7 @@ TEST_F(JavaLoadRunTest, AFolderAddedInTheDialogIsLoadedAndResolvedByLoad) {
 
     EXPECT_TRUE(progressShown);
     EXPECT_TRUE(disabledWhileLoading);
-    EXPECT_TRUE(std::filesystem::exists(workbenchtest::screenshotFile("TQZLoadProgress.png")));
+    EXPECT_TRUE(std::filesystem::exists(testsupport::screenshotFile("TQZLoadProgress.png")));
     EXPECT_TRUE(dialogs.texts().empty()) << dialogs.texts().front();
     const std::map<std::string, bool> found = files();
     EXPECT_EQ(found, (std::map<std::string, bool>{{tree.file("app/A.java"), true},

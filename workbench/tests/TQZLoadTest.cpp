@@ -654,7 +654,7 @@ TEST_F(LoadDialogTest, AScreenshotShowsTwoFoldersAndOneScript) {
     load.show();
     QPixmap picture = load.grab();
     EXPECT_EQ(picture.size(), QSize(804, 548) * picture.devicePixelRatio());
-    const std::string file = workbenchtest::screenshotFile("TQZLoad.png");
+    const std::string file = testsupport::screenshotFile("TQZLoad.png");
     ASSERT_TRUE(picture.save(QString::fromStdString(file), "PNG"));
     // A rendered dialog, not an empty picture: well above the size of a blank one.
     EXPECT_GT(std::filesystem::file_size(file), 10000u);

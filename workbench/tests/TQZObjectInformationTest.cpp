@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -464,9 +463,8 @@ TEST_F(TQZObjectInformationTest, AScreenshotOfTheDialog) {
     auto dialog = open("PGM1");
     dialog->show();
     const QImage picture = dialog->grab().toImage();
-    const QString folder = QString(VN_BIN_DIR) + "/../tests/screenshots";
-    QDir().mkpath(folder);
-    const QString path = folder + "/TQZObjectInformation.png";
+    const QString path =
+        QString::fromStdString(testsupport::screenshotFile("TQZObjectInformation.png"));
     ASSERT_TRUE(picture.save(path));
     EXPECT_GE(picture.width(), 649);
     EXPECT_GE(picture.height(), 736);

@@ -17,7 +17,7 @@ protected:
     TQZChooseDuplicateTest() {
         for (int i = 1; i <= 4; ++i) {
             chooser.lbChooseObject->addItem(QString("OBJ%1 [NAT-PGM]").arg(i));
-            chooser.lbChooseFileName->addItem(QString("/src\\FILE%1.NSP").arg(i));
+            chooser.lbChooseFileName->addItem(QString("/src/FILE%1.NSP").arg(i));
         }
         chooser.lbChooseObject->setCurrentRow(0);
         chooser.lbChooseFileName->setCurrentRow(0);

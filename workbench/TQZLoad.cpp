@@ -161,16 +161,11 @@ TQZLoad::TQZLoad(QWidget* AOwner, TQZBaseFunctions* Engine) : QDialog(AOwner), E
     std::string ownerDatabase;
     if (auto* window = qobject_cast<TQZFormInterface*>(AOwner))
         ownerDatabase = window->SourceDBName;
-    // Every row counts, whatever look-up filtered the store before. Without an
-    // owner's database the target is the default one, and it is shown by its
-    // name: an empty box would hide which database a load goes into. The first
-    // row marked default is the one the engine connects for an empty name.
+    const std::string first = workbench::firstDatabase(Engine->CDS_DATABASES, ownerDatabase);
+    // Every row counts, whatever look-up filtered the store before.
     Engine->CDS_DATABASES.forEachRow([&](const platform::MemoryTable::RowView& row) {
         const std::string name = row.value("QZ_DBNAME").toString();
-        const bool first =
-            ddDATABASE->itemText(0).isEmpty() &&
-            (ownerDatabase.empty() ? row.value("QZ_DBDEFAULT").toBool() : name == ownerDatabase);
-        if (first) {
+        if (!first.empty() && name == first) {
             ddDATABASE->setItemText(0, qt(name));
             LastDBIndex = 0;
         } else {

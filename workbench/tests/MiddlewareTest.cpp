@@ -487,6 +487,26 @@ TEST_F(MiddlewareWindowTest, AScreenshotShowsWhatTheRuleFinds) {
     EXPECT_TRUE(dialogs.texts().empty());
 }
 
+TEST_F(MiddlewareWindowTest, WithoutAnOwnersDatabaseTheDefaultIsChosenByName) {
+    // A rule for the default database by name finds its words there.
+    platform::MemoryTable& rules = engine->CDS_MIDDLEWARE;
+    rules.edit();
+    rules.setFieldValue("QZAttributeScope1", std::string("SourceDB named"));
+    rules.setFieldValue("QZAttributeScope2", std::string("MAIN"));
+    rules.post();
+    std::unique_ptr<TQZMiddleWareTest> test = window();
+    std::vector<QString> items;
+    for (int i = 0; i < test->ddDATABASE->count(); ++i)
+        items.push_back(test->ddDATABASE->itemText(i));
+    EXPECT_EQ(items, (std::vector<QString>{"MAIN", "OTHER"}));
+    EXPECT_EQ(test->ddDATABASE->currentIndex(), 0);
+    EXPECT_EQ(test->DataAccess, engine->ConnectDB("MAIN", false));
+    test->show();
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.texts().front();
+    ASSERT_EQ(test->dbgResult->rowCount(), 1);
+    EXPECT_EQ(test->dbgResult->item(0, 1)->text(), "XPGMZ");
+}
+
 TEST_F(MiddlewareRunTest, ASecondStatementAfterATriggerQueryIsRefusedAndRunsNot) {
     workbench::MiddlewareRule r = rule("SELECT QZWord FROM QZWORD WHERE QZWord = 'MOVE'; "
                                        "DELETE FROM QZWORD");

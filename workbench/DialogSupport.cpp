@@ -2,6 +2,7 @@
 
 #include <platform/DialogService.h>
 #include <platform/Exception.h>
+#include <platform/MemoryTable.h>
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -47,6 +48,20 @@ void finishClose(QDialog& dialog, QCloseEvent* event, bool canClose) {
     }
     event->accept();
     dialog.done(QDialog::Rejected);
+}
+
+std::string firstDatabase(const platform::MemoryTable& DataBases,
+                          const std::string& OwnerDatabase) {
+    if (!OwnerDatabase.empty())
+        return OwnerDatabase;
+    std::string name;
+    // Every row counts, whatever look-up filtered the store before.
+    DataBases.forEachRow([&](const platform::MemoryTable::RowView& row) {
+        if (row.value("QZ_DBDEFAULT").toBool())
+            name = row.value("QZ_DBNAME").toString();
+        return name.empty();
+    });
+    return name;
 }
 
 } // namespace workbench

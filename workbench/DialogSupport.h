@@ -1,7 +1,7 @@
 #pragma once
 // The small pieces the dialogs of this folder are built from: component names,
-// bold captions, the one way a handler's failure is shown, and the end of a
-// close that a close query answered.
+// bold captions, the one way a handler's failure is shown, the end of a close
+// that a close query answered, and the source database a dialog starts on.
 
 #include <QFont>
 #include <QRect>
@@ -17,6 +17,10 @@ class QGroupBox;
 class QLabel;
 class QListWidget;
 class QWidget;
+
+namespace platform {
+class MemoryTable;
+}
 
 namespace workbench {
 
@@ -58,5 +62,11 @@ void showNames(QListWidget* list, const std::vector<std::string>& names);
 
 // A refused close leaves the dialog open; otherwise it ends as rejected.
 void finishClose(QDialog& dialog, QCloseEvent* event, bool canClose);
+
+// The name that takes the first entry of a dialog's source-database list: the
+// owner's database, or without one the first row of DataBases marked default,
+// which is the database the engine connects for an empty name. A dialog shows
+// the database it works on by name; empty only when no row is marked default.
+std::string firstDatabase(const platform::MemoryTable& DataBases, const std::string& OwnerDatabase);
 
 } // namespace workbench

@@ -61,6 +61,12 @@ std::string programKind(const std::string& language, const ProgramMarks& marks) 
 
 } // namespace
 
+std::string storedPath(const std::string& Directory, const std::string& FileName) {
+    if (Directory.ends_with('/'))
+        return Directory + FileName;
+    return Directory + "/" + FileName;
+}
+
 ObjectInformationModel::ObjectInformationModel(TQZDataAccessInterface& DataAccess,
                                                QObject* QueryOwner)
     : m_db(&DataAccess), m_queryOwner(QueryOwner) {}
@@ -135,7 +141,7 @@ bool ObjectInformationModel::takeObject(const std::string& ObjectName, std::int3
             if (file.eof())
                 continue;
             lines.push_back({objectText(rows[i].name, rows[i].type),
-                             file[1].toString() + "\\" + file[2].toString(), rows[i].fileID,
+                             storedPath(file[1].toString(), file[2].toString()), rows[i].fileID,
                              rows[i].objectID});
             rowOfLine.push_back(i);
         }

@@ -44,11 +44,16 @@ struct ProgramMarks {
     bool subroutine = false;
 };
 
+// The whole path of a file row as the user reads it: QZDirectory and
+// QZFileName joined by "/", the separator paths are stored with. The root
+// folder "/" is the one directory that ends with it.
+std::string storedPath(const std::string& Directory, const std::string& FileName);
+
 // One line of the duplicate chooser. The identifiers travel with the line, so
 // a match whose file row is missing (and gets no line) never shifts a choice.
 struct DuplicateLine {
     std::string objectText; // name + " [" + type + "]"
-    std::string fileText;   // folder + "\" + file name
+    std::string fileText;   // storedPath(folder, file name)
     std::int32_t fileID = 0;
     std::int32_t objectID = 0;
 };
@@ -110,7 +115,7 @@ public:
     const std::string& directory() const { return m_directory; }
     const std::string& fileName() const { return m_fileName; }
     std::int32_t loadTime() const { return m_loadTime; } // packed; 0: never loaded
-    std::string loadFrom() const { return m_directory + "\\" + m_fileName; }
+    std::string loadFrom() const { return storedPath(m_directory, m_fileName); }
     const std::string& systemName() const { return m_systemName; }
     const std::string& computerName() const { return m_computerName; }
     const std::string& applicationName() const { return m_applicationName; }

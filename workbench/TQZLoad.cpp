@@ -161,10 +161,11 @@ TQZLoad::TQZLoad(QWidget* AOwner, TQZBaseFunctions* Engine) : QDialog(AOwner), E
     std::string ownerDatabase;
     if (auto* window = qobject_cast<TQZFormInterface*>(AOwner))
         ownerDatabase = window->SourceDBName;
+    const std::string first = workbench::firstDatabase(Engine->CDS_DATABASES, ownerDatabase);
     // Every row counts, whatever look-up filtered the store before.
     Engine->CDS_DATABASES.forEachRow([&](const platform::MemoryTable::RowView& row) {
         const std::string name = row.value("QZ_DBNAME").toString();
-        if (!ownerDatabase.empty() && name == ownerDatabase) {
+        if (!first.empty() && name == first) {
             ddDATABASE->setItemText(0, qt(name));
             LastDBIndex = 0;
         } else {

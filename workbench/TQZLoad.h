@@ -75,7 +75,8 @@ public:
     QPointer<TQZLoadProgress> ProgressWindow; // the last load's; the dialog owns it
 
     // Owner: the current document window, whose source database is the first
-    // target. The source-database store is the engine's.
+    // target; without one (or without its database) the default source
+    // database is. The source-database store is the engine's.
     TQZLoad(QWidget* AOwner, TQZBaseFunctions* Engine);
     ~TQZLoad() override;
 

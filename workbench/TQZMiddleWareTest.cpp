@@ -1,5 +1,7 @@
 #include "TQZMiddleWareTest.h"
 
+#include "DialogSupport.h"
+
 #include <core/TQZDataAccessInterface.h>
 #include <core/TQZFormInterface.h>
 #include <engine/TQZBaseFunctions.h>
@@ -48,7 +50,8 @@ TQZMiddleWareTest::TQZMiddleWareTest(QWidget* AOwner, TQZBaseFunctions* Engine,
     connect(cbClose, &QPushButton::clicked, this, &TQZMiddleWareTest::cbCloseClick);
 
     // The database of the document window that owns the Middleware dialog comes
-    // first; an empty first item stands for the default database.
+    // first, or else the default database; an empty first item is left only for
+    // a database the store does not hold.
     std::string ownDatabase;
     for (QWidget* w = AOwner; w != nullptr; w = w->parentWidget())
         if (auto* window = dynamic_cast<TQZFormInterface*>(w)) {
@@ -60,9 +63,10 @@ TQZMiddleWareTest::TQZMiddleWareTest(QWidget* AOwner, TQZBaseFunctions* Engine,
     if (!wasOpen)
         DataBases.open();
     DataBases.setFiltered(false);
+    const std::string first = workbench::firstDatabase(DataBases, ownDatabase);
     DataBases.forEachRow([&](const platform::MemoryTable::RowView& row) {
         const std::string name = row.value("QZ_DBNAME").toString();
-        if (!ownDatabase.empty() && name == ownDatabase)
+        if (!first.empty() && name == first)
             ddDATABASE->setItemText(0, QString::fromStdString(name));
         else
             ddDATABASE->addItem(QString::fromStdString(name));

@@ -43,6 +43,7 @@ const char* const kExplanation[] = {
 
 TQZRebuildAllDependencies::TQZRebuildAllDependencies(QWidget* AOwner) : QDialog(AOwner) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
+    setFont(QFont("MS Sans Serif", 8));
     setFixedSize(329, 352);
     lblQuestion = boldLabel("lblQuestion", "New file(s) has been added. Rebuild all dependencies?",
                             this, QRect(8, 8, 313, 34));
@@ -54,9 +55,16 @@ TQZRebuildAllDependencies::TQZRebuildAllDependencies(QWidget* AOwner) : QDialog(
     cbNo = new QPushButton("No", this);
     cbNo->setObjectName("cbNo");
     cbNo->setGeometry(182, 48, 75, 25);
-    lblTime1 = boldLabel("lblTime1", "Yes will be choosen in", this, QRect(48, 84, 140, 16));
-    lblTimeCount = boldLabel("lblTimeCount", "120", this, QRect(192, 84, 28, 16));
-    lblTime2 = boldLabel("lblTime2", "seconds", this, QRect(224, 84, 60, 16));
+    // One line, each label as wide as its text in the font the desktop gives,
+    // so that no font cuts a word off; the count only ever gets shorter.
+    lblTime1 = boldLabel("lblTime1", "Yes will be choosen in", this, QRect(48, 84, 0, 16));
+    lblTimeCount = boldLabel("lblTimeCount", "120", this, QRect(0, 84, 0, 16));
+    lblTime2 = boldLabel("lblTime2", "seconds", this, QRect(0, 84, 0, 16));
+    int left = lblTime1->x();
+    for (QLabel* label : {lblTime1, lblTimeCount, lblTime2}) {
+        label->setGeometry(left, label->y(), label->sizeHint().width(), label->height());
+        left += label->width() + 4;
+    }
     lblExplanation = boldLabel("lblExplanation", "Explanation:", this, QRect(8, 108, 120, 16));
     mmoExplanation = new QPlainTextEdit(this);
     mmoExplanation->setObjectName("mmoExplanation");

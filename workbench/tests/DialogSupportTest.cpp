@@ -1,6 +1,7 @@
 // The pieces the settings dialogs share: how they take up and let go of an
 // engine store, the bold captions over plain controls, the language list, the
-// failure of a handler shown instead of thrown, and the end of a close.
+// failure of a handler shown instead of thrown, the end of a close, and the
+// source database a dialog starts on.
 
 #include "SettingsFixture.h"
 
@@ -42,6 +43,37 @@ TEST_F(DialogSupportTest, OpeningShowsEveryRowOnTheFirstAndDropsAPendingEdit) {
     EXPECT_EQ(store.recordCount(), 3u);
     EXPECT_EQ(store.fieldValue("QZ_DBNAME").toString(), "A");
     EXPECT_EQ(settingstest::rowsOf(store)[2], (Db{"C", "OLEuc", "c", false}));
+}
+
+TEST_F(DialogSupportTest, TheFirstDatabaseIsTheOwnersOrElseTheFirstMarkedDefault) {
+    struct Case {
+        const char* name;
+        std::vector<Db> rows;
+        const char* owner;
+        const char* first;
+    };
+    const Case cases[] = {
+        {"owner", {{"A", "OLEuc", "a", false}, {"B", "OLEuc", "b", true}}, "A", "A"},
+        {"owner-not-in-the-store", {{"B", "OLEuc", "b", true}}, "Gone", "Gone"},
+        {"no-owner-takes-the-default",
+         {{"A", "OLEuc", "a", false}, {"B", "OLEuc", "b", true}, {"C", "OLEuc", "c", false}},
+         "",
+         "B"},
+        {"two-marked-take-the-first",
+         {{"A", "OLEuc", "a", false}, {"B", "OLEuc", "b", true}, {"C", "OLEuc", "c", true}},
+         "",
+         "B"},
+        {"none-marked", {{"A", "OLEuc", "a", false}}, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::MemoryTable databases = settingstest::designedDatabases();
+        settingstest::fill(databases, c.rows);
+        // A filter left by another look-up hides no row.
+        databases.setFilterEquals("QZ_DBNAME", platform::Variant(std::string("A")));
+        databases.setFiltered(true);
+        EXPECT_EQ(workbench::firstDatabase(databases, c.owner), c.first);
+    }
 }
 
 TEST_F(DialogSupportTest, OpeningAClosedStoreOpensIt) {

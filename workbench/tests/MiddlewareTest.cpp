@@ -1,7 +1,9 @@
 // Middleware rules: the rules file written and read back, the Save checks of
-// the dialog with its messages and focus, the dialog's store handling, and what
-// a rule finds in a source database.
+// the dialog with its messages and focus, the dialog's store handling, what a
+// rule finds in a source database, the test window that shows it, and
+// screenshots of both windows.
 
+#include "SettingsFixture.h"
 #include "StatementFixture.h"
 
 #include <engine/MiddlewareRulesFile.h>
@@ -9,6 +11,7 @@
 #include <workbench/MiddlewareRuleChecks.h>
 #include <workbench/MiddlewareTestRun.h>
 #include <workbench/TQZMiddleWare.h>
+#include <workbench/TQZMiddleWareTest.h>
 
 #include <platform/AtomicFile.h>
 #include <platform/Exception.h>
@@ -20,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include <filesystem>
 #include <string>
@@ -276,6 +280,14 @@ TEST_F(MiddlewareDialogTest, ClosingWhileAddingAsks) {
     EXPECT_EQ(names(), std::vector<std::string>{"KEEP"});
 }
 
+TEST_F(MiddlewareDialogTest, AScreenshotShowsTheRulesAndTheSettingsOfTheCurrentOne) {
+    TQZMiddleWare dialog(nullptr, &designed);
+    ASSERT_EQ(dialog.dblMiddleWare->count(), 1);
+    EXPECT_EQ(dialog.dbeQZWord->text(), "CALL");
+    EXPECT_GT(settingstest::screenshot(dialog, "TQZMiddleWare"), 5000u);
+    EXPECT_EQ(settingstest::cutOffLabels(dialog), std::vector<std::string>{});
+}
+
 // What a rule finds, on a source database with rows appended directly.
 class MiddlewareRunTest : public StatementFixture {
 protected:
@@ -430,6 +442,69 @@ TEST_F(MiddlewareRunTest, ScopesAndTriggerForms) {
         EXPECT_EQ(lines(result), c.expected);
         EXPECT_EQ(result.message, c.message);
     }
+}
+
+// The test window on an engine whose default source database, "MAIN", is the
+// one the rows were appended to.
+class MiddlewareWindowTest : public MiddlewareRunTest, public workbenchtest::ProgramHome {
+protected:
+    void SetUp() override {
+        MiddlewareRunTest::SetUp();
+        workbenchtest::saveDatabases(
+            home.file("QZLIB0110.bin"),
+            {{"MAIN", "OLEuc", "Provider=SQLite;Data Source=" + folder.file("source.db"), true},
+             {"OTHER", "OLEuc", "Provider=SQLite;Data Source=" + home.file("other.db"), false}});
+        engine = workbenchtest::startEngine();
+        platform::MemoryTable& rules = engine->CDS_MIDDLEWARE;
+        rules.open();
+        rules.append();
+        for (const auto& [field, value] : std::vector<std::pair<const char*, Variant>>{
+                 {"QZMiddleWare", std::string("CALLS")},
+                 {"QZWord", std::string("CALLNAT")},
+                 {"QZWordType", std::string("Any Executable Word")},
+                 {"QZOffsetToObjectIdentifier", 2},
+                 {"QZAttributeScope1", std::string("System named")},
+                 {"QZAttributeScope2", std::string("SYS")}})
+            rules.setFieldValue(field, value);
+        rules.post();
+    }
+    std::unique_ptr<TQZMiddleWareTest> window() {
+        return std::make_unique<TQZMiddleWareTest>(nullptr, engine.get(), engine->CDS_MIDDLEWARE,
+                                                   engine->CDS_DATABASES, "CALLS");
+    }
+    std::unique_ptr<TQZBaseFunctions> engine;
+};
+
+TEST_F(MiddlewareWindowTest, AScreenshotShowsWhatTheRuleFinds) {
+    std::unique_ptr<TQZMiddleWareTest> test = window();
+    EXPECT_EQ(test->windowTitle(), "Test of MiddleWare CALLS");
+    EXPECT_GT(settingstest::screenshot(*test, "TQZMiddleWareTest"), 5000u);
+    EXPECT_EQ(settingstest::cutOffLabels(*test), std::vector<std::string>{});
+    // Showing ran the rule.
+    ASSERT_EQ(test->dbgResult->rowCount(), 1);
+    EXPECT_EQ(test->dbgResult->item(0, 0)->text(), "CALLNAT ' XPGMZ");
+    EXPECT_EQ(test->dbgResult->item(0, 1)->text(), "XPGMZ");
+    EXPECT_TRUE(dialogs.texts().empty());
+}
+
+TEST_F(MiddlewareWindowTest, WithoutAnOwnersDatabaseTheDefaultIsChosenByName) {
+    // A rule for the default database by name finds its words there.
+    platform::MemoryTable& rules = engine->CDS_MIDDLEWARE;
+    rules.edit();
+    rules.setFieldValue("QZAttributeScope1", std::string("SourceDB named"));
+    rules.setFieldValue("QZAttributeScope2", std::string("MAIN"));
+    rules.post();
+    std::unique_ptr<TQZMiddleWareTest> test = window();
+    std::vector<QString> items;
+    for (int i = 0; i < test->ddDATABASE->count(); ++i)
+        items.push_back(test->ddDATABASE->itemText(i));
+    EXPECT_EQ(items, (std::vector<QString>{"MAIN", "OTHER"}));
+    EXPECT_EQ(test->ddDATABASE->currentIndex(), 0);
+    EXPECT_EQ(test->DataAccess, engine->ConnectDB("MAIN", false));
+    test->show();
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.texts().front();
+    ASSERT_EQ(test->dbgResult->rowCount(), 1);
+    EXPECT_EQ(test->dbgResult->item(0, 1)->text(), "XPGMZ");
 }
 
 TEST_F(MiddlewareRunTest, ASecondStatementAfterATriggerQueryIsRefusedAndRunsNot) {

@@ -231,6 +231,22 @@ TEST(ObjectInformationRequestTest, EveryButtonLeavesItsExactRequest) {
 
 // ---- finding the object -----------------------------------------------------------
 
+TEST(ObjectInformationPathTest, FolderAndFileAreJoinedByOneSlash) {
+    struct Case {
+        const char* name;
+        const char* directory;
+        const char* file;
+        const char* path;
+    };
+    const Case cases[] = {{"folder", "/src/app", "PGM1.NSP", "/src/app/PGM1.NSP"},
+                          {"root-folder", "/", "PGM1.NSP", "/PGM1.NSP"},
+                          {"backslash-in-a-name-stays", "/src", "a\\b.NSP", "/src/a\\b.NSP"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(workbench::storedPath(c.directory, c.file), c.path);
+    }
+}
+
 TEST_F(ObjectInformationModelTest, IdentifiersFindTheObjectWhateverTheName) {
     const std::int32_t file = addFile(20550, "PGM1.NSP");
     addObject(file, 1000, 20550, "PGM1", "NAT-PGM", 18);
@@ -243,7 +259,7 @@ TEST_F(ObjectInformationModelTest, IdentifiersFindTheObjectWhateverTheName) {
     EXPECT_EQ(model.systemName(), "SYS");
     EXPECT_EQ(model.computerName(), "HOST");
     EXPECT_EQ(model.applicationName(), "APP");
-    EXPECT_EQ(model.loadFrom(), "/src/app\\PGM1.NSP");
+    EXPECT_EQ(model.loadFrom(), "/src/app/PGM1.NSP");
     EXPECT_EQ(model.loadTime(), packed(2026, 12, 21, 10, 30));
 }
 
@@ -309,9 +325,9 @@ TEST_F(ObjectInformationModelTest, TheChooserOffersMatchesWithAFileAndKeepsTheir
     }));
     ASSERT_EQ(offered.size(), 2u);
     EXPECT_EQ(offered[0].objectText, "DUP-B [NAT-PGM]");
-    EXPECT_EQ(offered[0].fileText, "/src/app\\ONE.NSP");
+    EXPECT_EQ(offered[0].fileText, "/src/app/ONE.NSP");
     EXPECT_EQ(offered[1].objectText, "DUP-C [NAT-SUB]");
-    EXPECT_EQ(offered[1].fileText, "/src/app\\TWO.NSP");
+    EXPECT_EQ(offered[1].fileText, "/src/app/TWO.NSP");
     EXPECT_EQ(offered[1].fileID, second);
     EXPECT_EQ(offered[1].objectID, 2000);
     // The second line is DUP-C, not the second row of the result.

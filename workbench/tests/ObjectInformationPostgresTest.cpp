@@ -83,7 +83,7 @@ TEST_F(ObjectInformationPostgresTest, TheNameSearchTakesEveryCharacterLiterally)
             model.gather(row.search, 0, 0, sql, [&](const std::vector<DuplicateLine>& lines) {
                 for (const DuplicateLine& line : lines) {
                     offered.push_back(line.objectText);
-                    EXPECT_EQ(line.fileText, "/src/o'neil\\Names.java");
+                    EXPECT_EQ(line.fileText, "/src/o'neil/Names.java");
                 }
                 return lines.size() - 1;
             });
@@ -97,7 +97,7 @@ TEST_F(ObjectInformationPostgresTest, TheTreesAndCountsOfOneObject) {
     ObjectInformationModel model(*db, &owner);
     platform::StringList sql;
     ASSERT_TRUE(model.gather("", file, 6000, sql, {}));
-    EXPECT_EQ(model.loadFrom(), "/src/o'neil\\Names.java");
+    EXPECT_EQ(model.loadFrom(), "/src/o'neil/Names.java");
     EXPECT_EQ(model.noOfEntrys(), 1);
     EXPECT_TRUE(model.execOrder());
     ASSERT_EQ(model.topDown().children.size(), 1u);

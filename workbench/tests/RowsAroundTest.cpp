@@ -1,5 +1,5 @@
 // The rows around a statement: the mark, ten rows either side, the header and
-// footer texts, paging, and entry items.
+// footer texts, paging, entry items, and a screenshot of the window.
 
 #include "StatementFixture.h"
 
@@ -232,6 +232,13 @@ TEST_F(RowsAroundTest, TheWindowShowsTheLinesAndPagesOnKeyUp) {
     EXPECT_EQ(lines[2], "     row 1");
     QTest::keyRelease(rows, Qt::Key_A);
     EXPECT_EQ(rows->toPlainText().split('\n'), lines);
+}
+
+TEST_F(RowsAroundTest, AScreenshotShowsTheMarkedStatementAmongItsRows) {
+    file(40);
+    TQZRowsAround window(nullptr, statement(20000), db.get());
+    QPixmap picture = screenshot(window, "TQZRowsAround");
+    EXPECT_EQ(picture.size(), window.size() * picture.devicePixelRatio());
 }
 
 } // namespace

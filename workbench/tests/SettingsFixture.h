@@ -12,6 +12,7 @@
 
 #include <tests/support/TempFolder.h>
 
+#include <QLabel>
 #include <QPixmap>
 #include <QWidget>
 
@@ -68,6 +69,23 @@ inline std::uintmax_t screenshot(QWidget& dialog, const std::string& name) {
     EXPECT_GE(picture.height(), 120);
     EXPECT_TRUE(picture.save(QString::fromStdString(file), "PNG"));
     return std::filesystem::file_size(file);
+}
+
+// The object names of the window's visible labels whose text does not fit
+// their box, so that a picture of the window would show it cut off.
+inline std::vector<std::string> cutOffLabels(const QWidget& window) {
+    std::vector<std::string> names;
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&window) || label->text().isEmpty())
+            continue;
+        const bool fits = label->wordWrap()
+                              ? label->heightForWidth(label->width()) <= label->height()
+                              : label->sizeHint().width() <= label->width();
+        if (!fits)
+            names.push_back(label->objectName().toStdString() + " \"" +
+                            label->text().toStdString() + "\"");
+    }
+    return names;
 }
 
 class SettingsTest : public ::testing::Test, public workbenchtest::ProgramHome {

@@ -1,4 +1,7 @@
-// About lists the role packages present and loaded, each with its version.
+// About lists the role packages present and loaded, each with its version,
+// and a screenshot of it.
+
+#include "SettingsFixture.h"
 
 #include <workbench/TQZAbout.h>
 
@@ -38,6 +41,16 @@ TEST(TQZAboutTest, TheDialogListsThePackagesOfBplPathAndCloses) {
     about.show();
     about.cbClose->click();
     EXPECT_FALSE(about.isVisible());
+}
+
+TEST(TQZAboutTest, AScreenshotShowsTwoPackagesAndClose) {
+    testsupport::TempFolder home;
+    testsupport::ScopedEnv useHome("VELTRANE_HOME", home.path());
+    home.write("VN.ini", "[Application]\r\nBPLPATH=" + std::string(VN_BIN_DIR) + "\r\n");
+    platform::Package viewer = platform::Package::open(std::string(VN_BIN_DIR) + "/QZLIB1000.so");
+    TQZAbout about(nullptr);
+    ASSERT_EQ(about.cbPackages->count(), 2);
+    EXPECT_GT(settingstest::screenshot(about, "TQZAbout"), 2000u);
 }
 
 } // namespace

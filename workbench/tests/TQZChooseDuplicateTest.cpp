@@ -1,5 +1,8 @@
 // The duplicate chooser keeps its two lists on the same line, whichever list the
-// user touches, and every way of ending it leaves the line then selected.
+// user touches, and every way of ending it leaves the line then selected; and a
+// screenshot.
+
+#include "SettingsFixture.h"
 
 #include <workbench/TQZChooseDuplicate.h>
 
@@ -17,7 +20,7 @@ protected:
     TQZChooseDuplicateTest() {
         for (int i = 1; i <= 4; ++i) {
             chooser.lbChooseObject->addItem(QString("OBJ%1 [NAT-PGM]").arg(i));
-            chooser.lbChooseFileName->addItem(QString("/src\\FILE%1.NSP").arg(i));
+            chooser.lbChooseFileName->addItem(QString("/src/FILE%1.NSP").arg(i));
         }
         chooser.lbChooseObject->setCurrentRow(0);
         chooser.lbChooseFileName->setCurrentRow(0);
@@ -83,6 +86,11 @@ TEST_F(TQZChooseDuplicateTest, ADoubleClickChoosesTheLineUnderTheMouseAndCloses)
     QTest::mouseDClick(chooser.lbChooseFileName->viewport(), Qt::LeftButton, {}, line);
     EXPECT_FALSE(chooser.isVisible());
     EXPECT_EQ(chooser.chosenLine(), 3);
+}
+
+TEST_F(TQZChooseDuplicateTest, AScreenshotShowsBothListsAndOK) {
+    EXPECT_GT(settingstest::screenshot(chooser, "TQZChooseDuplicate"), 3000u);
+    EXPECT_EQ(settingstest::cutOffLabels(chooser), std::vector<std::string>{});
 }
 
 TEST(TQZChooseDuplicateStepTest, KeepingInStepTouchesOnlyTheOtherList) {

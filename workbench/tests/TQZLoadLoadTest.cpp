@@ -171,7 +171,7 @@ TEST_F(JavaLoadRunTest, AFolderAddedInTheDialogIsLoadedAndResolvedByLoad) {
                                                      " AND QZFromEntryID = 1000 AND QZFileID = " +
                                                      std::to_string(b) + " AND QZEntryID = 1000"));
     EXPECT_NE(testsupport::TempFolder::readFile(home.file("LoadLog.txt"))
-                  .find("*** Load into Database '' started at "),
+                  .find("*** Load into Database 'Main' started at "),
               std::string::npos);
     // The load has ended: the dialog waits for its progress window to be closed.
     ASSERT_TRUE(load.ProgressWindow);
@@ -222,8 +222,8 @@ TEST_F(LoadRunTest, StopDuringALongLoadLeavesADatabaseTheNextLoadCompletes) {
     load.ProgressWindow->cbClose->click();
 
     // The same tree loaded in one go into another database holds the same rows.
-    load.ddDATABASE->setCurrentIndex(3);
-    emit load.ddDATABASE->activated(3);
+    load.ddDATABASE->setCurrentIndex(2);
+    emit load.ddDATABASE->activated(2);
     ASSERT_EQ(load.ddDATABASE->currentText(), "Second");
     saveFolder(tree.file("big"));
     load.cbLoad->click();

@@ -63,11 +63,11 @@ TEST_F(LoadDialogTest, OpensOnTheDefaultDatabaseWithItsDesign) {
                                     "Rebuild all Dependencies",
                                     "Dependency Rebuild on added/changed files only"}));
     EXPECT_EQ(load.cbOptions->currentIndex(), 0);
-    // No owner with a database: the first entry stays empty and means the default.
-    EXPECT_EQ(itemsOf(load.ddDATABASE), (std::vector<QString>{"", "Broken", "Main", "Second"}));
-    EXPECT_EQ(itemsOf(load.ddFROMDB), (std::vector<QString>{"None", "Broken", "Main", "Second"}));
-    // The empty entry is the default database under its own name.
-    EXPECT_EQ(load.DataAccess, engine->ConnectDB("", false));
+    // No owner: the default database is the first target, shown by its name.
+    EXPECT_EQ(itemsOf(load.ddDATABASE), (std::vector<QString>{"Main", "Broken", "Second"}));
+    EXPECT_EQ(load.ddDATABASE->currentText(), "Main");
+    EXPECT_EQ(itemsOf(load.ddFROMDB), (std::vector<QString>{"None", "Broken", "Second"}));
+    EXPECT_EQ(load.DataAccess, engine->ConnectDB("Main", false));
     EXPECT_TRUE(dialogs.texts().empty());
     // The other database stays off and out of reach; no scripts: the script group is off.
     EXPECT_FALSE(load.cbFROMDB->isChecked());
@@ -94,6 +94,38 @@ TEST_F(LoadDialogTest, TheOwnersDatabaseIsTheFirstTarget) {
     EXPECT_EQ(itemsOf(load.ddDATABASE), (std::vector<QString>{"Second", "Broken", "Main"}));
     EXPECT_EQ(itemsOf(load.ddFROMDB), (std::vector<QString>{"None", "Broken", "Main"}));
     EXPECT_EQ(shownPaths(), std::vector<std::string>{tree.file("second-only")});
+}
+
+TEST_F(LoadDialogTest, TheFirstTargetIsTheOwnersDatabaseOrElseTheDefault) {
+    struct Case {
+        const char* name;
+        bool owned;
+        const char* ownerDatabase;
+        std::vector<QString> targets;
+        std::vector<QString> others;
+    };
+    const Case cases[] = {
+        {"no-owner", false, "", {"Main", "Broken", "Second"}, {"None", "Broken", "Second"}},
+        {"owner-without-database", true, "", {"Main", "Broken", "Second"},
+         {"None", "Broken", "Second"}},
+        {"owner-on-another", true, "Second", {"Second", "Broken", "Main"},
+         {"None", "Broken", "Main"}},
+        // A name the store does not hold leaves the first entry empty: the default
+        // database then stands behind it, as it does for the engine.
+        {"owner-on-an-unknown", true, "Gone", {"", "Broken", "Main", "Second"},
+         {"None", "Broken", "Main", "Second"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        TQZLoad& load = open(c.owned ? ownerOn(c.ownerDatabase) : nullptr);
+        EXPECT_EQ(itemsOf(load.ddDATABASE), c.targets);
+        EXPECT_EQ(load.ddDATABASE->currentIndex(), 0);
+        EXPECT_EQ(itemsOf(load.ddFROMDB), c.others);
+        EXPECT_EQ(load.DataAccess, engine->ConnectDB(c.targets[0].toStdString(), false));
+        EXPECT_TRUE(dialogs.texts().empty());
+        dialog.reset();
+    }
 }
 
 TEST_F(LoadDialogTest, StoredRowsAreListedByPathAtTheirTopsEveryOtherSkyBlue) {
@@ -519,10 +551,10 @@ TEST_F(LoadDialogTest, ChangingTheTargetShowsItsRowsAndAFailureFallsBack) {
     store("FOLDER", "/data/second", "S", "", "", "", engine->ConnectDB("Second", false));
     TQZLoad& load = open();
     EXPECT_EQ(shownPaths(), std::vector<std::string>{"/data/main"});
-    load.ddDATABASE->setCurrentIndex(3);
-    emit load.ddDATABASE->activated(3);
+    load.ddDATABASE->setCurrentIndex(2);
+    emit load.ddDATABASE->activated(2);
     EXPECT_EQ(shownPaths(), std::vector<std::string>{"/data/second"});
-    EXPECT_EQ(load.LastDBIndex, 3);
+    EXPECT_EQ(load.LastDBIndex, 2);
     EXPECT_EQ(load.DataAccess, engine->ConnectDB("Second", false));
 
     load.ddDATABASE->setCurrentIndex(1);
@@ -530,7 +562,7 @@ TEST_F(LoadDialogTest, ChangingTheTargetShowsItsRowsAndAFailureFallsBack) {
     ASSERT_EQ(dialogs.texts().size(), 1u);
     EXPECT_TRUE(dialogs.texts()[0].starts_with("Connection to DataBase Broken failed: "))
         << dialogs.texts()[0];
-    EXPECT_EQ(load.ddDATABASE->currentIndex(), 3);
+    EXPECT_EQ(load.ddDATABASE->currentIndex(), 2);
     EXPECT_EQ(shownPaths(), std::vector<std::string>{"/data/second"});
     EXPECT_NE(load.DataAccess, nullptr);
 }
@@ -634,15 +666,20 @@ TEST_F(LoadDialogTest, EscCancelsAScriptAdditionAndCloseCloses) {
 
 TEST_F(LoadDialogTest, TheEngineOpensTheDialogByItsToolName) {
     QString title;
-    whenShown<QDialog>([&title](QDialog* shown) {
+    QString target;
+    whenShown<QDialog>([&title, &target](QDialog* shown) {
         title = shown->windowTitle();
-        if (auto* load = qobject_cast<TQZLoad*>(shown))
+        if (auto* load = qobject_cast<TQZLoad*>(shown)) {
+            target = load->ddDATABASE->currentText();
             load->cbClose->click();
-        else
+        } else {
             shown->reject();
+        }
     });
+    // No document window is open: the dialog has no owner.
     engine->OpenToolWindow("Load");
     EXPECT_EQ(title, "Load");
+    EXPECT_EQ(target, "Main");
     EXPECT_TRUE(dialogs.texts().empty());
 }
 

@@ -89,7 +89,7 @@ TEST_F(TQZObjectInformationTest, TheControlsShowTheObject) {
                  {"tbSystem", "SYS"},
                  {"tbLOC", "2"},
                  {"tbNoOfEntrysOrFields", "2"},
-                 {"tbLoadFrom", "/src/app\\PGM1.NSP"}};
+                 {"tbLoadFrom", "/src/app/PGM1.NSP"}};
     for (const auto& row : edits) {
         SCOPED_TRACE(row.name);
         auto* edit = dialog->findChild<QLineEdit*>(row.name);
@@ -98,7 +98,7 @@ TEST_F(TQZObjectInformationTest, TheControlsShowTheObject) {
         EXPECT_TRUE(edit->isReadOnly());
         EXPECT_EQ(edit->focusPolicy(), Qt::NoFocus);
     }
-    EXPECT_EQ(dialog->tbLoadFrom->toolTip(), "/src/app\\PGM1.NSP");
+    EXPECT_EQ(dialog->tbLoadFrom->toolTip(), "/src/app/PGM1.NSP");
     EXPECT_EQ(dialog->tbLoadTime->toolTip(), "Time when this SourceFile was loaded");
     EXPECT_TRUE(dialog->tbLoadTime->text().contains("30"));
     EXPECT_EQ(dialog->lblUsedBy->text(), "BottomUp (PGM1 is used by):");
@@ -167,7 +167,7 @@ TEST_F(TQZObjectInformationTest, AFileNeverLoadedShowsNoLoadTime) {
     auto dialog = open("NEWPGM");
     ASSERT_TRUE(dialog->found());
     EXPECT_EQ(dialog->tbLoadTime->text(), "");
-    EXPECT_EQ(dialog->tbLoadFrom->text(), "/src/app\\NEW.NSP");
+    EXPECT_EQ(dialog->tbLoadFrom->text(), "/src/app/NEW.NSP");
     EXPECT_EQ(dialog->tbObjectIs->text(), "Natural Program (can not decide if On-Line, Batch or "
                                           "Subroutine)");
     EXPECT_FALSE(dialog->btnFormView->isHidden()); // icon 16 of a procedural language
@@ -429,8 +429,8 @@ TEST_F(TQZObjectInformationTest, SeveralMatchesAskWhichOne) {
         chooser->cbOK->click();
     });
     auto dialog = open("pgm1");
-    EXPECT_EQ(offered, (std::vector<std::string>{"PGM1 [NAT-PGM] | /src/app\\PGM1.NSP",
-                                                 "PGM1X [NAT-SUB] | /src/app\\OTHER.NSP"}));
+    EXPECT_EQ(offered, (std::vector<std::string>{"PGM1 [NAT-PGM] | /src/app/PGM1.NSP",
+                                                 "PGM1X [NAT-SUB] | /src/app/OTHER.NSP"}));
     EXPECT_EQ(dialog->windowTitle(), "Object Information for PGM1X");
     EXPECT_EQ(dialog->fileID(), other);
     // The chooser was the dialog's and is gone.

@@ -1,4 +1,7 @@
-// The rebuild question: Yes, No, the keys, and the countdown that answers Yes.
+// The rebuild question: Yes, No, the keys, the countdown that answers Yes, and
+// a screenshot.
+
+#include "SettingsFixture.h"
 
 #include <workbench/TQZRebuildAllDependencies.h>
 
@@ -77,6 +80,18 @@ TEST(TQZRebuildAllDependenciesTest, NoAfterAHundredSecondsStillAnswersNo) {
         question.TimerContinueTimer();
     QTest::mouseClick(question.cbNo, Qt::LeftButton);
     EXPECT_FALSE(question.Answer);
+}
+
+TEST(TQZRebuildAllDependenciesTest, AScreenshotShowsTheQuestionAndItsExplanation) {
+    TQZRebuildAllDependencies question(nullptr);
+    EXPECT_GT(settingstest::screenshot(question, "TQZRebuildAllDependencies"), 5000u);
+    EXPECT_EQ(settingstest::cutOffLabels(question), std::vector<std::string>{});
+    // The three time labels read as one line, left to right.
+    EXPECT_EQ(question.lblTimeCount->y(), question.lblTime1->y());
+    EXPECT_EQ(question.lblTime2->y(), question.lblTime1->y());
+    EXPECT_GT(question.lblTimeCount->x(), question.lblTime1->geometry().right());
+    EXPECT_GT(question.lblTime2->x(), question.lblTimeCount->geometry().right());
+    EXPECT_LE(question.lblTime2->geometry().right(), question.width());
 }
 
 } // namespace

@@ -244,7 +244,7 @@ bool TQZMain::PlaceSearchBar() {
 void TQZMain::runStartupScript() {
     try {
         std::string script = platform::programFile("VNOnStartup.sh");
-        app::ScriptCheck check = app::checkStartupScript(script);
+        platform::ScriptCheck check = platform::checkScript(script);
         if (!check.runs) {
             if (!check.reason.empty())
                 std::fprintf(stderr, "The start-up script is not run: %s\n", check.reason.c_str());

@@ -8,6 +8,9 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace platform {
 
 ProcessResult runAndWait(const std::string& program, const std::vector<std::string>& arguments,
@@ -40,6 +43,21 @@ ProcessResult runAndWait(const std::string& program, const std::vector<std::stri
     result.crashed = !result.stopped && process.exitStatus() == QProcess::CrashExit;
     result.exitCode = process.exitCode();
     return result;
+}
+
+ScriptCheck checkScript(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return {}; // a missing script is simply not run
+    if (!S_ISREG(st.st_mode))
+        return {false, path + " is not a regular file"};
+    if (st.st_uid != ::geteuid() && st.st_uid != 0)
+        return {false, path + " belongs to another user"};
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return {false, path + " may be changed by other users"};
+    if ((st.st_mode & S_IXUSR) == 0)
+        return {false, path + " is not executable"};
+    return {true, ""};
 }
 
 bool openWithDesktop(const std::string& pathOrAddress) {

@@ -246,8 +246,9 @@ void TQZMain::runStartupScript() {
         std::string script = platform::programFile("VNOnStartup.sh");
         platform::ScriptCheck check = platform::checkScript(script);
         if (!check.runs) {
-            if (!check.reason.empty())
-                std::fprintf(stderr, "The start-up script is not run: %s\n", check.reason.c_str());
+            if (!check.missing)
+                std::fprintf(stderr, "The start-up script %s is not run: %s\n", script.c_str(),
+                             check.reason.c_str());
             return;
         }
         std::fprintf(stderr, "Running the start-up script %s\n", script.c_str());

@@ -640,6 +640,13 @@ void TQZBaseFunctions::runScripts(LoadRun& run) {
         const std::string& script = scripts[static_cast<std::size_t>(i)];
         run.progress->ScriptRunned(i, count, "");
         stopped(run);
+        // Anyone who may write rows into a shared source database could name a
+        // program here: only a script that nobody else can change is started.
+        platform::ScriptCheck check = platform::checkScript(script);
+        if (!check.runs) {
+            run.progress->Error("The script is not run: " + check.reason, script);
+            continue;
+        }
         try {
             // The script runs by itself: no shell is asked to read its path.
             platform::ProcessResult result = platform::runAndWait(script, {});

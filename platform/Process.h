@@ -32,7 +32,8 @@ ProcessResult runAndWait(const std::string& program, const std::vector<std::stri
 // nobody else may change; the answer says why not.
 struct ScriptCheck {
     bool runs = false;
-    std::string reason; // empty when it runs or is missing
+    bool missing = false; // nothing of that name: a start-up script is then simply not run
+    std::string reason;   // why not, as "it is not executable"; empty when it runs
 };
 ScriptCheck checkScript(const std::string& path);
 

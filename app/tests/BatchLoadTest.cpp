@@ -1,6 +1,6 @@
 // The program end to end: a batch load from the command line into the default
-// SQLite source database of a fresh program folder, and the failures that end
-// it with a non-zero status.
+// SQLite source database of a fresh program folder, the repository scripts it
+// refuses, and the failures that end it with a non-zero status.
 
 #include <core/TQZDataAccessInterface.h>
 
@@ -8,12 +8,17 @@
 #include <platform/Package.h>
 
 #include <tests/support/TempFolder.h>
+#include <tests/support/Unprivileged.h>
 
 #include <QProcess>
 
+#include <QProcessEnvironment>
+
 #include <algorithm>
 #include <filesystem>
-#include <QProcessEnvironment>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -64,6 +69,14 @@ protected:
         return folder;
     }
 
+    std::vector<std::string> logLines() const {
+        std::istringstream log(testsupport::TempFolder::readFile(home.file("LoadLog.txt")));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(log, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
     testsupport::TempFolder home;
     platform::Package dataAccess =
         platform::Package::open(std::string(VN_BIN_DIR) + "/QZLIB0220uc.so");
@@ -98,6 +111,61 @@ TEST_F(BatchLoadTest, AMissingFolderEndsWithAFailureAndTheLogSaysWhy) {
     EXPECT_NE(runProgram({"LOAD_INTO_DB_NAMED", "VUZoruriviZI"}), 0);
     std::string log = testsupport::TempFolder::readFile(home.file("LoadLog.txt"));
     EXPECT_NE(log.find("LoadError: Folder " + home.file("nowhere")), std::string::npos) << log;
+}
+
+TEST_F(BatchLoadTest, OnlyRepositoryScriptsThatNobodyElseCanChangeRun) {
+    // A script leaves a marker named as it was started, so a link leaves its own.
+    auto script = [&](const std::string& name, mode_t mode) {
+        std::string path = home.write("scripts/" + name,
+                                      "#!/bin/sh\ntouch \"$VELTRANE_HOME/ran-$(basename \"$0\")\"\n");
+        EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+        return path;
+    };
+    struct Case {
+        std::string name;
+        std::string path;
+        bool runs;
+    };
+    std::vector<Case> cases = {
+        {"private", script("private", 0700), true},
+        {"readable-by-all", script("readable-by-all", 0755), true},
+        {"group-writable", script("group-writable", 0770), false},
+        {"world-writable", script("world-writable", 0757), false},
+        {"not-executable", script("not-executable", 0644), false},
+        {"missing", home.file("scripts/missing"), false},
+        {"link", home.file("scripts/link"), false},
+    };
+    std::filesystem::create_symlink(home.file("scripts/private"), home.file("scripts/link"));
+    if (testsupport::runsAsRoot()) {
+        std::string foreign = script("foreign", 0700);
+        testsupport::giveToCheckingUser(foreign);
+        cases.push_back({"foreign", foreign, false});
+    }
+    testsupport::TempFolder src;
+    src.write("PROG1.nat", "WRITE 'X'\nEND\n");
+    {
+        auto db = database();
+        for (const Case& c : cases)
+            db->QZLOAD_Append("REP", c.path, "", "", "", "");
+        db->QZLOAD_Append("FOLDER", src.path(), "SYS", "", "", "APP");
+        db->Commit(true, false);
+    }
+    QString errors;
+    EXPECT_EQ(runProgram({"LOAD_INTO_DB_NAMED", "VUZoruriviZI"}, &errors), 0)
+        << errors.toStdString();
+    const std::vector<std::string> log = logLines();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(home.exists("ran-" + c.name), c.runs);
+        // An error entry is its text and, on the next line, the script it names.
+        auto named = std::find(log.begin(), log.end(), "  " + c.path);
+        bool refused = named != log.begin() && named != log.end() &&
+                       (named - 1)->starts_with("  The script is not run: ");
+        EXPECT_EQ(refused, !c.runs);
+    }
+    // The load went on without the refused scripts.
+    auto db = database();
+    EXPECT_EQ(db->GetCount(db->GetTable("QZFILE")), 1);
 }
 
 TEST_F(BatchLoadTest, AnUnknownDocumentTypeEndsWithAFailure) {

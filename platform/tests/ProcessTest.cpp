@@ -89,18 +89,37 @@ TEST(ProcessTest, AScriptRunsOnlyWhenNobodyElseCanChangeIt) {
         platform::ScriptCheck check = platform::checkScript(path);
         EXPECT_EQ(check.runs, c.runs) << check.reason;
         EXPECT_EQ(check.reason.empty(), c.runs);
+        EXPECT_FALSE(check.missing);
     }
     platform::ScriptCheck missing = platform::checkScript(folder.file("VNOnStartup.sh"));
     EXPECT_FALSE(missing.runs);
-    EXPECT_TRUE(missing.reason.empty());
+    EXPECT_TRUE(missing.missing);
     std::filesystem::create_directory(folder.file("folder"));
     EXPECT_FALSE(platform::checkScript(folder.file("folder")).runs);
+    // A link to a script that would run is refused all the same.
+    std::filesystem::create_symlink(folder.file("private"), folder.file("link"));
+    platform::ScriptCheck link = platform::checkScript(folder.file("link"));
+    EXPECT_FALSE(link.runs);
+    EXPECT_FALSE(link.missing);
     if (testsupport::runsAsRoot()) {
         std::string foreign = folder.write("foreign", "#!/bin/sh\n");
         ::chmod(foreign.c_str(), 0700);
         testsupport::giveToCheckingUser(foreign);
         EXPECT_FALSE(platform::checkScript(foreign).runs);
     }
+}
+
+TEST(ProcessTest, AScriptThatCannotBeExaminedIsNotTakenForAMissingOne) {
+    testsupport::TempFolder folder;
+    std::string script = folder.write("closed/VNOnStartup.sh", "#!/bin/sh\n");
+    ASSERT_EQ(::chmod(folder.file("closed").c_str(), 0), 0);
+    testsupport::giveToCheckingUser(folder.path());
+    testsupport::giveToCheckingUser(folder.file("closed"));
+    testsupport::runUnprivileged([&] {
+        platform::ScriptCheck check = platform::checkScript(script);
+        EXPECT_FALSE(check.runs);
+        EXPECT_FALSE(check.missing) << check.reason;
+    });
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,11 +30,23 @@ namespace {
 class BatchLoadTest : public ::testing::Test {
 protected:
     // Runs the built program in the test's program folder; answers its exit status.
-    int runProgram(const QStringList& arguments, QString* errors = nullptr) {
+    // Root may list and read every folder, so a test of what the program cannot
+    // reach runs it as the unprivileged checking user, who is given the folder.
+    int runProgram(const QStringList& arguments, QString* errors = nullptr,
+                   bool asCheckingUser = false) {
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("VELTRANE_HOME", QString::fromStdString(home.path()));
         environment.insert("QT_QPA_PLATFORM", "offscreen");
+        if (asCheckingUser && testsupport::runsAsRoot()) {
+            testsupport::giveTreeToCheckingUser(home.path());
+            environment.insert("HOME", QString::fromStdString(home.path()));
+            environment.remove("XDG_RUNTIME_DIR");
+            program.setChildProcessModifier([] {
+                if (!testsupport::becomeCheckingUser())
+                    ::_exit(3);
+            });
+        }
         program.setProcessEnvironment(environment);
         program.start(QString(VN_BIN_DIR) + "/Veltrane", arguments);
         EXPECT_TRUE(program.waitForFinished(60000)) << "the program did not end";
@@ -67,6 +80,51 @@ protected:
             home.write("packages/" + brokenName, "this is no shared library");
         home.write("VN.ini", "[Application]\r\nBPLPATH=" + folder + "\r\n");
         return folder;
+    }
+
+    // What the database holds of one file.
+    struct FileState {
+        std::int64_t rows = 0;
+        std::int64_t words = 0;
+        std::int32_t loadTime = 0;
+        std::string dependencyChecked;
+    };
+    // Every file of the default source database by its path.
+    std::map<std::string, FileState> fileStates() {
+        auto db = database();
+        std::int32_t files = db->GetTable("QZFILE");
+        auto count = [&](const std::string& table, std::int32_t fileID) {
+            std::int32_t handle = db->GetTable(table);
+            std::int64_t n = 0;
+            if (db->SelectBegin(handle, "QZFileID = " + std::to_string(fileID))) {
+                do
+                    ++n;
+                while (db->SelectNext(handle));
+            }
+            return n;
+        };
+        std::vector<std::pair<std::string, FileState>> read;
+        std::vector<std::int32_t> ids;
+        if (db->SelectBegin(files, "")) {
+            do {
+                auto value = [&](const char* field) {
+                    return db->GetFieldValue(files, db->GetField(files, field));
+                };
+                FileState state;
+                state.loadTime = value("QZLoadTime").toInt32();
+                state.dependencyChecked = value("QZDependencyChecked").toString();
+                read.emplace_back(
+                    value("QZDirectory").toString() + "/" + value("QZFileName").toString(), state);
+                ids.push_back(value("QZFileID").toInt32());
+            } while (db->SelectNext(files));
+        }
+        std::map<std::string, FileState> states;
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            read[i].second.rows = count("QZROW", ids[i]);
+            read[i].second.words = count("QZWORD", ids[i]);
+            states.insert(read[i]);
+        }
+        return states;
     }
 
     std::vector<std::string> logLines() const {
@@ -111,6 +169,64 @@ TEST_F(BatchLoadTest, AMissingFolderEndsWithAFailureAndTheLogSaysWhy) {
     EXPECT_NE(runProgram({"LOAD_INTO_DB_NAMED", "VUZoruriviZI"}), 0);
     std::string log = testsupport::TempFolder::readFile(home.file("LoadLog.txt"));
     EXPECT_NE(log.find("LoadError: Folder " + home.file("nowhere")), std::string::npos) << log;
+}
+
+TEST_F(BatchLoadTest, AFolderThatCannotBeListedFailsTheLoadAndKeepsItsFiles) {
+    testsupport::TempFolder src;
+    src.write("LIB1/PROG1.nat", "DEFINE DATA LOCAL\n1 #A (A10)\nEND-DEFINE\nEND\n");
+    src.write("LIB1/sub/PROG2.nat", "WRITE 'X'\nWRITE 'Y'\nEND\n");
+    {
+        auto db = database();
+        db->QZLOAD_Append("FOLDER", src.file("LIB1"), "SYS", "", "", "APP");
+        db->Commit(true, false);
+    }
+    testsupport::giveTreeToCheckingUser(src.path());
+    QString errors;
+    ASSERT_EQ(runProgram({"LOAD_INTO_DB_NAMED", "VUZoruriviZI"}, &errors, true), 0)
+        << errors.toStdString();
+    ASSERT_EQ(fileStates().size(), 2u);
+    struct Case {
+        const char* name;
+        const char* folder;
+        mode_t mode;
+    };
+    const Case cases[] = {
+        {"closed-subfolder", "LIB1/sub", 0000},
+        {"unreadable-subfolder", "LIB1/sub", 0300},
+        {"unreadable-load-folder", "LIB1", 0300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = src.file(c.folder);
+        const std::map<std::string, FileState> loaded = fileStates();
+        const std::size_t logged = logLines().size();
+        ASSERT_EQ(::chmod(folder.c_str(), c.mode), 0);
+        // Even a reload of every file leaves the files of that folder as they were.
+        int status = runProgram({"LOAD_INTO_DB_NAMED", "VUZoruriviZI", "Reload"}, &errors, true);
+        ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+        EXPECT_NE(status, 0);
+        EXPECT_TRUE(errors.contains("could not be listed")) << errors.toStdString();
+        const std::vector<std::string> log = logLines();
+        EXPECT_NE(std::find(log.begin() + static_cast<std::ptrdiff_t>(logged), log.end(),
+                            "  Cannot list the folder \"" + folder +
+                                "\": Permission denied for File: "),
+                  log.end());
+        std::map<std::string, FileState> now = fileStates();
+        ASSERT_EQ(now.size(), loaded.size());
+        for (const auto& [path, before] : loaded) {
+            SCOPED_TRACE(path);
+            const FileState& after = now[path];
+            EXPECT_EQ(after.rows, before.rows);
+            EXPECT_EQ(after.words, before.words);
+            if (path.starts_with(folder + "/")) {
+                EXPECT_EQ(after.loadTime, before.loadTime);
+                EXPECT_EQ(after.dependencyChecked, before.dependencyChecked);
+            }
+        }
+        // Listed again, the folder loads as before.
+        EXPECT_EQ(runProgram({"LOAD_INTO_DB_NAMED", "VUZoruriviZI"}, &errors, true), 0)
+            << errors.toStdString();
+    }
 }
 
 TEST_F(BatchLoadTest, OnlyRepositoryScriptsThatNobodyElseCanChangeRun) {

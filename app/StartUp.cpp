@@ -9,8 +9,6 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace app {
 
@@ -81,21 +79,6 @@ std::string packageFolder(const platform::IniFile& settings) {
     if (folder.back() != '/')
         folder += '/';
     return folder;
-}
-
-ScriptCheck checkStartupScript(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0)
-        return {}; // a missing script is simply not run
-    if (!S_ISREG(st.st_mode))
-        return {false, path + " is not a regular file"};
-    if (st.st_uid != ::geteuid() && st.st_uid != 0)
-        return {false, path + " belongs to another user"};
-    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        return {false, path + " may be changed by other users"};
-    if ((st.st_mode & S_IXUSR) == 0)
-        return {false, path + " is not executable"};
-    return {true, ""};
 }
 
 std::optional<BarPlacement> searchBarPlacement(const platform::IniFile& settings, int screenWidth) {

@@ -1,7 +1,7 @@
 #pragma once
 // The rules of the program's start that need no window: what the command line
-// asks for, which package files to load and in which order, whether the site's
-// start-up script may run, and where the search bar goes.
+// asks for, which package files to load and in which order, and where the search
+// bar goes.
 
 #include <optional>
 #include <string>
@@ -38,14 +38,6 @@ PackageFiles packageFiles(const std::string& folder);
 // The folder the packages are searched in: VN.ini [APPLICATION] BPLPATH when
 // set, else the folder of the program file.
 std::string packageFolder(const platform::IniFile& settings);
-
-// The start-up script runs only when it is a regular file that its owner (the
-// user or root) may run and that nobody else may change; the answer says why not.
-struct ScriptCheck {
-    bool runs = false;
-    std::string reason; // empty when it runs or is missing
-};
-ScriptCheck checkStartupScript(const std::string& path);
 
 // Where the search bar stands and how opaque it is, from VN.ini; nullopt when
 // the bar is not wanted (WIZARD is not "YES" in any letter case).

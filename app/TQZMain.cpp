@@ -244,10 +244,11 @@ bool TQZMain::PlaceSearchBar() {
 void TQZMain::runStartupScript() {
     try {
         std::string script = platform::programFile("VNOnStartup.sh");
-        app::ScriptCheck check = app::checkStartupScript(script);
+        platform::ScriptCheck check = platform::checkScript(script);
         if (!check.runs) {
-            if (!check.reason.empty())
-                std::fprintf(stderr, "The start-up script is not run: %s\n", check.reason.c_str());
+            if (!check.missing)
+                std::fprintf(stderr, "The start-up script %s is not run: %s\n", script.c_str(),
+                             check.reason.c_str());
             return;
         }
         std::fprintf(stderr, "Running the start-up script %s\n", script.c_str());

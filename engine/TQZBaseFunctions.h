@@ -92,6 +92,8 @@ public:
                               platform::StringList& List);
     // Brings QZFILE up to date with Folder and its subfolders; answers Found plus
     // the files met. NewFiles counts the rows added while FilesInDB is above 0.
+    // A folder that cannot be listed is reported as an error and kept in
+    // unlistedFolders(); the rest of the tree is scanned.
     std::int32_t PopulateQZFileTable(std::int32_t SystemID, std::int32_t ComputerID,
                                      std::int32_t ApplicationID, const std::string& Folder,
                                      const platform::StringList& List,
@@ -146,6 +148,8 @@ public:
 
     bool batchMode() const { return m_batchMode; }
     void setBatchMode(bool on) { m_batchMode = on; }
+    // The folders the last load could not list: it left their files as they were.
+    const std::vector<std::string>& unlistedFolders() const { return m_unlistedFolders; }
 
     // What InitializeFunctions read from VN.ini [APPLICATION].
     std::int32_t windowWidth() const { return m_windowWidth; }
@@ -181,6 +185,8 @@ private:
     void runScripts(LoadRun& run);
     void scanFolders(LoadRun& run);
     void checkForChange(LoadRun& run);
+    // Whether directory is one of m_unlistedFolders or lies below one.
+    bool inUnlistedFolder(const std::string& directory) const;
     void loadFiles(LoadRun& run);
     // Marks the QZFILE row current on the run's cursor loaded or failed.
     void markFile(LoadRun& run, bool failed, const std::string& path);
@@ -198,6 +204,7 @@ private:
     mutable std::recursive_mutex m_mutex;   // guards the three stores and m_functions
     std::vector<FunctionEntry> m_functions; // registrations and cached objects, in order
     bool m_batchMode = false;
+    std::vector<std::string> m_unlistedFolders; // of the running or last load, in scan order
     platform::TextLog m_useLog; // "VN_UserLog.txt", open while the use log is on
     std::unique_ptr<TQZLoadProgress> m_loadProgress; // a batch load's own window
     std::int32_t m_windowWidth = 0;                  // 0: new windows keep their designed size

@@ -67,6 +67,12 @@ std::string withoutTrailingSlash(std::string folder) {
     return folder;
 }
 
+// Whether a stored directory is folder or lies below it; a sibling whose name
+// merely begins the same way does not.
+bool inFolder(const std::string& directory, const std::string& folder) {
+    return directory == folder || directory.starts_with(folder == "/" ? "/" : folder + "/");
+}
+
 // The file is certainly gone; a file that cannot be examined is not.
 bool vanished(const std::string& path) {
     std::error_code error;
@@ -216,8 +222,13 @@ std::int32_t TQZBaseFunctions::PopulateQZFileTable(
         std::vector<platform::FolderEntry> entries;
         try {
             entries = platform::listFolder(Folder);
-        } catch (const platform::Exception&) {
-            return Found; // a folder that cannot be listed adds nothing
+        } catch (const platform::Exception& e) {
+            // Its files may still be there: the load must neither take them for
+            // vanished nor read them, and must not pass for complete.
+            m_unlistedFolders.push_back(Folder);
+            if (Progress)
+                Progress->Error(e.message(), Folder);
+            return Found;
         }
         FileTable f(*DataAccess);
         std::vector<std::string> subfolders;
@@ -640,6 +651,13 @@ void TQZBaseFunctions::runScripts(LoadRun& run) {
         const std::string& script = scripts[static_cast<std::size_t>(i)];
         run.progress->ScriptRunned(i, count, "");
         stopped(run);
+        // Anyone who may write rows into a shared source database could name a
+        // program here: only a script that nobody else can change is started.
+        platform::ScriptCheck check = platform::checkScript(script);
+        if (!check.runs) {
+            run.progress->Error("The script is not run: " + check.reason, script);
+            continue;
+        }
         try {
             // The script runs by itself: no shell is asked to read its path.
             platform::ProcessResult result = platform::runAndWait(script, {});
@@ -735,12 +753,20 @@ void TQZBaseFunctions::scanFolders(LoadRun& run) {
     db.Commit(true, false);
 }
 
+bool TQZBaseFunctions::inUnlistedFolder(const std::string& directory) const {
+    return std::any_of(m_unlistedFolders.begin(), m_unlistedFolders.end(),
+                       [&](const std::string& folder) { return inFolder(directory, folder); });
+}
+
 void TQZBaseFunctions::checkForChange(LoadRun& run) {
     TQZDataAccessInterface& db = *run.db;
     const FileTable& f = *run.files;
     if (run.option.starts_with("RELOAD")) {
         if (db.SelectBegin(f.table, "QZFileID >= 0")) {
             do {
+                // A file of a folder the scan could not list is left as it is.
+                if (inUnlistedFolder(db.GetFieldValue(f.table, f.directory).toString()))
+                    continue;
                 db.SetFieldValue(f.table, f.loadTime, Variant(0));
                 db.SetFieldValue(f.table, f.dependencyChecked, Variant(std::string("N")));
             } while (db.SelectNext(f.table));
@@ -763,6 +789,8 @@ void TQZBaseFunctions::checkForChange(LoadRun& run) {
         ++checked;
         run.progress->FilesChecked(checked, 0, 0.0, kFilesChecked, "");
         stopped(run);
+        if (inUnlistedFolder(row.directory))
+            continue;
         if (vanished(row.path())) {
             deleteFile(db, row.fileID);
             ++run.removed;
@@ -867,6 +895,7 @@ void TQZBaseFunctions::LoadDB(QObject* Progress, const std::string& DBName, bool
                               const std::string& Option) {
     platform::WaitCursor hourglass;
     openLoadDebugFile();
+    m_unlistedFolders.clear();
     LoadRun run;
     run.dbName = DBName;
     run.folders = Folders;
@@ -926,15 +955,13 @@ void TQZBaseFunctions::DeleteFilesInDB(const std::string& DBName, bool /*Flag1*/
     try {
         TQZDataAccessInterface& db = *ConnectDB(DBName, false);
         FileTable f(db);
-        // A folder takes its own files and those of its subfolders, never those of a
-        // sibling whose name merely begins the same way.
+        // A folder takes its own files and those of its subfolders.
         const std::string folder = withoutTrailingSlash(Folder);
         std::vector<std::int32_t> doomed;
         if (!folder.empty() && db.SelectBegin(f.table, "QZFileID >= 0")) {
             do {
                 std::string directory = db.GetFieldValue(f.table, f.directory).toString();
-                if (directory == folder ||
-                    directory.starts_with(folder == "/" ? "/" : folder + "/"))
+                if (inFolder(directory, folder))
                     doomed.push_back(db.GetFieldValue(f.table, f.fileID).toInt32());
             } while (db.SelectNext(f.table));
         }

@@ -137,6 +137,11 @@ void TQZBaseFunctions::runBatchJob(const std::string& Kind, const std::string& F
     try {
         if (Kind == "Load") {
             LoadDB(nullptr, FileName, true, true, "", Mode);
+            if (!m_unlistedFolders.empty())
+                throw platform::Exception(
+                    "The load is incomplete: " + std::to_string(m_unlistedFolders.size()) +
+                    " folder(s) could not be listed, the first " + m_unlistedFolders.front() +
+                    "; see LoadLog.txt");
         } else {
             std::unique_ptr<engine::MeasureRun> run =
                 platform::ClassRegistry::instance()

@@ -27,6 +27,16 @@ struct ProcessResult {
 ProcessResult runAndWait(const std::string& program, const std::vector<std::string>& arguments,
                          const ProcessOptions& options = {});
 
+// A script the program starts on its own (not one a user picked) runs only
+// when it is a regular file that its owner (the user or root) may run and that
+// nobody else may change; the answer says why not.
+struct ScriptCheck {
+    bool runs = false;
+    bool missing = false; // nothing of that name: a start-up script is then simply not run
+    std::string reason;   // why not, as "it is not executable"; empty when it runs
+};
+ScriptCheck checkScript(const std::string& path);
+
 // Opens a document or address with the desktop's default program; false when
 // the desktop has none for it.
 bool openWithDesktop(const std::string& pathOrAddress);

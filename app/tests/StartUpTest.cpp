@@ -1,5 +1,5 @@
 // The start's rules: the command line, the package files and their order, the
-// start-up script's checks and the search bar's place.
+// search bar's place.
 
 #include <app/StartUp.h>
 
@@ -8,12 +8,8 @@
 #include <platform/ProgramFolder.h>
 
 #include <tests/support/TempFolder.h>
-#include <tests/support/Unprivileged.h>
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <sys/stat.h>
 
 namespace {
 
@@ -78,39 +74,6 @@ TEST(StartUpTest, PackagesAreSearchedInBplPathOrBesideTheProgram) {
     folder.write("VN.ini", "[Application]\r\nBPLPATH=\r\n");
     EXPECT_EQ(app::packageFolder(platform::IniFile(folder.file("VN.ini"))),
               platform::executableFolder());
-}
-
-TEST(StartUpTest, TheStartupScriptRunsOnlyWhenNobodyElseCanChangeIt) {
-    testsupport::TempFolder folder;
-    struct Case {
-        const char* name;
-        mode_t mode;
-        bool runs;
-    };
-    const Case cases[] = {
-        {"private", 0700, true},         {"readable-by-all", 0755, true},
-        {"group-writable", 0770, false}, {"world-writable", 0707, false},
-        {"not-executable", 0600, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string path = folder.write(c.name, "#!/bin/sh\n");
-        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
-        app::ScriptCheck check = app::checkStartupScript(path);
-        EXPECT_EQ(check.runs, c.runs) << check.reason;
-        EXPECT_EQ(check.reason.empty(), c.runs);
-    }
-    app::ScriptCheck missing = app::checkStartupScript(folder.file("VNOnStartup.sh"));
-    EXPECT_FALSE(missing.runs);
-    EXPECT_TRUE(missing.reason.empty());
-    std::filesystem::create_directory(folder.file("folder"));
-    EXPECT_FALSE(app::checkStartupScript(folder.file("folder")).runs);
-    if (testsupport::runsAsRoot()) {
-        std::string foreign = folder.write("foreign", "#!/bin/sh\n");
-        ::chmod(foreign.c_str(), 0700);
-        testsupport::giveToCheckingUser(foreign);
-        EXPECT_FALSE(app::checkStartupScript(foreign).runs);
-    }
 }
 
 TEST(StartUpTest, SearchBarPlacement) {

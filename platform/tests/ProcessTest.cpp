@@ -4,12 +4,16 @@
 #include <platform/Process.h>
 
 #include <tests/support/TempFolder.h>
+#include <tests/support/Unprivileged.h>
 
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -64,6 +68,58 @@ TEST(ProcessTest, MissingProgramIsAnErrorNamingIt) {
 TEST(ProcessTest, CrashIsReported) {
     auto result = platform::runAndWait("/bin/sh", {"-c", "kill -9 $$"});
     EXPECT_TRUE(result.crashed);
+}
+
+TEST(ProcessTest, AScriptRunsOnlyWhenNobodyElseCanChangeIt) {
+    testsupport::TempFolder folder;
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"private", 0700, true},         {"readable-by-all", 0755, true},
+        {"group-writable", 0770, false}, {"world-writable", 0707, false},
+        {"not-executable", 0600, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = folder.write(c.name, "#!/bin/sh\n");
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        platform::ScriptCheck check = platform::checkScript(path);
+        EXPECT_EQ(check.runs, c.runs) << check.reason;
+        EXPECT_EQ(check.reason.empty(), c.runs);
+        EXPECT_FALSE(check.missing);
+    }
+    platform::ScriptCheck missing = platform::checkScript(folder.file("VNOnStartup.sh"));
+    EXPECT_FALSE(missing.runs);
+    EXPECT_TRUE(missing.missing);
+    std::filesystem::create_directory(folder.file("folder"));
+    EXPECT_FALSE(platform::checkScript(folder.file("folder")).runs);
+    // A link to a script that would run is refused all the same.
+    std::filesystem::create_symlink(folder.file("private"), folder.file("link"));
+    platform::ScriptCheck link = platform::checkScript(folder.file("link"));
+    EXPECT_FALSE(link.runs);
+    EXPECT_FALSE(link.missing);
+    if (testsupport::runsAsRoot()) {
+        std::string foreign = folder.write("foreign", "#!/bin/sh\n");
+        ::chmod(foreign.c_str(), 0700);
+        testsupport::giveToCheckingUser(foreign);
+        EXPECT_FALSE(platform::checkScript(foreign).runs);
+    }
+}
+
+TEST(ProcessTest, AScriptThatCannotBeExaminedIsNotTakenForAMissingOne) {
+    testsupport::TempFolder folder;
+    std::string script = folder.write("closed/VNOnStartup.sh", "#!/bin/sh\n");
+    ASSERT_EQ(::chmod(folder.file("closed").c_str(), 0), 0);
+    testsupport::giveToCheckingUser(folder.path());
+    testsupport::giveToCheckingUser(folder.file("closed"));
+    testsupport::runUnprivileged([&] {
+        platform::ScriptCheck check = platform::checkScript(script);
+        EXPECT_FALSE(check.runs);
+        EXPECT_FALSE(check.missing) << check.reason;
+    });
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <grp.h>
 #include <string>
@@ -30,6 +31,24 @@ inline void giveToCheckingUser(const std::string& path) {
     }
 }
 
+// Hands path and everything below it to that user (a no-op when not root).
+inline void giveTreeToCheckingUser(const std::string& path) {
+    if (!runsAsRoot())
+        return;
+    ASSERT_EQ(::lchown(path.c_str(), kUnprivilegedUid, kUnprivilegedGid), 0) << path;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(path)) {
+        ASSERT_EQ(::lchown(entry.path().c_str(), kUnprivilegedUid, kUnprivilegedGid), 0)
+            << entry.path();
+    }
+}
+
+// Makes the calling process the checking user, for a child between fork and
+// exec too (it calls nothing else); false when that fails.
+inline bool becomeCheckingUser() {
+    return ::setgroups(0, nullptr) == 0 && ::setgid(kUnprivilegedGid) == 0 &&
+           ::setuid(kUnprivilegedUid) == 0;
+}
+
 inline void runUnprivileged(const std::function<void()>& checks) {
     if (!runsAsRoot()) {
         checks();
@@ -38,9 +57,7 @@ inline void runUnprivileged(const std::function<void()>& checks) {
     pid_t child = ::fork();
     ASSERT_GE(child, 0) << "fork failed";
     if (child == 0) {
-        bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(kUnprivilegedGid) == 0 &&
-                       ::setuid(kUnprivilegedUid) == 0;
-        if (!dropped)
+        if (!becomeCheckingUser())
             ::_exit(3);
         checks();
         ::_exit(::testing::Test::HasFailure() ? 1 : 0);

@@ -16,9 +16,11 @@ namespace {
 TEST(JavaCorpusTest, EveryFileLoads) {
     // A folder holding java.base, as the JDK's src.zip unpacks.
     const char* jdk = std::getenv("VELTRANE_JDK_SRC");
-    const std::string corpus = jdk ? std::string(jdk) + "/java.base" : std::string();
-    if (!jdk || !std::filesystem::is_directory(corpus))
-        GTEST_SKIP() << "VELTRANE_JDK_SRC names no folder with java.base";
+    if (!jdk || !*jdk)
+        GTEST_SKIP() << "VELTRANE_JDK_SRC is not set";
+    const std::string corpus = std::string(jdk) + "/java.base";
+    if (!std::filesystem::is_directory(corpus))
+        GTEST_SKIP() << "no corpus at " << corpus;
     testsupport::expectCorpusLoads(corpus, {".java"}, "QZLIB0370.so", "LangDef_Java", true);
 }
 

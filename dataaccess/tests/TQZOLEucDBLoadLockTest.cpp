@@ -4,7 +4,10 @@
 
 #include "DatabaseFixture.h"
 
+#include <core/DataSet.h>
+
 #include <platform/Exception.h>
+#include <platform/StringList.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -30,6 +33,12 @@ TEST_P(TQZOLEucDBLoadLockTest, ASecondTakerIsToldWhoHoldsTheLock) {
     EXPECT_THAT(db().lockLoad("third"), Optional(HasSubstr("process 17")));
 
     db().unlockLoad();
+    if (GetParam() == Backend::PostgreSQL) {
+        // The session shows the program's name again.
+        platform::StringList sql;
+        sql.add("SELECT current_setting('application_name')");
+        EXPECT_EQ(db().GetQuery(nullptr, sql, true)->value(0).toString(), "Veltrane");
+    }
     EXPECT_EQ(other->lockLoad("second"), std::nullopt);
     EXPECT_THAT(db().lockLoad("first again"), Optional(HasSubstr("second")));
     other->unlockLoad();

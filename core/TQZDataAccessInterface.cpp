@@ -150,3 +150,9 @@ std::unique_ptr<core::DataSet>
 TQZDataAccessInterface::GetQuery(QObject* /*Owner*/, platform::StringList& /*SQL*/, bool /*Flag*/) {
     return nullptr;
 }
+
+std::optional<std::string> TQZDataAccessInterface::lockLoad(const std::string& /*holder*/) {
+    return std::nullopt;
+}
+
+void TQZDataAccessInterface::unlockLoad() {}

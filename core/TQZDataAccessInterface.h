@@ -5,7 +5,8 @@
 // operation has a body that does nothing and answers 0, false, null or empty,
 // so a caller may call any of them on any implementation; the database plug-in
 // overrides them all. The declaration order is the slot order that separately
-// built packages rely on: never reorder or insert.
+// built packages rely on: never reorder or insert; the system's own operations
+// come after the 29 fixed ones.
 //
 // The engine creates the implementation by class name with the engine as owner
 // and shares one object per source database; callers never free it.
@@ -16,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace core {
@@ -142,4 +144,16 @@ public:
     // result is the caller's; Owner is kept for callers that pass one.
     virtual std::unique_ptr<core::DataSet> GetQuery(QObject* Owner, platform::StringList& SQL,
                                                     bool Flag);
+
+    // 30. The load lock of the source database: a load and a rebuild of all
+    // dependencies hold it for their whole run, one at a time per database,
+    // while reading is never blocked. Held by this object until unlockLoad()
+    // or until its connection ends (a killed program's included). holder tells
+    // who takes it (program, host, start time). Answers nothing when the lock
+    // is now held; else what the lock tells of the run holding it, empty when
+    // it tells nothing. Only the plug-in knows where its database keeps a
+    // lock, so this is an operation of its own.
+    virtual std::optional<std::string> lockLoad(const std::string& holder);
+    // 31. Gives the load lock back; nothing when this object does not hold it.
+    virtual void unlockLoad();
 };

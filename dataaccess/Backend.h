@@ -103,6 +103,13 @@ public:
     // Creates every table that is missing, with its indexes; existing ones stay.
     virtual void createMissingTables() = 0;
 
+    // The load lock of the database (TQZDataAccessInterface::lockLoad): held by
+    // this connection until unlockLoad() or its end, and refused to a second
+    // taker, this connection included. Answers nothing when taken, else what
+    // the lock tells of its holder.
+    virtual std::optional<std::string> lockLoad(const std::string& holder) = 0;
+    virtual void unlockLoad() = 0;
+
     // Told every statement after it ran, appends aside (tests follow the batches).
     void setObserver(std::function<void(const std::string&)> observer) {
         m_observer = std::move(observer);

@@ -28,6 +28,10 @@ constexpr Oid kFloat4 = 700, kFloat8 = 701, kNumeric = 1700;
 constexpr int kLockSpace = 0x564E; // "VN"
 constexpr int kCounterLock = 1;    // handing out file, attribute and package numbers
 constexpr int kSchemaLock = 2;     // creating the tables of an empty database
+constexpr int kLoadLock = 3;       // a load's whole run (pg_try_advisory_lock, the session's)
+
+// What the server keeps of an application name (NAMEDATALEN - 1 bytes).
+constexpr std::size_t kApplicationNameBytes = 63;
 
 // Held-back rows are written once a table's buffer holds this much.
 constexpr std::size_t kFlushBytes = 8 << 20;
@@ -636,6 +640,65 @@ void PostgresBackend::createMissingTables() {
         }
         throw;
     }
+}
+
+} // namespace dataaccess
+
+namespace dataaccess {
+
+namespace {
+
+// At most limit bytes of text, never ending inside a UTF-8 sequence.
+std::string cutToBytes(const std::string& text, std::size_t limit) {
+    if (text.size() <= limit)
+        return text;
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
+} // namespace
+
+std::optional<std::string> PostgresBackend::lockLoad(const std::string& holder) {
+    // The server would grant a second lock to this session: refused here instead.
+    if (m_loadHolder)
+        return m_loadHolder;
+    const std::string key = std::to_string(kLockSpace) + ", " + std::to_string(kLoadLock);
+    PgResult taken = run("SELECT pg_catalog.pg_try_advisory_lock(" + key + ")");
+    if (readValue(taken.get(), 0, 0).toBool()) {
+        const std::string name = cutToBytes(holder, kApplicationNameBytes);
+        Params params;
+        params.add(Variant(name));
+        run("SELECT pg_catalog.set_config('application_name', $1, false)", &params);
+        m_loadHolder = name;
+        return std::nullopt;
+    }
+    RowSet holders;
+    select("SELECT a.application_name, a.usename FROM pg_catalog.pg_locks l "
+           "JOIN pg_catalog.pg_stat_activity a ON a.pid = l.pid "
+           "WHERE l.locktype = 'advisory' AND l.granted AND l.classid = " +
+               std::to_string(kLockSpace) + " AND l.objid = " + std::to_string(kLoadLock) +
+               " AND l.objsubid = 2 AND l.database = (SELECT oid FROM pg_catalog.pg_database "
+               "WHERE datname = pg_catalog.current_database())",
+           holders, false);
+    if (holders.rowCount() == 0)
+        return std::string(); // given back meanwhile: it was held when asked for
+    std::string other = holders.values(0)[0].toString();
+    const std::string user = holders.values(0)[1].toString();
+    if (!user.empty())
+        other += (other.empty() ? "user " : ", user ") + user;
+    return other;
+}
+
+void PostgresBackend::unlockLoad() {
+    if (!m_loadHolder)
+        return;
+    m_loadHolder.reset();
+    run("SELECT pg_catalog.pg_advisory_unlock(" + std::to_string(kLockSpace) + ", " +
+        std::to_string(kLoadLock) + ")");
+    // Back to the name the connection started with.
+    run("RESET application_name");
 }
 
 } // namespace dataaccess

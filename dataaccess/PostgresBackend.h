@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,10 @@ public:
 
     void lockCounters() override;
     void createMissingTables() override;
+    // A session advisory lock, ended with the connection; its holder shows as
+    // the session's application name, which every user of the server may read.
+    std::optional<std::string> lockLoad(const std::string& holder) override;
+    void unlockLoad() override;
 
 private:
     // Parameter texts for libpq, each either a text or SQL NULL.
@@ -98,6 +103,7 @@ private:
     std::string errorText() const;
 
     PgConnection m_connection;
+    std::optional<std::string> m_loadHolder; // while the load lock is held
     std::array<Buffer, kTableCount> m_buffers;
     std::array<bool, kTableCount> m_prepared{}; // insert statements prepared on this connection
 };

@@ -72,7 +72,7 @@ void SqliteFinalizer::operator()(sqlite3_stmt* statement) const noexcept {
     sqlite3_finalize(statement);
 }
 
-SqliteBackend::SqliteBackend(const std::string& path) {
+SqliteBackend::SqliteBackend(const std::string& path) : m_path(path) {
     namespace fs = std::filesystem;
     std::error_code error;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
@@ -464,6 +464,18 @@ bool SqliteBackend::remove(std::string_view table, std::span<const Variant> key)
         fail();
     notify(sql);
     return sqlite3_changes64(m_db.get()) > 0;
+}
+
+std::optional<std::string> SqliteBackend::lockLoad(const std::string& holder) {
+    // A second lock of this connection is a second run: refused like any other.
+    if (m_loadLock)
+        return m_loadHolder;
+    std::string other;
+    m_loadLock = LockFile::tryLock(loadLockPath(m_path), holder, other);
+    if (!m_loadLock)
+        return other;
+    m_loadHolder = holder;
+    return std::nullopt;
 }
 
 void SqliteBackend::createMissingTables() {

@@ -5,12 +5,17 @@
 // write lock at once, and a busy time-out lets a second writer wait for it.
 // Rows of the bulk tables are held back and written by multi-row inserts of
 // kBatchRows rows, which cost SQLite far less per row than one insert each.
+// The load lock is a lock on the file beside the database named
+// loadLockPath(): SQLite's own locks end with each transaction, a load's must
+// last for its whole run and never keep a reader out.
 
 #include "Backend.h"
+#include "LockFile.h"
 
 #include <array>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -60,6 +65,12 @@ public:
 
     void lockCounters() override {}
     void createMissingTables() override;
+    std::optional<std::string> lockLoad(const std::string& holder) override;
+    void unlockLoad() override { m_loadLock.reset(); }
+
+    static std::string loadLockPath(const std::string& databasePath) {
+        return databasePath + ".loadlock";
+    }
 
     // Rows held back per table before one multi-row insert writes them.
     static constexpr std::size_t kBatchRows = 32;
@@ -110,6 +121,9 @@ private:
     bool m_inTransaction = false;
     bool m_lost = false;
     std::chrono::steady_clock::time_point m_deadline; // a statement running past it stops
+    std::string m_path;
+    std::optional<LockFile> m_loadLock;
+    std::string m_loadHolder; // while m_loadLock is held
 };
 
 } // namespace dataaccess

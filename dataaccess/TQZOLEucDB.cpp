@@ -432,6 +432,25 @@ std::int32_t TQZOLEucDB::DisConnect(bool /*Flag1*/, bool /*Flag2*/) {
     }
 }
 
+std::optional<std::string> TQZOLEucDB::lockLoad(const std::string& holder) {
+    try {
+        requireConnected();
+        return m_backend->lockLoad(holder);
+    } catch (...) {
+        platform::reraise("TQZOLEucDB.lockLoad");
+    }
+}
+
+void TQZOLEucDB::unlockLoad() {
+    try {
+        // Without a connection there is no lock left to give back.
+        if (m_backend)
+            m_backend->unlockLoad();
+    } catch (...) {
+        platform::reraise("TQZOLEucDB.unlockLoad");
+    }
+}
+
 std::int32_t TQZOLEucDB::GetTable(const std::string& TableName) {
     if (TableName == "QUERY")
         return kQueryHandle;

@@ -111,6 +111,10 @@ public:
                            std::int32_t QZFromWordID) override;
     std::unique_ptr<core::DataSet> GetQuery(QObject* Owner, platform::StringList& SQL,
                                             bool Flag) override;
+    // SQLite: a lock on the file beside the database; PostgreSQL: a session
+    // advisory lock of this connection. Either ends with the connection.
+    std::optional<std::string> lockLoad(const std::string& holder) override;
+    void unlockLoad() override;
 
     // The statement a cursor holds: its first line and, after a line break, its
     // second line when it has one (the free-SQL cursor: its whole statement).

@@ -3,6 +3,7 @@
 // object, and the deletion of a load folder's files.
 
 #include "TQZBaseFunctions.h"
+#include "LoadLock.h"
 #include "TQZLoadProgress.h"
 
 #include <core/TQZDataAccessInterface.h>
@@ -902,8 +903,15 @@ void TQZBaseFunctions::LoadDB(QObject* Progress, const std::string& DBName, bool
     run.scripts = RepScripts;
     run.fromDB = FromDB;
     run.option = platform::upperCase(Option);
-    // An unknown database or a missing plug-in fails before any window shows.
+    // An unknown database or a missing plug-in fails before any window shows,
+    // and so does a database that another load is writing.
     run.db = ConnectDB(DBName, false);
+    std::string name;
+    {
+        std::lock_guard lock(m_mutex);
+        name = sourceDatabase(DBName).name; // the default one's for an empty name
+    }
+    const engine::LoadLock loadLock(*run.db, name);
 
     run.progress = dynamic_cast<TQZLoadProgress*>(Progress);
     if (run.progress == nullptr) {

@@ -281,6 +281,32 @@ TEST_F(LoadRunTest, AFailingLoadIsShownAndTheDialogIsUsableAgain) {
     EXPECT_TRUE(loadControlsEnabled());
 }
 
+TEST_F(LoadRunTest, ALoadWhileAnotherRunsIsShownAndChangesNothing) {
+    tree.write("app/HELLO.nat", program("HELLO"));
+    store("FOLDER", tree.file("app"), "S", "Server", "", "A");
+    // Another program's load, on a connection of its own.
+    std::unique_ptr<TQZDataAccessInterface> other(engine->ConnectDB("Main", true));
+    ASSERT_EQ(other->lockLoad("Veltrane, started 2026-12-27 04:30:00 on host1, process 17"),
+              std::nullopt);
+    TQZLoad& load = open();
+    load.show();
+    load.cbLoad->click();
+    const std::string refusal = "Load into Database 'Main' not started: another load into it is "
+                                "running (Veltrane, started 2026-12-27 04:30:00 on host1, "
+                                "process 17)";
+    ASSERT_EQ(dialogs.texts().size(), 1u);
+    EXPECT_EQ(dialogs.texts()[0], refusal);
+    EXPECT_TRUE(files().empty());
+    EXPECT_NE(testsupport::TempFolder::readFile(home.file("LoadLog.txt")).find(refusal),
+              std::string::npos);
+    EXPECT_TRUE(loadControlsEnabled());
+
+    other->unlockLoad();
+    load.cbLoad->click();
+    load.ProgressWindow->cbClose->click();
+    EXPECT_EQ(loadedCount(files()), 1u);
+}
+
 TEST_F(LoadRunTest, TheSwitchesChooseScriptsAndFolders) {
     const std::string marker = tree.file("ran.txt");
     const std::string script =

@@ -55,6 +55,8 @@ std::string nowText() {
 QGroupBox* group(QWidget* parent, const char* name, const char* caption) {
     auto* box = new QGroupBox(QString::fromUtf8(caption), parent);
     box->setObjectName(name);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(4, 2, 4, 2);
     QFont bold = box->font();
     bold.setBold(true);
     box->setFont(bold);
@@ -186,6 +188,7 @@ void TQZView::buildSettingsPanel() {
     panel->setContentsMargins(4, 2, 4, 2);
     panel->setSpacing(2);
     auto* groups = new QHBoxLayout;
+    groups->setSpacing(4);
     panel->addLayout(groups);
 
     cbRefreshView = new QPushButton("Refresh", plViewTypes);
@@ -193,21 +196,18 @@ void TQZView::buildSettingsPanel() {
     groups->addWidget(cbRefreshView);
 
     gbType = group(plViewTypes, "gbType", " View Type: ");
-    new QHBoxLayout(gbType);
     rbDistribution = inner<QRadioButton>(gbType, "rbDistribution", "Distribution");
     rbDependencies = inner<QRadioButton>(gbType, "rbDependencies", "Dependencies");
     rbDistribution->setChecked(true);
     groups->addWidget(gbType);
 
     gbViewTrackDirection = group(plViewTypes, "gbViewTrackDirection", " View Track Direction: ");
-    new QHBoxLayout(gbViewTrackDirection);
     rbTopDown = inner<QRadioButton>(gbViewTrackDirection, "rbTopDown", "TopDown");
     rbBottomUp = inner<QRadioButton>(gbViewTrackDirection, "rbBottomUp", "BottomUp");
     rbTopDown->setChecked(true);
     groups->addWidget(gbViewTrackDirection);
 
     gbViewBy = group(plViewTypes, "gbViewBy", " View By: ");
-    new QHBoxLayout(gbViewBy);
     cbViewBy = inner<QComboBox>(gbViewBy, "cbViewBy");
     for (std::int32_t level = 0; level < viewer::kLevelCount; ++level)
         cbViewBy->addItem(viewer::levelText(static_cast<Level>(level)));
@@ -215,17 +215,17 @@ void TQZView::buildSettingsPanel() {
     groups->addWidget(gbViewBy);
 
     gbFilter = group(plViewTypes, "gbFilter", " RootItem Filter: ");
-    new QHBoxLayout(gbFilter);
     rbFilterOff = inner<QRadioButton>(gbFilter, "rbFilterOff", "Off");
     rbFilterOn = inner<QRadioButton>(gbFilter, "rbFilterOn", "On");
     cbSetFilter = inner<QPushButton>(gbFilter, "cbSetFilter", "Set");
+    cbSetFilter->setMaximumWidth(48);
     rbFilterOff->setChecked(true);
     groups->addWidget(gbFilter);
 
     gbLimit = group(plViewTypes, "gbLimit", " RootItem Limit: ");
-    new QHBoxLayout(gbLimit);
     tbRootItemLimit = inner<QLineEdit>(gbLimit, "tbRootItemLimit");
     tbRootItemLimit->setText("100");
+    tbRootItemLimit->setMaximumWidth(60);
     groups->addWidget(gbLimit);
 
     btnQuery = new QPushButton("Query Selected Items", plViewTypes);
@@ -561,7 +561,8 @@ void TQZView::FormActivated(QObject* /*Sender*/) {
 void TQZView::FormCreate(QObject* /*Sender*/) {}
 
 void TQZView::FormResize(QObject* /*Sender*/) {
-    tvMain->setGeometry(0, 0, plMain->width(), std::max(0, height() - 118));
+    // The tree panel spans the window.
+    tvMain->setGeometry(0, 0, width(), std::max(0, height() - 118));
 }
 
 void TQZView::resizeEvent(QResizeEvent* Event) {

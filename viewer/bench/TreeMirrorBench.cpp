@@ -39,12 +39,18 @@ void fill(viewer::ViewTree& tree, std::int64_t roots) {
     }
 }
 
-void BM_FillTreeThroughMirror(benchmark::State& state) {
-    const std::vector<QIcon> icons = pictures(56);
-    const std::vector<QIcon> states = pictures(19);
+// A tree widget with its tree and the mirror between them.
+struct Mirrored {
+    std::vector<QIcon> icons = pictures(56);
+    std::vector<QIcon> states = pictures(19);
     QTreeWidget widget;
     viewer::ViewTree tree;
-    viewer::TreeMirror mirror(widget, tree, icons, states);
+    viewer::TreeMirror mirror{widget, tree, icons, states};
+};
+
+void BM_FillTreeThroughMirror(benchmark::State& state) {
+    Mirrored m;
+    auto& [icons, states, widget, tree, mirror] = m;
     std::size_t nodes = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -67,11 +73,8 @@ void BM_FillTreeThroughMirror(benchmark::State& state) {
 }
 
 void BM_ClearTreeThroughMirror(benchmark::State& state) {
-    const std::vector<QIcon> icons = pictures(56);
-    const std::vector<QIcon> states = pictures(19);
-    QTreeWidget widget;
-    viewer::ViewTree tree;
-    viewer::TreeMirror mirror(widget, tree, icons, states);
+    Mirrored m;
+    auto& [icons, states, widget, tree, mirror] = m;
     std::size_t nodes = 0;
     for (auto _ : state) {
         state.PauseTiming();

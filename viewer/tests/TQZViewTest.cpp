@@ -317,3 +317,28 @@ TEST_F(TQZViewTest, TracksAreAddedShownAndLostWithTheTree) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TQZViewTest, LeavingTheLimitBoxWithABadLimitPutsTheFocusBack) {
+    open();
+    view->show();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    view->tbRootItemLimit->setFocus();
+    ASSERT_TRUE(view->tbRootItemLimit->hasFocus());
+    view->tbRootItemLimit->setText("0");
+    view->cbRefreshView->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Limit must be greater than 0"});
+    EXPECT_TRUE(view->tbRootItemLimit->hasFocus());
+    // A good limit lets the focus go.
+    view->tbRootItemLimit->setText(" 7");
+    view->cbRefreshView->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->tbRootItemLimit->text(), "7");
+    EXPECT_TRUE(view->cbRefreshView->hasFocus());
+    EXPECT_EQ(dialogs.texts().size(), 1u);
+}
+
+} // namespace

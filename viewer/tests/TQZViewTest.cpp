@@ -5,9 +5,13 @@
 
 #include "ViewFixture.h"
 
+#include <core/DataSet.h>
 #include <core/TQZSourceDB.h>
 
+#include <platform/StringList.h>
+
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -339,6 +343,66 @@ TEST_F(TQZViewTest, LeavingTheLimitBoxWithABadLimitPutsTheFocusBack) {
     EXPECT_EQ(view->tbRootItemLimit->text(), "7");
     EXPECT_TRUE(view->cbRefreshView->hasFocus());
     EXPECT_EQ(dialogs.texts().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TQZViewTest, AFailureWhileTheTreeIsRebuiltIsShown) {
+    open();
+    dialogs.clear();
+    view->Handles.QZFILE.Table = 999; // no cursor has this handle
+    view->RefreshContent(view->DataAccess, nullptr, "");
+    ASSERT_EQ(dialogs.texts().size(), 1u);
+    EXPECT_EQ(dialogs.texts()[0].rfind("TQZView.RefreshContent: ", 0), 0u) << dialogs.texts()[0];
+    EXPECT_NE(dialogs.texts()[0].find("999"), std::string::npos);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // The data-access object of another window refreshes nothing.
+    dialogs.clear();
+    view->RefreshContent(second, nullptr, "");
+    EXPECT_TRUE(dialogs.texts().empty());
+}
+
+TEST_F(TQZViewTest, AnActivatedViewDoesNotReportItselfToTheEngine) {
+    open();
+    view->Mouse.ClickSelected = true;
+    QEvent activation(QEvent::WindowActivate);
+    QApplication::sendEvent(view.get(), &activation);
+    EXPECT_FALSE(view->Mouse.ClickSelected);
+    EXPECT_EQ(engine->activations, 0);
+}
+
+TEST_F(TQZViewTest, EveryHandleIsTheColumnsPositionInAFreeQuery) {
+    open();
+    const viewer::ViewHandles& h = view->Handles;
+    const struct {
+        const char* table;
+        std::int32_t field;
+        const char* column;
+    } cases[] = {
+        {"QZLOAD", h.QZLOAD.QZApplicationName, "QZApplicationName"},
+        {"QZFILE", h.QZFILE.QZFileName, "QZFileName"},
+        {"QZOBJECT", h.QZOBJECT.QZObjectName, "QZObjectName"},
+        {"QZOBJECT", h.QZOBJECT.QZInheritsParentName, "QZInheritsParentName"},
+        {"QZENTRY", h.QZENTRY.QZEntryName, "QZEntryName"},
+        {"QZROW", h.QZROW.QZCall, "QZCall"},
+        {"QZWORD", h.QZWORD.QZWord, "QZWord"},
+        {"QZWORD", h.QZWORD.QZLanguageID, "QZLanguageID"},
+        {"QZDEPENDENCIES", h.QZDEPENDENCIES.QZDependencyType, "QZDependencyType"},
+        {"QZPACKAGE", h.QZPACKAGE.QZObjectID, "QZObjectID"},
+        {"QZATTRIBUTE", h.QZATTRIBUTE.QZIcon, "QZIcon"},
+        {"QZDATAFLOW", h.QZDATAFLOW.QZFromWordID, "QZFromWordID"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.table) + "." + row.column);
+        platform::StringList sql;
+        sql.add(std::string("SELECT * FROM ") + row.table);
+        std::unique_ptr<core::DataSet> rows = db->GetQuery(nullptr, sql, true);
+        ASSERT_LT(row.field, rows->fieldCount());
+        EXPECT_EQ(QString::fromStdString(rows->fieldName(row.field)).toUpper(),
+                  QString(row.column).toUpper());
+    }
 }
 
 } // namespace

@@ -25,7 +25,8 @@
 #include <memory>
 #include <string>
 
-// Counts the successful connections by database name.
+// Counts the successful connections by database name, and the windows that
+// reported their activation.
 class CountingEngine : public RecordingEngine {
 public:
     using RecordingEngine::RecordingEngine;
@@ -34,7 +35,12 @@ public:
         ++connections[DBName];
         return db;
     }
+    void WindowActivated(QObject* Sender) override {
+        ++activations;
+        RecordingEngine::WindowActivated(Sender);
+    }
     std::map<std::string, int> connections;
+    int activations = 0;
 };
 
 class ViewFixture : public ::testing::Test,

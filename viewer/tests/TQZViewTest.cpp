@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -403,6 +404,70 @@ TEST_F(TQZViewTest, EveryHandleIsTheColumnsPositionInAFreeQuery) {
         EXPECT_EQ(QString::fromStdString(rows->fieldName(row.field)).toUpper(),
                   QString(row.column).toUpper());
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TQZViewTest, ExpandAllExpandsTheWholeSubtreeWithinItsBounds) {
+    addAFile();
+    // The entry's object is declared by package 4 of file 9.
+    addPackage(9, 4, "PKG", "Package", "PKG.CBL", 1, 1);
+    commit();
+    open();
+    std::vector<ViewNode*> nodes = threeLevels();
+    nodes[0]->Expanded = nodes[1]->Expanded = false;
+    view->MirrorTree();
+    std::vector<std::string> seen;
+    QObject::connect(view->tvMain, &QTreeWidget::itemExpanded, view.get(),
+                     [&](QTreeWidgetItem* item) {
+                         seen.push_back(item->text(0).toStdString() + "|" +
+                                        std::to_string(view->ExpandFileID) + ":" +
+                                        std::to_string(view->ExpandPackageID) + ":" +
+                                        std::to_string(view->ExpandObjectID));
+                     });
+    itemOf(nodes[1])->setSelected(true);
+    view->ExpandAllwithinPackage1->trigger();
+    // The parent of the selected node stays as it was; the node and everything below opens.
+    EXPECT_EQ(seen, (std::vector<std::string>{"Child [Entry]|1:4:1", "  MOVE A TO B|1:4:1"}));
+    EXPECT_TRUE(nodes[1]->Expanded);
+    EXPECT_TRUE(nodes[2]->Expanded);
+    EXPECT_EQ(view->ExpandPackageID, 0);
+    EXPECT_EQ(view->ExpandFileID, 0);
+    EXPECT_FALSE(view->ExpandAllActive);
+
+    // Within an object that no package declares, the package bound stays 0.
+    seen.clear();
+    view->tvMain->clearSelection();
+    itemOf(nodes[3])->setSelected(true);
+    view->ExpandAllwithinPackage1->trigger();
+    EXPECT_EQ(seen, std::vector<std::string>{"Other [Program]|2:0:1"});
+}
+
+TEST_F(TQZViewTest, ADoubleClickLeavesTheNodesExpansionAsItWas) {
+    addAFile();
+    open();
+    std::vector<ViewNode*> nodes = threeLevels();
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QTreeWidgetItem* root = itemOf(nodes[0]);
+    const QPoint caption = view->tvMain->visualItemRect(root).center();
+    ASSERT_TRUE(root->isExpanded());
+    int collapses = 0;
+    QObject::connect(view->tvMain, &QTreeWidget::itemCollapsed, view.get(),
+                     [&](QTreeWidgetItem*) { ++collapses; });
+    // As a mouse sends it: a click, then the second press as a double click and its release.
+    QWidget* viewport = view->tvMain->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, caption);
+    QMouseEvent second(QEvent::MouseButtonDblClick, caption, viewport->mapToGlobal(caption),
+                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &second);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, caption);
+    EXPECT_EQ(collapses, 1); // the tree's own toggle, undone by the view
+    EXPECT_TRUE(root->isExpanded());
+    EXPECT_TRUE(nodes[0]->Expanded);
+    EXPECT_TRUE(view->Tree().selection().empty());
 }
 
 } // namespace

@@ -162,8 +162,7 @@ TQZView::TQZView(QWidget* Owner, TQZBaseFunctionsInterface* BaseFunctions,
 
 TQZView::~TQZView() {
     // The widget items point into the tree, which goes before the widget does.
-    tvMain->blockSignals(true);
-    tvMain->clear();
+    m_mirror->clear();
     if (DataAccess != nullptr) {
         try {
             DataAccess->DisConnect(false, true);
@@ -460,13 +459,14 @@ void TQZView::AssignDBPointers() {
 
 void TQZView::showMessageTree(const std::string& caption) {
     Mouse.forgetNodes();
+    m_mirror->clear();
     m_tree.reset(CurrentSettings());
     m_tree.addRoot(caption);
     m_mirror->rebuild();
 }
 
-void TQZView::RefreshContent(TQZDataAccessInterface* DataAccess, QObject* Sender,
-                             const std::string& Command) {
+void TQZView::RefreshContent(TQZDataAccessInterface* DataAccess, QObject* /*Sender*/,
+                             const std::string& /*Command*/) {
     try {
         // A failure while the tree is rebuilt is shown here; the window stays usable.
         const auto refresh = [this] {
@@ -493,10 +493,6 @@ void TQZView::RefreshContent(TQZDataAccessInterface* DataAccess, QObject* Sender
                 return;
             }
             setWindowTitle(qt("Veltrane - " + WindowName + " on " + SourceDBName));
-            // A hand-over list (Sender) and a tree mode (Command) become the
-            // root-item filter once the filter dialog is part of the view.
-            (void)Sender;
-            (void)Command;
             refresh();
         }
         cbRefreshView->setFocus();
@@ -511,6 +507,7 @@ void TQZView::RefreshCurrentView() {
     {
         platform::WaitCursor hourglass;
         Mouse.forgetNodes();
+        m_mirror->clear();
         m_tree.reset(CurrentSettings());
         const viewer::ViewSettings& settings = m_tree.settings();
         BulkUpdate bulk(*tvMain, *m_mirror);
@@ -526,7 +523,7 @@ void TQZView::RefreshCurrentView() {
         } else {
             ShowRootItems(settings.BottomUp ? 1 : 0, settings.Dependencies ? 0 : 1);
             if (m_tree.empty()) {
-                // The filter dialog, and with it any filter condition, is not part of the view yet.
+                // Without a filter dialog there is no filter condition.
                 for (const std::string& caption : viewer::noHitsCaptions(settings, 0))
                     m_tree.addRoot(caption);
                 tvMain->PopupMenu = nullptr;
@@ -785,7 +782,7 @@ void TQZView::ExpandAll1Click(QObject* Sender) {
     } else {
         ExpandFileID = item->FileID;
         ExpandObjectID = item->ObjectID;
-        if (kind == viewer::ExpandAllKind::WithinPackage &&
+        if (kind == viewer::ExpandAllKind::WithinPackage && DataAccess != nullptr &&
             DataAccess->SelectBegin(Handles.QZPACKAGE.Table,
                                     "QZObjectFileID = " + std::to_string(item->FileID) +
                                         " AND QZObjectID = " + std::to_string(item->ObjectID)))

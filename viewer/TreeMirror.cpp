@@ -111,6 +111,12 @@ void TreeMirror::rebuild() {
     showSelection();
 }
 
+void TreeMirror::clear() {
+    const QSignalBlocker quiet(&m_widget);
+    m_widget.clear();
+    m_items.clear();
+}
+
 void TreeMirror::refreshChildren(const ViewNode& node) {
     QTreeWidgetItem* item = itemOf(node);
     if (item == nullptr)

@@ -27,6 +27,8 @@ public:
 
     // Replaces every widget item by the tree's nodes.
     void rebuild();
+    // Removes every widget item; call it before the tree's nodes go.
+    void clear();
     // Replaces the widget items below the node by its children (after an expansion).
     void refreshChildren(const ViewNode& node);
     // The node's caption, icon and state image again.

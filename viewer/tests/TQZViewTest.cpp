@@ -471,3 +471,19 @@ TEST_F(TQZViewTest, ADoubleClickLeavesTheNodesExpansionAsItWas) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TQZViewTest, TheBaseFormsKeysWorkInTheTreeAndTheFontFollowsTheWindows) {
+    open();
+    EXPECT_FALSE(view->ShowPossibleCalls);
+    QTest::keyClick(view->tvMain, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_TRUE(view->ShowPossibleCalls);
+    QTest::keyClick(view->cbViewBy, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_FALSE(view->ShowPossibleCalls);
+    view->SetFont("Courier", 12);
+    EXPECT_EQ(view->tvMain->font().family(), "Courier");
+    EXPECT_EQ(view->tvMain->font().pointSize(), 12);
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "TQZFormInterface.h"
 
+#include "ItemPictures.h"
 #include "TQZBaseFunctionsInterface.h"
 #include "TQZSourceDB.h"
 #include "TQZWindowChange.h"
@@ -19,8 +20,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -62,25 +61,9 @@ QAction* addSeparator(QMenuBar* bar, QMenu* menu, const char* name = "") {
     return separator;
 }
 
-// Plain pictures, one colour per number, so that neighbouring numbers differ.
-std::vector<QIcon> numberedPictures(int count, int saturation) {
-    std::vector<QIcon> pictures;
-    for (int i = 0; i < count; ++i) {
-        QPixmap picture(16, 16);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        painter.setPen(Qt::black);
-        painter.setBrush(QColor::fromHsv((i * 360 / count + (i % 2) * 180) % 360, saturation, 230));
-        painter.drawRoundedRect(1, 1, 13, 13, 3, 3);
-        painter.end();
-        pictures.emplace_back(picture);
-    }
-    return pictures;
-}
-
 } // namespace
 
-std::vector<QIcon> TQZFormInterface::ItemIcons() { return numberedPictures(56, 160); }
+std::vector<QIcon> TQZFormInterface::ItemIcons() { return core::itemIcons(); }
 
 TQZFormInterface::TQZFormInterface(QWidget* Owner, TQZBaseFunctionsInterface* BaseFunctions,
                                    const std::string& FileName, const std::string& SourceDBName,
@@ -153,7 +136,7 @@ TQZFormInterface::TQZFormInterface(QWidget* Owner, TQZBaseFunctionsInterface* Ba
     About1 = addItem(mnuMain, Help1, "About1", "About...");
 
     imgIcons = ItemIcons();
-    imgCRUD = numberedPictures(19, 255);
+    imgCRUD = core::crudPictures();
 
     const struct {
         QAction* item;

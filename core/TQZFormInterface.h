@@ -138,7 +138,9 @@ public:
     // The handlers the derived windows bind to their own controls (bindKeys).
     void OnKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
     void OnKeyPress(QObject* Sender, QChar& Key);
-    void FormActivated(QObject* Sender);
+    // Virtual, after every operation the engine calls, so the slot order above
+    // stays: a window that must not become current on activation replaces it.
+    virtual void FormActivated(QObject* Sender);
     void FormClose(QObject* Sender);
     void FormCanResize(QObject* Sender, int NewWidth, int NewHeight, bool& Resize);
     void FormDeactivate(QObject* Sender);

@@ -6,6 +6,7 @@
 
 #include <core/TQZBaseFunctionsInterface.h>
 #include <core/TQZDataAccessInterface.h>
+#include <core/TQZFormInterface.h>
 #include <core/TQZItems.h>
 
 #include <platform/ClassRegistry.h>
@@ -24,7 +25,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -37,24 +37,6 @@ constexpr int kObjectRole = Qt::UserRole + 1;
 constexpr int kPictureRole = Qt::UserRole + 2;
 constexpr int kEntrysLabelLeft = 197;
 const char* const kTreeHint = "DoubleClick to get Object Information";
-
-// The icon strip of the document windows: one plain colour per icon number, so
-// neighbouring numbers differ.
-std::vector<QIcon> iconStrip() {
-    constexpr int count = 56;
-    std::vector<QIcon> pictures;
-    for (int i = 0; i < count; ++i) {
-        QPixmap picture(16, 16);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        painter.setPen(Qt::black);
-        painter.setBrush(QColor::fromHsv((i * 360 / count + (i % 2) * 180) % 360, 160, 230));
-        painter.drawRoundedRect(1, 1, 13, 13, 3, 3);
-        painter.end();
-        pictures.emplace_back(picture);
-    }
-    return pictures;
-}
 
 QString qs(const std::string& text) {
     return QString::fromStdString(text);
@@ -144,7 +126,7 @@ void TQZObjectInformation::buildForm() {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(QFont("MS Sans Serif", 8));
     setFixedSize(649, 736);
-    imgIcons = iconStrip();
+    imgIcons = TQZFormInterface::ItemIcons();
 
     gbDescription = groupBox(this, "gbDescription", " Description: ", {4, 4, 641, 208});
     QFont plain = font();

@@ -1,0 +1,177 @@
+#pragma once
+// The document window of kind "View": one source database as a lazily expanded
+// tree, either its distribution (what contains what) or its dependencies (what
+// uses what), top-down or bottom-up, from a chosen View By level. The form holds
+// the controls, menus and handlers; the rules live in plain classes of the
+// viewer (ViewSettings, ViewTree, MouseBookkeeping, TrackRules, CrudState,
+// ExpandAllDriver), and tvMain mirrors the ViewTree. The view holds one use of
+// its source database's shared data-access object while it is connected and
+// gives it up when it reconnects or goes. It belongs to the main form and
+// borrows the engine.
+
+#include "MouseBookkeeping.h"
+#include "TrackRules.h"
+#include "TreeMirror.h"
+#include "ViewHandles.h"
+#include "ViewSettings.h"
+#include "ViewTree.h"
+
+#include <core/TQZFormInterface.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class ViewTreeWidget;
+
+class TQZView : public TQZFormInterface {
+    Q_OBJECT
+public:
+    // The settings panel.
+    QWidget* plViewTypes;
+    QPushButton* cbRefreshView;
+    QGroupBox* gbType;
+    QRadioButton* rbDistribution;
+    QRadioButton* rbDependencies;
+    QGroupBox* gbViewTrackDirection;
+    QRadioButton* rbTopDown;
+    QRadioButton* rbBottomUp;
+    QGroupBox* gbViewBy;
+    QComboBox* cbViewBy;
+    QGroupBox* gbFilter;
+    QRadioButton* rbFilterOff;
+    QRadioButton* rbFilterOn;
+    QPushButton* cbSetFilter;
+    QGroupBox* gbLimit;
+    QLineEdit* tbRootItemLimit;
+    QPushButton* btnQuery;
+    QLabel* lblUserHint;
+    QCheckBox* cbOption;
+    QLabel* lblOption;
+    // The tree panel.
+    QWidget* plMain;
+    ViewTreeWidget* tvMain;
+
+    // The view's own menus, merged into the base form's menu bar; mnuView owns
+    // their items, the track items among them.
+    QObject* mnuView;
+    QMenu* View1;
+    QMenu* Type1;
+    QAction* Distribution1;
+    QAction* Dependencies1;
+    QMenu* TrackDirection1;
+    QAction* TopDown1;
+    QAction* BottomUp1;
+    QMenu* By1;
+    std::vector<QAction*> ByItems; // System1 .. Data1, by level
+    QAction* Refresh1;
+    QMenu* Filter1;
+    QAction* SetRootItemFilter1;
+    QAction* ClearRootItemFilter1;
+    QMenu* Tracks1;
+    QAction* AutoCompleteTrack1;
+    QAction* AddTrack1;
+    QAction* N7;
+
+    // The tree's popup menu.
+    QMenu* pmnuView;
+    QAction* ExpandAll1;
+    QAction* ExpandAllwithinObject1;
+    QAction* ExpandAllwithinPackage1;
+    QAction* AutoCompleteTrackfromSelection1;
+    QAction* AddTracktoTracks1;
+
+    std::vector<TTrack> TrackList;
+    viewer::ViewHandles Handles; // bound by AssignDBPointers
+    bool ExpandAllActive = false;     // a plain Expand All is running
+    std::int32_t ExpandFileID = 0;    // bounds of Expand All within Object or Package,
+    std::int32_t ExpandPackageID = 0; // 0 while no such command runs
+    std::int32_t ExpandObjectID = 0;
+    std::int32_t ExpandCount = 0; // items expanded by the running Expand All; -1: declined
+    viewer::MouseBookkeeping Mouse; // NodeToggled, ClickSelected, PopupNode
+
+    TQZView(QWidget* Owner, TQZBaseFunctionsInterface* BaseFunctions, const std::string& FileName,
+            const std::string& SourceDBName, const std::string& WindowName);
+    ~TQZView() override;
+
+    void ConnectToDB() override;
+    void RefreshContent(TQZDataAccessInterface* DataAccess, QObject* Sender,
+                        const std::string& Command) override;
+    void SetFont(const std::string& FontName, std::int32_t FontSize) override;
+    void FormActivated(QObject* Sender) override;
+
+    void AssignDBPointers();
+    void RefreshCurrentView();
+    void SyncMenuItems();
+    void SetUserHint();
+    // What the tree is built from: the settings panel as it stands now.
+    viewer::ViewSettings CurrentSettings() const;
+
+    void MenuChoice(QObject* Sender);
+    void ViewTypeChanged(QObject* Sender);
+    void tbLimitChange(QObject* Sender);
+    void cbQueryClick(QObject* Sender);
+    void FormCreate(QObject* Sender);
+    void FormResize(QObject* Sender);
+
+    // The tree's handlers.
+    void NodeExpanded(QObject* Sender, viewer::ViewNode* Node);
+    void tvMainCollapsed(QObject* Sender, viewer::ViewNode* Node);
+    void OnMouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X,
+                     int Y);
+    void OnDbClick(QObject* Sender);
+    void NodeSelected(QObject* Sender, viewer::ViewNode* Node);
+    bool CheckRecursion(viewer::ViewNode* Node);
+    std::int32_t GetCRUDIcon(std::int32_t Current, std::int32_t UseType);
+    void ExpandAll1Click(QObject* Sender);
+
+    // The root items and the two expansions; they add nothing yet.
+    void ShowRootItems(std::int32_t BottomUp, std::int32_t Distribution);
+    void ShowDistribution(viewer::ViewNode* Node, std::int32_t Direction);
+    void ShowDependencies(viewer::ViewNode* Node, std::int32_t Direction);
+
+    // Tracks.
+    bool CheckValidTrackInSelection(bool SkipParentCheck, bool SelectMissingParents);
+    void Tracks1Click(QObject* Sender);
+    void AddTrack1Click(QObject* Sender);
+    void AddTracktoTracks1Click(QObject* Sender);
+    void AutoCompleteTrack1Click(QObject* Sender);
+    void AutoCompleteTrackfromSelection1Click(QObject* Sender);
+    void ShowTrack(QObject* Sender);
+    bool DataItemExistsInTrack(viewer::ViewNode* Node);
+
+    // The tree as the view holds it, and the widget that mirrors it; a change
+    // made to the tree shows once MirrorTree runs.
+    viewer::ViewTree& Tree() { return m_tree; }
+    void MirrorTree();
+    // The node of a widget item of tvMain.
+    viewer::ViewNode* NodeOf(const class QTreeWidgetItem* item) const;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+
+private:
+    void buildSettingsPanel();
+    void buildMenus();
+    void buildPopupMenu();
+    void showMessageTree(const std::string& caption);
+    void removeTracks();
+    void applyOptionBox(const viewer::OptionBox& box);
+    void pullSelection();
+    void expandNode(viewer::ViewNode& node);
+    QAction* viewByItem(viewer::Level level) const;
+
+    viewer::ViewTree m_tree;
+    std::unique_ptr<viewer::TreeMirror> m_mirror;
+};

@@ -1,0 +1,24 @@
+#include "ViewTreeWidget.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+ViewTreeWidget::ViewTreeWidget(QWidget* parent) : QTreeWidget(parent) {}
+
+void ViewTreeWidget::mousePressEvent(QMouseEvent* event) {
+    QTreeWidget::mousePressEvent(event);
+    if (afterPress)
+        afterPress(event);
+}
+
+void ViewTreeWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTreeWidget::mouseDoubleClickEvent(event);
+    if (afterDoubleClick)
+        afterDoubleClick();
+}
+
+void ViewTreeWidget::contextMenuEvent(QContextMenuEvent* event) {
+    if (PopupMenu != nullptr)
+        PopupMenu->popup(event->globalPos());
+}

@@ -966,9 +966,12 @@ bool TQZLanguageDefinitionsInterface::CheckSectionEnd() {
         } else if (top.ScopeName.empty()) {
             CurrentObjectID = Objects.empty() ? 0 : Objects.front().ObjectID;
         } else {
+            // Back in the object it stands in, whose entries and fields go on: the
+            // entry numbers keep counting, so that no two entries of that object
+            // share one, and only the nested object's own variables go.
             CurrentObjectID = below.ObjectID;
-            LastEntryID = 0;
-            Variables.clear();
+            const std::int32_t ended = top.ObjectID;
+            std::erase_if(Variables, [ended](const TVariable& v) { return v.ObjectID == ended; });
         }
         CurrentEntryID = 0;
         KeepObjectOfPreviousWord = true;

@@ -415,7 +415,10 @@ TQZLangDef_Java::TQZLangDef_Java(QObject* Owner, const std::string& ProgramFolde
 
 namespace {
 
-constexpr TWordType kObjectKeyword = 111; // "class"
+constexpr TWordType kObjectKeyword = 111;    // "class"
+constexpr TWordType kInterfaceKeyword = 414; // "interface", "@interface"
+constexpr TWordType kEnumKeyword = 415;      // "enum"
+constexpr TWordType kNestedObjectName = 423;
 using shared::kDeclarationType;
 using shared::kMethodOpen;
 using shared::kNew;
@@ -542,6 +545,7 @@ bool TQZLangDef_Java::GetWordType(const std::string& Word, TWordType& WordType) 
         startFileIfNew();
         const bool stringWord = WordType == wtStringDelimiter;
         std::string joinedArguments;
+        shared::endInheritanceListAtBrace(*this, stringWord);
         const std::string* word = &Word;
         if (Words.size() >= 2) {
             TWordTable& newest = Words.back();
@@ -567,13 +571,27 @@ bool TQZLangDef_Java::GetWordType(const std::string& Word, TWordType& WordType) 
                     Words[Words.size() - 2].WordType = wtVariableDeclaration; // a constant
             }
         }
-        const bool found = TQZLanguageDefinitionsInterface::GetWordType(*word, WordType);
+        bool found = TQZLanguageDefinitionsInterface::GetWordType(*word, WordType);
         if (Words.size() < 3)
             return found;
         const std::size_t n = Words.size() - 1;
         TWordTable& newest = Words[n];
         TWordTable& before = Words[n - 1];
         TWordTable& twoBefore = Words[n - 2];
+
+        // The name of a type declared inside another object is a nested name,
+        // built on the identifier of the object it stands in; the keyword's own
+        // section is the newest.
+        if (!found && !stringWord &&
+            (before.WordType == kObjectKeyword || before.WordType == kInterfaceKeyword ||
+             before.WordType == kEnumKeyword) &&
+            Sections.size() >= 2 && Sections.back().SectionType == stObject &&
+            shared::insideObject(Sections, Sections.size() - 1)) {
+            Sections.back().ScopeName =
+                shared::objectIdentifierOf(*this, Sections[Sections.size() - 2].ObjectID);
+            WordType = kNestedObjectName;
+            found = true;
+        }
         const TWordType newestType = found ? WordType : newest.WordType;
 
         const bool semicolon = !stringWord && newest.Word == ";";

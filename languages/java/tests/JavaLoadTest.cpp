@@ -5,9 +5,16 @@
 
 #include <tests/support/SourceLoad.h>
 
+#include <core/DataSet.h>
+#include <core/TQZDataAccessInterface.h>
+
+#include <platform/StringList.h>
+
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,6 +71,45 @@ TEST(JavaLoadTest, AClassPairWithItsProjectMatchesTheGoldenDump) {
     load.load();
     EXPECT_TRUE(testsupport::matchesGolden(
         load.dump(), std::string(VN_SOURCE_DIR) + "/languages/java/tests/golden/ShopLoad.txt"));
+}
+
+// Each row of the query's result as its columns joined by "|".
+std::vector<std::string> rowsOf(testsupport::SourceLoad& load, const std::string& select) {
+    platform::StringList sql;
+    sql.add(select);
+    std::unique_ptr<core::DataSet> rows = load.db().GetQuery(nullptr, sql, true);
+    std::vector<std::string> result;
+    for (; !rows->eof(); rows->next()) {
+        std::string row;
+        for (std::int32_t i = 0; i < rows->fieldCount(); ++i)
+            row += (i ? "|" : "") + rows->value(i).toString();
+        result.push_back(row);
+    }
+    return result;
+}
+
+TEST(JavaLoadTest, ANestedClassIsATargetOnlyInsideItsOwnFile) {
+    testsupport::SourceLoad load({"QZLIB0370.so"}, {"LangDef_Java"});
+    load.write("q/ListQueue.java", "package q;\npublic class ListQueue {\n"
+                                   "    static class Node {\n    }\n"
+                                   "    void add() {\n        Node n = new Node();\n    }\n}\n");
+    load.write("q/TreeQueue.java", "package q;\npublic class TreeQueue {\n"
+                                   "    static final class Node {\n    }\n"
+                                   "    void add() {\n        Node n = new Node();\n    }\n}\n");
+    load.write("q/Plain.java", "package q;\npublic class Plain {\n"
+                               "    void add() {\n        Node n = null;\n    }\n}\n");
+    load.load();
+    const std::vector<std::string> nested = {"LISTQUEUE.NODE|NODE|LISTQUEUE|50",
+                                             "TREEQUEUE.NODE|NODE|TREEQUEUE|50"};
+    EXPECT_EQ(rowsOf(load, "SELECT QZObjectName, QZObjectIdentifier, QZSubObjectParentName, "
+                           "QZIcon FROM QZOBJECT WHERE QZIcon = 50 ORDER BY QZObjectName"),
+              nested);
+    // Every row that points at a nested class comes from the class's own file.
+    const std::string toNested = "SELECT d.QZFromFileID, d.QZFileID FROM QZDEPENDENCIES d "
+                                 "JOIN QZOBJECT o ON o.QZFileID = d.QZFileID AND "
+                                 "o.QZObjectID = d.QZObjectID WHERE o.QZIcon = 50";
+    EXPECT_TRUE(rowsOf(load, toNested + " AND d.QZFromFileID <> d.QZFileID").empty());
+    EXPECT_EQ(rowsOf(load, toNested + " ORDER BY d.QZFileID").size(), 2u);
 }
 
 } // namespace

@@ -346,6 +346,9 @@ private:
     // CheckIdentifier, whose failures are swallowed, and CheckDataFlow on the
     // words from first up to end (exclusive).
     void runDelayedChecks(std::size_t first, std::size_t end);
+    // True when the newest word, digits, stands right after a lone number
+    // separator at which a value may start, so that both are one number.
+    bool separatorBeginsNumber() const;
     // GetWordTypeByContext on indexes known to exist.
     TWordType contextType(std::int32_t offset, std::size_t target, std::size_t neighbour,
                           bool inString);

@@ -217,6 +217,35 @@ TEST_F(JavaScanTest, ABodyOnTheRowOfItsHeaderEndsItsObject) {
     EXPECT_EQ(count->WordType, wtVariableUse) << dump();
 }
 
+TEST_F(JavaScanTest, AClassOnTheRowOfItsPackageStatementIsFound) {
+    struct Case {
+        const char* name;
+        const char* source;
+    };
+    const Case cases[] = {
+        {"a class after the package statement", "package p; public class Good { int f() {\n}\n}"},
+        {"an import between them",
+         "package p.q; import java.util.List; class Good {\nint f() {\n}\n}"},
+        {"without blanks", "package p;class Good{int f(){\n}\n}"},
+        {"the package statement on a row of its own", "package p;\nclass Good {\nint f() {\n}\n}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scan(c.source);
+        const std::vector<std::string> objects = {"Good|Good| |18"};
+        EXPECT_EQ(objectRows(), objects) << dump();
+        const std::vector<std::string> entries = {"Good.f 1000:1000"};
+        EXPECT_EQ(entryRows(), entries) << dump();
+        // The package statement stays outside the class, in a statement of its own.
+        const TWordTable* package = word("package", 0);
+        const TWordTable* good = word("Good", 0);
+        ASSERT_TRUE(package && good) << dump();
+        EXPECT_EQ(package->ObjectID, 0) << dump();
+        EXPECT_EQ(package->WordType, 99022) << dump();
+        EXPECT_GT(good->StatementID, package->StatementID) << dump();
+    }
+}
+
 TEST_F(JavaScanTest, AnObjectWithoutTypeIsAClass) {
     scan("class Plain {\n}");
     ASSERT_EQ(lang->Objects.size(), 1u) << dump();

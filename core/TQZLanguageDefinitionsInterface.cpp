@@ -776,14 +776,20 @@ bool TQZLanguageDefinitionsInterface::appendWord(std::int32_t Row, std::int32_t 
     return objectEnded;
 }
 
-void TQZLanguageDefinitionsInterface::runDelayedChecks(std::size_t first, std::size_t end) {
+void TQZLanguageDefinitionsInterface::runDelayedChecks(std::size_t first, std::size_t end,
+                                                       bool atFileEnd) {
     for (std::size_t i = first; i < end && i < Words.size(); ++i) {
         try {
             CheckIdentifier(static_cast<std::int32_t>(i));
         } catch (...) {
             // An identifier that cannot be bound stays as it is; the scan goes on.
         }
-        CheckDataFlow(static_cast<std::int32_t>(i));
+        // The words after an object or entry end are checked again for their
+        // identifiers; a link is made once, when the word's type is settled.
+        if (i < Words.size() && !Words[i].DataFlowChecked && (atFileEnd || i + 4 <= Words.size())) {
+            Words[i].DataFlowChecked = true;
+            CheckDataFlow(static_cast<std::int32_t>(i));
+        }
     }
 }
 
@@ -1945,7 +1951,7 @@ void TQZLanguageDefinitionsInterface::SaveToDB(bool FileComplete, bool ObjectsCo
         TQZDataAccessInterface& db = *DataAccess;
         if (FileComplete) {
             const std::size_t count = Words.size();
-            runDelayedChecks(count >= 4 ? count - 4 : 0, count);
+            runDelayedChecks(count >= 4 ? count - 4 : 0, count, true);
         }
         OnBeforeSaveToDB(FileComplete, ObjectsComplete);
         if (FileComplete) {

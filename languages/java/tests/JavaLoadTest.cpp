@@ -3,6 +3,7 @@
 // a call from one class into the other, inheritance, an overload, a field and
 // the project's members.
 
+#include <tests/support/LanguageLoad.h>
 #include <tests/support/SourceLoad.h>
 
 #include <core/DataSet.h>
@@ -110,6 +111,13 @@ TEST(JavaLoadTest, ANestedClassIsATargetOnlyInsideItsOwnFile) {
                                  "o.QZObjectID = d.QZObjectID WHERE o.QZIcon = 50";
     EXPECT_TRUE(rowsOf(load, toNested + " AND d.QZFromFileID <> d.QZFileID").empty());
     EXPECT_EQ(rowsOf(load, toNested + " ORDER BY d.QZFileID").size(), 2u);
+}
+
+TEST(JavaLoadTest, AnAssignmentOnTheRowOfAnEntryEndGivesOneLink) {
+    testsupport::expectDataFlowLinks("QZLIB0370.so", "LangDef_Java", "A.java",
+                                     "class A {\n    public void run() { } int count = 1;\n"
+                                     "    int f() {\n        return count;\n    }\n}\n",
+                                     "2000/9000<-2000/11000\n");
 }
 
 } // namespace

@@ -104,4 +104,12 @@ TEST(NaturalLoadTest, GoldenCases) {
         });
 }
 
+TEST(NaturalLoadTest, AnAssignmentBeforeTheEndOfASubroutineGivesOneLink) {
+    testsupport::expectDataFlowLinks(
+        "QZLIB0550.so", "LangDef_Natural", "PROG.nat",
+        source({"DEFINE DATA LOCAL", "1 #A (N5)", "1 #B (N5)", "END-DEFINE", "PERFORM SUB",
+                "DEFINE SUBROUTINE SUB", "MOVE #B TO #A", "END-SUBROUTINE", "END"}),
+        "6000/4000<-6000/2000\n");
+}
+
 } // namespace

@@ -1,21 +1,14 @@
-// A small Java class pair with its project description loaded through the
-// engine into a real source database, compared with the checked-in golden dump:
-// a call from one class into the other, inheritance, an overload, a field and
-// the project's members.
+// Java sources loaded through the engine into a real source database: a small
+// class pair with its project description compared with the checked-in golden
+// dump (a call from one class into the other, inheritance, an overload, a field
+// and the project's members), nested classes as call targets, and data flow.
 
 #include <tests/support/LanguageLoad.h>
 #include <tests/support/SourceLoad.h>
 
-#include <core/DataSet.h>
-#include <core/TQZDataAccessInterface.h>
-
-#include <platform/StringList.h>
-
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -74,21 +67,6 @@ TEST(JavaLoadTest, AClassPairWithItsProjectMatchesTheGoldenDump) {
         load.dump(), std::string(VN_SOURCE_DIR) + "/languages/java/tests/golden/ShopLoad.txt"));
 }
 
-// Each row of the query's result as its columns joined by "|".
-std::vector<std::string> rowsOf(testsupport::SourceLoad& load, const std::string& select) {
-    platform::StringList sql;
-    sql.add(select);
-    std::unique_ptr<core::DataSet> rows = load.db().GetQuery(nullptr, sql, true);
-    std::vector<std::string> result;
-    for (; !rows->eof(); rows->next()) {
-        std::string row;
-        for (std::int32_t i = 0; i < rows->fieldCount(); ++i)
-            row += (i ? "|" : "") + rows->value(i).toString();
-        result.push_back(row);
-    }
-    return result;
-}
-
 TEST(JavaLoadTest, ANestedClassIsATargetOnlyInsideItsOwnFile) {
     testsupport::SourceLoad load({"QZLIB0370.so"}, {"LangDef_Java"});
     load.write("q/ListQueue.java", "package q;\npublic class ListQueue {\n"
@@ -100,17 +78,16 @@ TEST(JavaLoadTest, ANestedClassIsATargetOnlyInsideItsOwnFile) {
     load.write("q/Plain.java", "package q;\npublic class Plain {\n"
                                "    void add() {\n        Node n = null;\n    }\n}\n");
     load.load();
-    const std::vector<std::string> nested = {"LISTQUEUE.NODE|NODE|LISTQUEUE|50",
-                                             "TREEQUEUE.NODE|NODE|TREEQUEUE|50"};
-    EXPECT_EQ(rowsOf(load, "SELECT QZObjectName, QZObjectIdentifier, QZSubObjectParentName, "
-                           "QZIcon FROM QZOBJECT WHERE QZIcon = 50 ORDER BY QZObjectName"),
-              nested);
+    using testsupport::query;
+    EXPECT_EQ(query(load.db(), "SELECT QZObjectName, QZObjectIdentifier, QZSubObjectParentName, "
+                               "QZIcon FROM QZOBJECT WHERE QZIcon = 50 ORDER BY QZObjectName"),
+              "LISTQUEUE.NODE\tNODE\tLISTQUEUE\t50\nTREEQUEUE.NODE\tNODE\tTREEQUEUE\t50\n");
     // Every row that points at a nested class comes from the class's own file.
     const std::string toNested = "SELECT d.QZFromFileID, d.QZFileID FROM QZDEPENDENCIES d "
                                  "JOIN QZOBJECT o ON o.QZFileID = d.QZFileID AND "
                                  "o.QZObjectID = d.QZObjectID WHERE o.QZIcon = 50";
-    EXPECT_TRUE(rowsOf(load, toNested + " AND d.QZFromFileID <> d.QZFileID").empty());
-    EXPECT_EQ(rowsOf(load, toNested + " ORDER BY d.QZFileID").size(), 2u);
+    EXPECT_EQ(query(load.db(), toNested + " AND d.QZFromFileID <> d.QZFileID"), "");
+    EXPECT_EQ(query(load.db(), toNested + " ORDER BY d.QZFileID"), "1\t1\n3\t3\n");
 }
 
 TEST(JavaLoadTest, AnAssignmentOnTheRowOfAnEntryEndGivesOneLink) {

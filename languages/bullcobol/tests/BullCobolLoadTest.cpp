@@ -1,6 +1,7 @@
 // Bull COBOL sources loaded through the engine into a real SQLite source
 // database: the object each kind of file becomes, the ENTRY names that others
-// may call, and the golden outputs of the case folders in golden/.
+// may call, the data flow of paragraphs, and the golden outputs of the case
+// folders in golden/.
 
 #include <tests/support/LanguageLoad.h>
 #include <tests/support/SourceLoad.h>

@@ -1,7 +1,7 @@
-// A small C# class pair with its project file loaded through the engine into a
-// real source database, compared with the checked-in golden dump: a call from
-// one class into the other, inheritance, an overload, a field and the project's
-// members.
+// C# sources loaded through the engine into a real source database: a small
+// class pair with its project file compared with the checked-in golden dump (a
+// call from one class into the other, inheritance, an overload, a field and the
+// project's members), and the data flow of a property initializer.
 
 #include <tests/support/LanguageLoad.h>
 #include <tests/support/SourceLoad.h>

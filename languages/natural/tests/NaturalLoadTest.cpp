@@ -1,6 +1,7 @@
 // NATURAL sources loaded through the engine into a real SQLite source database:
-// the language row the engine seeds, the object each kind of file becomes, and
-// the golden outputs of the case folders in golden/.
+// the language row the engine seeds, the object each kind of file becomes, the
+// data flow at the end of a subroutine, and the golden outputs of the case
+// folders in golden/.
 
 #include <core/TQZDataAccessInterface.h>
 #include <engine/TQZBaseFunctions.h>

@@ -1,6 +1,7 @@
 // Web pages loaded through the engine into a real SQLite source database: the
 // blocks of a JSP page scanned by the Java definition and back, pages that need
-// a language the system lacks, and the golden output of a small page.
+// a language the system lacks, the data flow of a script, and the golden
+// output of a small page.
 
 #include <core/DataSet.h>
 #include <core/TQZDataAccessInterface.h>

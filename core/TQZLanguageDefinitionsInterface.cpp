@@ -406,6 +406,17 @@ bool TQZLanguageDefinitionsInterface::GetWordType(const std::string& Word, TWord
                 Variables.back().Type.clear();
                 UpdateLatestVariableDefinition(static_cast<std::int32_t>(Words.size() - 1), true);
             }
+        } else if (!inString && separatorBeginsNumber()) {
+            // The digits join the separator now, as those after "12." join it:
+            // ".5" is one word, and the word after it stays its own. CheckValue
+            // types the number.
+            ownText = Word;
+            word = ownText;
+            TWordTable& separator = Words[Words.size() - 2];
+            separator.Word += Words.back().Word;
+            separator.WordType = kNotTyped;
+            Words.pop_back();
+            NextWordID -= kIdentifierStep;
         }
         const std::int32_t context = Sections.empty() ? 0 : Sections.back().Context;
         for (std::uint32_t row : m_index.keywordRows(FWords, CaseSensitive, word)) {
@@ -420,6 +431,34 @@ bool TQZLanguageDefinitionsInterface::GetWordType(const std::string& Word, TWord
     } catch (...) {
         platform::reraise("TQZLanguageDefinitionsInterface.GetWordType");
     }
+}
+
+bool TQZLanguageDefinitionsInterface::separatorBeginsNumber() const {
+    if (Words.size() < 2 || NumberSeparators.empty())
+        return false;
+    const TWordTable& digits = Words.back();
+    const TWordTable& separator = Words[Words.size() - 2];
+    if (digits.Word.empty() ||
+        !std::all_of(digits.Word.begin(), digits.Word.end(),
+                     [](char c) { return c >= '0' && c <= '9'; }) ||
+        separator.Word.size() != 1 || NumberSeparators.find(separator.Word[0]) == std::string::npos)
+        return false;
+    auto adjacent = [](const TWordTable& a, const TWordTable& b) {
+        return a.SequentialRowID == b.SequentialRowID &&
+               a.SequentialPosID + static_cast<std::int32_t>(a.Word.size()) == b.SequentialPosID;
+    };
+    if (!adjacent(separator, digits))
+        return false;
+    if (Words.size() < 3)
+        return true;
+    // Right after a name, a number, a closing bracket or a string the separator
+    // is a qualifier; anywhere else a value may start at it.
+    const TWordTable& before = Words[Words.size() - 3];
+    if (before.Word.empty() || !adjacent(before, separator))
+        return true;
+    const unsigned char last = static_cast<unsigned char>(before.Word.back());
+    return !(std::isalnum(last) || last == '_' || last == '$' || last == ')' || last == ']' ||
+             last == '"' || last == '\'' || last >= 0x80);
 }
 
 TWordType TQZLanguageDefinitionsInterface::contextType(std::int32_t offset, std::size_t target,
@@ -540,15 +579,12 @@ void TQZLanguageDefinitionsInterface::CheckValue(std::int32_t WordIndex) {
         w.WordType = wtHardcodedValue;
         if (separatorCount > 0 || i == 0)
             return;
+        // Digits after a separator that begins a number were joined to it by
+        // GetWordType; after any other lone separator they are a number of their own.
         TWordTable& previous = Words[i - 1];
-        if (previous.WordType == wtHardcodedValue) {
-            if (previous.Word.find_first_of(separators) != std::string::npos)
-                w.WordType = kJoiner;
-        } else if (previous.Word.size() == 1 &&
-                   separators.find(previous.Word[0]) != std::string::npos) {
-            previous.WordType = wtHardcodedValue;
+        if (previous.WordType == wtHardcodedValue &&
+            previous.Word.find_first_of(separators) != std::string::npos)
             w.WordType = kJoiner;
-        }
     } catch (...) {
         platform::reraise("TQZLanguageDefinitionsInterface.CheckValue");
     }
@@ -585,6 +621,7 @@ bool TQZLanguageDefinitionsInterface::appendWord(std::int32_t Row, std::int32_t 
     assert(!Sections.empty() && "InitializeForNewFile comes first");
     if (LoadIncludedFiles)
         IncludeFound.clear();
+    const std::size_t wordsBefore = Words.size();
 
     // A new statement ends a section that lasts one statement.
     if (Sections.back().StartStatementID < CurrentStatementID) {
@@ -717,10 +754,12 @@ bool TQZLanguageDefinitionsInterface::appendWord(std::int32_t Row, std::int32_t 
 
     // A word is identified three words after it was appended, when the words that
     // follow it are known; right after an object or entry end the last four again.
+    // A word joined to the one before it adds none, and the word three before
+    // the newest was checked already.
     const std::size_t count = Words.size();
     if (KeepObjectOfPreviousWord || KeepEntryOfPreviousWord)
         runDelayedChecks(count >= 4 ? count - 4 : 0, count);
-    else if (count >= 4)
+    else if (count >= 4 && count > wordsBefore)
         runDelayedChecks(count - 4, count - 3);
     // Only now, after those checks have seen them, the ended entries' variables go.
     for (std::int32_t entry : m_endedEntries) {
@@ -737,14 +776,20 @@ bool TQZLanguageDefinitionsInterface::appendWord(std::int32_t Row, std::int32_t 
     return objectEnded;
 }
 
-void TQZLanguageDefinitionsInterface::runDelayedChecks(std::size_t first, std::size_t end) {
+void TQZLanguageDefinitionsInterface::runDelayedChecks(std::size_t first, std::size_t end,
+                                                       bool atFileEnd) {
     for (std::size_t i = first; i < end && i < Words.size(); ++i) {
         try {
             CheckIdentifier(static_cast<std::int32_t>(i));
         } catch (...) {
             // An identifier that cannot be bound stays as it is; the scan goes on.
         }
-        CheckDataFlow(static_cast<std::int32_t>(i));
+        // The words after an object or entry end are checked again for their
+        // identifiers; a link is made once, when the word's type is settled.
+        if (i < Words.size() && !Words[i].DataFlowChecked && (atFileEnd || i + 4 <= Words.size())) {
+            Words[i].DataFlowChecked = true;
+            CheckDataFlow(static_cast<std::int32_t>(i));
+        }
     }
 }
 
@@ -966,9 +1011,12 @@ bool TQZLanguageDefinitionsInterface::CheckSectionEnd() {
         } else if (top.ScopeName.empty()) {
             CurrentObjectID = Objects.empty() ? 0 : Objects.front().ObjectID;
         } else {
+            // Back in the object it stands in, whose entries and fields go on: the
+            // entry numbers keep counting, so that no two entries of that object
+            // share one, and only the nested object's own variables go.
             CurrentObjectID = below.ObjectID;
-            LastEntryID = 0;
-            Variables.clear();
+            const std::int32_t ended = top.ObjectID;
+            std::erase_if(Variables, [ended](const TVariable& v) { return v.ObjectID == ended; });
         }
         CurrentEntryID = 0;
         KeepObjectOfPreviousWord = true;
@@ -1903,7 +1951,7 @@ void TQZLanguageDefinitionsInterface::SaveToDB(bool FileComplete, bool ObjectsCo
         TQZDataAccessInterface& db = *DataAccess;
         if (FileComplete) {
             const std::size_t count = Words.size();
-            runDelayedChecks(count >= 4 ? count - 4 : 0, count);
+            runDelayedChecks(count >= 4 ? count - 4 : 0, count, true);
         }
         OnBeforeSaveToDB(FileComplete, ObjectsComplete);
         if (FileComplete) {

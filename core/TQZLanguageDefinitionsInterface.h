@@ -94,6 +94,7 @@ struct TWordTable {
     std::string ObjectIdentifier;     // the referenced identifier
     std::int32_t SequentialRowID = 0; // line number
     std::int32_t SequentialPosID = 0; // byte position of the first character, from 1
+    bool DataFlowChecked = false;     // CheckDataFlow has seen it; not saved
 };
 
 // One open section.
@@ -343,9 +344,13 @@ private:
     void popSection();
     // The level below the top; with the file level alone it stands for itself.
     TSectionLevel& levelBelow();
-    // CheckIdentifier, whose failures are swallowed, and CheckDataFlow on the
-    // words from first up to end (exclusive).
-    void runDelayedChecks(std::size_t first, std::size_t end);
+    // CheckIdentifier, whose failures are swallowed, on the words from first up
+    // to end (exclusive), and CheckDataFlow once per word: on a word three before
+    // the newest, or at the end of the file on every word still unchecked.
+    void runDelayedChecks(std::size_t first, std::size_t end, bool atFileEnd = false);
+    // True when the newest word, digits, stands right after a lone number
+    // separator at which a value may start, so that both are one number.
+    bool separatorBeginsNumber() const;
     // GetWordTypeByContext on indexes known to exist.
     TWordType contextType(std::int32_t offset, std::size_t target, std::size_t neighbour,
                           bool inString);

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -308,6 +309,53 @@ TEST_F(SaveTest, AnObjectOfAFileThatIncludesThisOneIsFound) {
     EXPECT_FALSE(lang.CheckObjectDeclarationInOtherFile("Nothing", 0, index));
     EXPECT_TRUE(lang.CheckObjectDeclarationInOtherFile("Util", 0, index));
     EXPECT_EQ(index, 0);
+}
+
+TEST_F(SaveTest, EachDataFlowLinkIsWrittenOnce) {
+    // The row that ends an entry or object checks its last words again; an
+    // assignment among them must not give its link twice.
+    struct Case {
+        const char* name;
+        const char* source;
+        std::vector<std::string> links; // "statement/word<-statement/word"
+    };
+    const Case cases[] = {
+        {"words after the entry end on its row",
+         "class A\nfunction f\nx = 5 endfunction y z\n"
+         "endclass",
+         {"3000/1000<-3000/3000"}},
+        {"a row after the entry end",
+         "class A\nfunction f\nx = 5 endfunction\ny\nendclass",
+         {"3000/1000<-3000/3000"}},
+        {"a row after the object end", "class A\nx = 5 endclass\nz", {"2000/1000<-2000/3000"}},
+        {"two assignments before the end",
+         "class A\nfunction f\nx = 5\ny = 6 endfunction z\nendclass",
+         {"3000/1000<-3000/3000", "4000/1000<-4000/3000"}},
+        {"an assignment at the end of the file",
+         "class A\nfunction f\nx = 5",
+         {"3000/1000<-3000/3000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A file of its own for each case, scanned and saved as the loader does.
+        db->QZFILE_Append(lang.LanguageID, 1, 2, 3, "/src/app", std::string(c.name) + ".tst", 1, 2);
+        db->Commit(true, false);
+        const std::int32_t file = db->LastFileID;
+        SavingLanguage language;
+        ScanDriver driver(language);
+        driver.onSave = [&language](bool objectEnded) { language.SaveToDB(false, objectEnded); };
+        driver.start("/src/app/case.tst", db.get(), file);
+        driver.rows(c.source);
+        language.SaveToDB(true, true);
+        std::vector<std::string> links;
+        for (const Row& r : select(
+                 "QZDATAFLOW", {"QZStatementID", "QZWordID", "QZFromStatementID", "QZFromWordID"},
+                 "QZFileID = " + std::to_string(file)))
+            links.push_back(r.at("QZStatementID") + "/" + r.at("QZWordID") + "<-" +
+                            r.at("QZFromStatementID") + "/" + r.at("QZFromWordID"));
+        std::sort(links.begin(), links.end());
+        EXPECT_EQ(links, c.links);
+    }
 }
 
 TEST_F(SaveTest, AHalfLinkWaitsForItsOtherWordAndIsDroppedAtTheEnd) {

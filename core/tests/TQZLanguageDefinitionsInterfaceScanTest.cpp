@@ -223,16 +223,19 @@ TEST(ScannerStrings, TranslationAppliesOnlyInsideStringsAndComments) {
 TEST(ScannerWords, WordRecordsAndNumbers) {
     const ScanCase cases[] = {
         {"one-statement-per-row", "a b\nc", "a:0/0/1000/1000 b:0/0/1000/2000 c:0/0/2000/1000"},
-        {"statement-end-adds-ten", "a; b",
-         "a:0/0/1000/1000 ;:0/0/1000/2000 b:0/0/1000/3010"},
+        {"statement-end-adds-ten", "a; b", "a:0/0/1000/1000 ;:0/0/1000/2000 b:0/0/1000/3010"},
         {"statement-end-starts-the-next-row", "a;\nb",
          "a:0/0/1000/1000 ;:0/0/1000/2000 b:0/0/2000/1000"},
         {"three-row-statement", "begin a\nb\nc;\nd",
          "begin:0/0/1000/1000 a:0/0/1000/2000 b:0/0/1001/1000 c:0/0/1002/1000 "
          ";:0/0/1002/2000 d:0/0/2000/1000"},
         {"continuation-mark", "a &\nb\nc", "a:0/0/1000/1000 b:0/0/1001/1000 c:0/0/2000/1000"},
-        {"decimal-number", "x = 12.5;", "x:0/0/1000/1000 =:0/0/1000/2000 12.5:0/0/1000/3000 "
-                                        ";:0/0/1000/4000"},
+        {"decimal-number", "x = 12.5;",
+         "x:0/0/1000/1000 =:0/0/1000/2000 12.5:0/0/1000/3000 "
+         ";:0/0/1000/4000"},
+        {"number-beginning-with-a-separator", "x = .5; y = 1;",
+         "x:0/0/1000/1000 =:0/0/1000/2000 .5:0/0/1000/3000 ;:0/0/1000/4000 y:0/0/1000/5010 "
+         "=:0/0/1000/6010 1:0/0/1000/7010 ;:0/0/1000/8010"},
     };
     for (const ScanCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -444,7 +447,16 @@ TEST(ScannerTyping, Values) {
     const Case cases[] = {
         {"decimal-joined", ".", true, "x = 12.5", "x:0 =:157 12.5:448"},
         {"qualifier-after-a-name", ".", true, "a.b", "a:0 .:10 b:0"},
-        {"lone-separator-before-digits", ".", true, "1;\n.5", "1:448 ;:2 .:448 5:99201"},
+        {"a-separator-where-a-value-starts-begins-a-number", ".", true, "x = .5; y = 1;",
+         "x:0 =:157 .5:448 ;:2 y:0 =:157 1:448 ;:2"},
+        {"a-separator-first-in-its-row", ".", true, "1;\n.5", "1:448 ;:2 .5:448"},
+        {"a-separator-after-a-parenthesis", ".", true, "f(.5, .25)",
+         "f:100002 (:6 .5:448 ,:3 .25:448 ):7"},
+        {"a-separator-after-a-blank", ".", true, "return .5;", "return:0 .5:448 ;:2"},
+        {"a-separator-after-a-name-is-a-qualifier", ".", true, "a.5;", "a:0 .:10 5:448 ;:2"},
+        {"a-separator-after-a-closing-parenthesis", ".", true, "f().5",
+         "f:100002 (:6 ):7 .:10 5:448"},
+        {"a-separator-apart-from-its-digits", ".", true, "x = . 5;", "x:0 =:157 .:10 5:448 ;:2"},
         {"digits", ".", true, "42 4x", "42:448 4x:0"},
         {"one-separator-in-a-word", ".", false, "1.5", "1.5:448"},
         {"two-separators", ".", false, "1.2.3", "1.2.3:0"},

@@ -511,6 +511,7 @@ bool TQZLangDef_CSharpDotNet::GetWordType(const std::string& Word, TWordType& Wo
     try {
         startFileIfNew();
         const bool stringWord = WordType == wtStringDelimiter;
+        shared::endInheritanceListAtBrace(*this, stringWord);
         if (Words.size() >= 2) {
             const TWordTable& newest = Words.back();
             const TWordTable& before = Words[Words.size() - 2];
@@ -535,16 +536,12 @@ bool TQZLangDef_CSharpDotNet::GetWordType(const std::string& Word, TWordType& Wo
             newest.WordType = type;
         };
 
-        if (found && WordType == kObjectKeyword) {
-            const bool inObject =
-                std::any_of(Sections.begin(), Sections.end(), [](const TSectionLevel& level) {
-                    return level.SectionType == stObject;
-                });
-            if (inObject) {
-                WordType = kNestedObject;
-                if (!Objects.empty())
-                    Sections.back().ScopeName = Objects.back().ObjectIdentifier;
-            }
+        if (found && WordType == kObjectKeyword &&
+            shared::insideObject(Sections, Sections.size())) {
+            WordType = kNestedObject;
+            // The nested name is built on the object the declaration stands in,
+            // which a sibling declared before it is not.
+            Sections.back().ScopeName = shared::objectIdentifierOf(*this, CurrentObjectID);
         }
 
         // The delegate creation below looks at the flag as it stood before this

@@ -415,7 +415,11 @@ TQZLangDef_Java::TQZLangDef_Java(QObject* Owner, const std::string& ProgramFolde
 
 namespace {
 
-constexpr TWordType kObjectKeyword = 111; // "class"
+constexpr TWordType kObjectKeyword = 111;    // "class"
+constexpr TWordType kInterfaceKeyword = 414; // "interface", "@interface"
+constexpr TWordType kEnumKeyword = 415;      // "enum"
+constexpr TWordType kNestedObjectName = 423;
+constexpr TWordType kPassedOverLine = 99022; // "package", "#" and "@" lines
 using shared::kDeclarationType;
 using shared::kMethodOpen;
 using shared::kNew;
@@ -498,6 +502,8 @@ void TQZLangDef_Java::startFileIfNew() {
     InTypeArguments = false;
     TypeArgumentsClosed = false;
     m_checked.clear();
+    m_inPackageStatement = false;
+    m_endedPackageStatement = 0;
 }
 
 bool TQZLangDef_Java::IsWordBreak(const std::string& Line, std::int32_t Pos,
@@ -537,11 +543,38 @@ bool TQZLangDef_Java::IsWordBreak(const std::string& Line, std::int32_t Pos,
                                                         ReplaceChar);
 }
 
+void TQZLangDef_Java::endPackageStatement(bool stringWord) {
+    if (Words.empty() || stringWord)
+        return;
+    TWordTable& newest = Words.back();
+    if (m_endedPackageStatement != 0) {
+        // Words after the ";" on its row begin a statement of their own, which a
+        // class declared there opens.
+        if (newest.StatementID == m_endedPackageStatement) {
+            CurrentStatementID =
+                CurrentStatementID / kIdentifierStep * kIdentifierStep + kIdentifierStep;
+            newest.StatementID = CurrentStatementID;
+            newest.WordID = kIdentifierStep;
+            NextWordID = 2 * kIdentifierStep;
+        }
+        m_endedPackageStatement = 0;
+    }
+    if (m_inPackageStatement && newest.Word == ";" && Sections.size() > 1 &&
+        Sections.back().Context == shared::kDirectiveLineContext) {
+        // The package statement ends at its ";", not with its row.
+        Sections.pop_back();
+        m_inPackageStatement = false;
+        m_endedPackageStatement = newest.StatementID;
+    }
+}
+
 bool TQZLangDef_Java::GetWordType(const std::string& Word, TWordType& WordType) {
     try {
         startFileIfNew();
         const bool stringWord = WordType == wtStringDelimiter;
         std::string joinedArguments;
+        shared::endInheritanceListAtBrace(*this, stringWord);
+        endPackageStatement(stringWord);
         const std::string* word = &Word;
         if (Words.size() >= 2) {
             TWordTable& newest = Words.back();
@@ -567,13 +600,29 @@ bool TQZLangDef_Java::GetWordType(const std::string& Word, TWordType& WordType) 
                     Words[Words.size() - 2].WordType = wtVariableDeclaration; // a constant
             }
         }
-        const bool found = TQZLanguageDefinitionsInterface::GetWordType(*word, WordType);
+        bool found = TQZLanguageDefinitionsInterface::GetWordType(*word, WordType);
+        if (found && WordType == kPassedOverLine && !stringWord && *word == "package")
+            m_inPackageStatement = true;
         if (Words.size() < 3)
             return found;
         const std::size_t n = Words.size() - 1;
         TWordTable& newest = Words[n];
         TWordTable& before = Words[n - 1];
         TWordTable& twoBefore = Words[n - 2];
+
+        // The name of a type declared inside another object is a nested name,
+        // built on the identifier of the object it stands in; the keyword's own
+        // section is the newest.
+        if (!found && !stringWord &&
+            (before.WordType == kObjectKeyword || before.WordType == kInterfaceKeyword ||
+             before.WordType == kEnumKeyword) &&
+            Sections.size() >= 2 && Sections.back().SectionType == stObject &&
+            shared::insideObject(Sections, Sections.size() - 1)) {
+            Sections.back().ScopeName =
+                shared::objectIdentifierOf(*this, Sections[Sections.size() - 2].ObjectID);
+            WordType = kNestedObjectName;
+            found = true;
+        }
         const TWordType newestType = found ? WordType : newest.WordType;
 
         const bool semicolon = !stringWord && newest.Word == ";";
@@ -689,6 +738,8 @@ void TQZLangDef_Java::OnBeforeSaveToDB(bool FileComplete, bool) {
         AfterNew = false;
         InTypeArguments = false;
         TypeArgumentsClosed = false;
+        m_inPackageStatement = false;
+        m_endedPackageStatement = 0;
     } catch (...) {
         platform::reraise("TQZLangDef_Java.OnBeforeSaveToDB");
     }

@@ -50,7 +50,15 @@ public:
 private:
     // Clears the fields above when a new file began since they were last used.
     void startFileIfNew();
+    // In GetWordType, before the look-up: the ";" of a package statement ends its
+    // passed-over line, and the word after it on the row begins a new statement.
+    void endPackageStatement(bool stringWord);
 
     std::uint64_t m_fileNumber = 0; // FileNumber of the file the fields belong to
     shared::CheckedWords m_checked; // the words CheckIdentifier has seen in this file
+    // The package statement's passed-over line is open; its ";" ends it.
+    bool m_inPackageStatement = false;
+    // The statement that a package statement's ";" ended, 0 when none: a word that
+    // follows on its row begins the next statement.
+    std::int32_t m_endedPackageStatement = 0;
 };

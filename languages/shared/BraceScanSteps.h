@@ -29,6 +29,7 @@ constexpr TSectionType kInheritanceSection = 3;
 constexpr std::int32_t kTypeArgumentsContext = 99999; // inside "<" ... ">"
 constexpr std::int32_t kDirectiveLineContext = 999;   // a line of "#" (or "@" in Java)
 constexpr std::int32_t kClassContext = 10;
+constexpr std::int32_t kInheritanceContext = 11; // a base-type list to the end of its row
 
 inline bool isBodyContext(std::int32_t context) {
     return context == 31 || context == 311;
@@ -266,12 +267,48 @@ inline void joinRepeatedQualifier(TQZLanguageDefinitionsInterface& lang, std::si
     }
 }
 
-// At the end of a file: an object of no other type is a class, with its icon.
+// In GetWordType, before the look-up: a "{" ends the inheritance list, which
+// would otherwise last to the end of the row and hide the body of a header
+// such as "class A extends B { }", so that its "}" never closed the object.
+inline void endInheritanceListAtBrace(TQZLanguageDefinitionsInterface& lang, bool stringWord) {
+    TSectionList& sections = lang.Sections;
+    if (stringWord || lang.Words.empty() || lang.Words.back().Word != "{" || sections.size() < 2 ||
+        sections.back().SectionType != kInheritanceSection ||
+        sections.back().Context != kInheritanceContext)
+        return;
+    sections.pop_back();
+    TWordTable& brace = lang.Words.back();
+    brace.SectionType = sections.back().SectionType;
+    brace.Context = sections.back().Context;
+    brace.SectionLevel = static_cast<std::int32_t>(sections.size()) - 1;
+}
+
+// True when one of the first `levels` sections is an object: a type declared
+// there is nested in it.
+inline bool insideObject(const TSectionList& sections, std::size_t levels) {
+    const auto end =
+        sections.begin() + static_cast<std::ptrdiff_t>(std::min(levels, sections.size()));
+    return std::any_of(sections.begin(), end,
+                       [](const TSectionLevel& level) { return level.SectionType == stObject; });
+}
+
+// The identifier of the object numbered objectID; empty when there is none.
+inline std::string objectIdentifierOf(const TQZLanguageDefinitionsInterface& lang,
+                                      std::int32_t objectID) {
+    const auto found =
+        std::find_if(lang.Objects.rbegin(), lang.Objects.rend(),
+                     [objectID](const TObjectTable& o) { return o.ObjectID == objectID; });
+    return found == lang.Objects.rend() ? std::string() : found->ObjectIdentifier;
+}
+
+// At the end of a file: an object of no other type is a class. Only an object
+// whose icon nothing chose takes the class icon: a nested one keeps its 50.
 inline void giveUntypedObjectsClassType(TQZLanguageDefinitionsInterface& lang) {
     for (TObjectTable& o : lang.Objects) {
         if (o.ObjectType.empty()) {
             o.ObjectType = "Class";
-            o.Icon = 18;
+            if (o.Icon == 0)
+                o.Icon = 18;
         }
     }
 }

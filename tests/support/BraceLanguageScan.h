@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace testsupport {
 
@@ -78,6 +79,24 @@ protected:
         for (const TVariable& v : lang->Variables)
             out += "V " + v.Name + " : " + v.Type + "\n";
         return out;
+    }
+
+    // The objects as "name|identifier|parent|icon", in table order.
+    std::vector<std::string> objectRows() const {
+        std::vector<std::string> rows;
+        for (const TObjectTable& o : lang->Objects)
+            rows.push_back(o.ObjectName + "|" + o.ObjectIdentifier + "|" + o.SubObjectParentName +
+                           "|" + std::to_string(o.Icon));
+        return rows;
+    }
+
+    // The entries as "object identifier.name object:entry", in table order.
+    std::vector<std::string> entryRows() const {
+        std::vector<std::string> rows;
+        for (const TEntryTable& e : lang->Entries)
+            rows.push_back(e.ObjectIdentifier + "." + e.EntryName + " " +
+                           std::to_string(e.ObjectID) + ":" + std::to_string(e.EntryID));
+        return rows;
     }
 
     // Scans each case's source alone and checks its word.

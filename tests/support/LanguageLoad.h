@@ -107,4 +107,22 @@ inline std::string expectEveryFileLoaded(SourceLoad& load, std::size_t Expected)
     return failed;
 }
 
+// The data-flow links a load wrote, "statement/word<-statement/word" a line in
+// key order; a link written twice stands twice.
+inline std::string dataFlowLinks(TQZDataAccessInterface& db) {
+    return query(db, "SELECT QZStatementID || '/' || QZWordID || '<-' || QZFromStatementID || "
+                     "'/' || QZFromWordID FROM QZDATAFLOW ORDER BY QZFileID, QZStatementID, "
+                     "QZWordID, QZFromStatementID, QZFromWordID");
+}
+
+// Loads one source file of a language and expects its data-flow links.
+inline void expectDataFlowLinks(const std::string& Package, const std::string& Function,
+                                const std::string& File, const std::string& Text,
+                                const std::string& Links) {
+    SourceLoad load({Package}, {Function});
+    load.write(File, Text);
+    load.load();
+    EXPECT_EQ(dataFlowLinks(load.db()), Links) << load.loadLog();
+}
+
 } // namespace testsupport

@@ -1,6 +1,7 @@
 // Bull COBOL sources loaded through the engine into a real SQLite source
 // database: the object each kind of file becomes, the ENTRY names that others
-// may call, and the golden outputs of the case folders in golden/.
+// may call, the data flow of paragraphs, and the golden outputs of the case
+// folders in golden/.
 
 #include <tests/support/LanguageLoad.h>
 #include <tests/support/SourceLoad.h>
@@ -57,6 +58,18 @@ TEST(BullCobolLoadTest, EachKindOfFileBecomesItsObject) {
 
 TEST(BullCobolLoadTest, GoldenCases) {
     testsupport::expectGoldenCases(kGoldenFolder, {"QZLIB0570.so"}, {"LangDef_BULLCOB"});
+}
+
+TEST(BullCobolLoadTest, AnAssignmentBeforeTheNextParagraphGivesOneLink) {
+    testsupport::expectDataFlowLinks("QZLIB0570.so", "LangDef_BULLCOB", "PAY.bullcob",
+                                     "000100 IDENTIFICATION DIVISION.\n000200 PROGRAM-ID. PAY.\n"
+                                     "000300 DATA DIVISION.\n000400 WORKING-STORAGE SECTION.\n"
+                                     "000500 01  WS-A      PIC 9(3).\n"
+                                     "000600 01  WS-B      PIC 9(3).\n"
+                                     "000700 PROCEDURE DIVISION.\n000800 MAIN-PARA.\n"
+                                     "000900     MOVE WS-A TO WS-B.\n001000 NEXT-PARA.\n"
+                                     "001100     ADD 1 TO WS-B.\n001200     STOP RUN.\n",
+                                     "16000/4000<-16000/2000\n20000/4000<-20000/2000\n");
 }
 
 } // namespace

@@ -1,8 +1,9 @@
-// A small C# class pair with its project file loaded through the engine into a
-// real source database, compared with the checked-in golden dump: a call from
-// one class into the other, inheritance, an overload, a field and the project's
-// members.
+// C# sources loaded through the engine into a real source database: a small
+// class pair with its project file compared with the checked-in golden dump (a
+// call from one class into the other, inheritance, an overload, a field and the
+// project's members), and the data flow of a property initializer.
 
+#include <tests/support/LanguageLoad.h>
 #include <tests/support/SourceLoad.h>
 
 #include <gtest/gtest.h>
@@ -72,6 +73,13 @@ TEST(CSharpLoadTest, AClassPairWithItsProjectMatchesTheGoldenDump) {
     load.load();
     EXPECT_TRUE(testsupport::matchesGolden(
         load.dump(), std::string(VN_SOURCE_DIR) + "/languages/csharp/tests/golden/ShopLoad.txt"));
+}
+
+TEST(CSharpLoadTest, AnInitializerAfterAPropertyEndGivesOneLink) {
+    testsupport::expectDataFlowLinks("QZLIB0360.so", "LangDef_CSharpDotNet", "A.cs",
+                                     "class A\n{\n    public int Count { get; set; } = 5;\n"
+                                     "    int F()\n    {\n        return Count;\n    }\n}\n",
+                                     "2000/9020<-2000/11020\n");
 }
 
 } // namespace

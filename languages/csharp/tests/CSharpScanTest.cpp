@@ -42,6 +42,10 @@ TEST_F(CSharpScanTest, WordsAreTypedByTheScanningRules) {
          "Run", 0, kCallTarget, nullptr},
         {"an escaped quote before the closing one ends the string",
          inMethod("s = \"a\\\"\";\nRun();"), "Run", 0, kCallTarget, nullptr},
+        {"a number may begin with its separator", inMethod("x = .5; y = 1;"), ".5", 0,
+         wtHardcodedValue, nullptr},
+        {"the statement end after such a number is its own word", inMethod("x = .5; y = 1;"), ";",
+         0, wtStatementEnd, nullptr},
         {"a nested class keyword", inClass("class Inner\n{\n}"), "class", 1, 121, nullptr},
         {"a nested class name", inClass("class Inner\n{\n}"), "Inner", 0, 423, nullptr},
         {"a top-level class name", inClass(""), "A", 0, 408, nullptr},
@@ -135,6 +139,35 @@ TEST_F(CSharpScanTest, ObjectsTakeTheirNestingTypesAndBaseClasses) {
     const TObjectTable& point = lang->Objects[2];
     EXPECT_EQ(point.ObjectName, "Point");
     EXPECT_EQ(point.ObjectType, "struct");
+}
+
+TEST_F(CSharpScanTest, ANestedClassIsNamedAfterTheClassItStandsIn) {
+    scan("namespace Shop\n{\npublic class Outer\n{\nvoid A()\n{\n}\nclass First\n{\n"
+         "void B()\n{\n}\nclass Deep\n{\n}\n}\nprivate class Second\n{\n}\nvoid C()\n{\n}\n}\n"
+         "class Other\n{\n}\n}");
+    // A sibling is named after the class it stands in, not after the one before it.
+    const std::vector<std::string> objects = {"Outer|Outer| |18", "Outer.First|First|Outer|50",
+                                              "First.Deep|Deep|First|50",
+                                              "Outer.Second|Second|Outer|50", "Other|Other| |18"};
+    EXPECT_EQ(objectRows(), objects) << dump();
+    // The entries of the outer class after a nested one go on with its numbers.
+    const std::vector<std::string> entries = {"Outer.A 1000:1000", "First.B 2000:2000",
+                                              "Outer.C 1000:3000"};
+    EXPECT_EQ(entryRows(), entries) << dump();
+}
+
+TEST_F(CSharpScanTest, ABodyOnTheRowOfItsHeaderEndsItsObject) {
+    scan("class Outer\n{\nint count;\nclass First : Outer { }\nclass Second : Outer { int n; }\n"
+         "void F()\n{\ncount = 1;\n}\n}");
+    const std::vector<std::string> objects = {"Outer|Outer| |18", "Outer.First|First|Outer|50",
+                                              "Outer.Second|Second|Outer|50"};
+    EXPECT_EQ(objectRows(), objects) << dump();
+    const std::vector<std::string> entries = {"Outer.F 1000:1000"};
+    EXPECT_EQ(entryRows(), entries) << dump();
+    // The outer class's field is still known after the nested classes.
+    const TWordTable* count = word("count", 1);
+    ASSERT_NE(count, nullptr) << dump();
+    EXPECT_EQ(count->WordType, wtVariableUse) << dump();
 }
 
 TEST_F(CSharpScanTest, AnObjectWithoutTypeIsAClass) {

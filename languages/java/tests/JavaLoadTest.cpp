@@ -1,8 +1,9 @@
-// A small Java class pair with its project description loaded through the
-// engine into a real source database, compared with the checked-in golden dump:
-// a call from one class into the other, inheritance, an overload, a field and
-// the project's members.
+// Java sources loaded through the engine into a real source database: a small
+// class pair with its project description compared with the checked-in golden
+// dump (a call from one class into the other, inheritance, an overload, a field
+// and the project's members), nested classes as call targets, and data flow.
 
+#include <tests/support/LanguageLoad.h>
 #include <tests/support/SourceLoad.h>
 
 #include <gtest/gtest.h>
@@ -64,6 +65,36 @@ TEST(JavaLoadTest, AClassPairWithItsProjectMatchesTheGoldenDump) {
     load.load();
     EXPECT_TRUE(testsupport::matchesGolden(
         load.dump(), std::string(VN_SOURCE_DIR) + "/languages/java/tests/golden/ShopLoad.txt"));
+}
+
+TEST(JavaLoadTest, ANestedClassIsATargetOnlyInsideItsOwnFile) {
+    testsupport::SourceLoad load({"QZLIB0370.so"}, {"LangDef_Java"});
+    load.write("q/ListQueue.java", "package q;\npublic class ListQueue {\n"
+                                   "    static class Node {\n    }\n"
+                                   "    void add() {\n        Node n = new Node();\n    }\n}\n");
+    load.write("q/TreeQueue.java", "package q;\npublic class TreeQueue {\n"
+                                   "    static final class Node {\n    }\n"
+                                   "    void add() {\n        Node n = new Node();\n    }\n}\n");
+    load.write("q/Plain.java", "package q;\npublic class Plain {\n"
+                               "    void add() {\n        Node n = null;\n    }\n}\n");
+    load.load();
+    using testsupport::query;
+    EXPECT_EQ(query(load.db(), "SELECT QZObjectName, QZObjectIdentifier, QZSubObjectParentName, "
+                               "QZIcon FROM QZOBJECT WHERE QZIcon = 50 ORDER BY QZObjectName"),
+              "LISTQUEUE.NODE\tNODE\tLISTQUEUE\t50\nTREEQUEUE.NODE\tNODE\tTREEQUEUE\t50\n");
+    // Every row that points at a nested class comes from the class's own file.
+    const std::string toNested = "SELECT d.QZFromFileID, d.QZFileID FROM QZDEPENDENCIES d "
+                                 "JOIN QZOBJECT o ON o.QZFileID = d.QZFileID AND "
+                                 "o.QZObjectID = d.QZObjectID WHERE o.QZIcon = 50";
+    EXPECT_EQ(query(load.db(), toNested + " AND d.QZFromFileID <> d.QZFileID"), "");
+    EXPECT_EQ(query(load.db(), toNested + " ORDER BY d.QZFileID"), "1\t1\n3\t3\n");
+}
+
+TEST(JavaLoadTest, AnAssignmentOnTheRowOfAnEntryEndGivesOneLink) {
+    testsupport::expectDataFlowLinks("QZLIB0370.so", "LangDef_Java", "A.java",
+                                     "class A {\n    public void run() { } int count = 1;\n"
+                                     "    int f() {\n        return count;\n    }\n}\n",
+                                     "2000/9000<-2000/11000\n");
 }
 
 } // namespace

@@ -55,6 +55,10 @@ TEST_F(JavaScanTest, WordsAreTypedByTheScanningRules) {
          inClass("enum Color { RED, GREEN(1), BLUE }"), ",", 1, 99016, nullptr},
         {"an escaped quote before the closing one ends the string",
          inMethod("s = \"a\\\"\";\nrun();"), "run", 0, kCallTarget, nullptr},
+        {"a number may begin with its separator", inMethod("x = .5; y = 1;"), ".5", 0,
+         wtHardcodedValue, nullptr},
+        {"the statement end after such a number is its own word", inMethod("x = .5; y = 1;"), ";",
+         0, wtStatementEnd, nullptr},
         {"a word of an initializer is no call", inClass("int x = format(1);"), "format", 0,
          wtUndefined, nullptr},
         {"an initializer's parenthesis opens no method", inClass("int x = format(1);"), "(", 0,
@@ -132,7 +136,7 @@ TEST_F(JavaScanTest, ObjectsEntriesAndBaseClasses) {
     EXPECT_EQ(lang->Objects[0].ObjectName, "Order");
     EXPECT_EQ(lang->Objects[0].ObjectInherits, "java.util.AbstractList");
     EXPECT_EQ(lang->Objects[0].ObjectType, "java.util.AbstractList");
-    EXPECT_EQ(lang->Objects[1].ObjectName, "Color");
+    EXPECT_EQ(lang->Objects[1].ObjectName, "Order.Color");
     EXPECT_EQ(lang->Objects[1].ObjectType, "enum");
     EXPECT_EQ(lang->Objects[2].ObjectName, "Priced");
     EXPECT_EQ(lang->Objects[2].ObjectType, "interface");
@@ -173,6 +177,73 @@ TEST_F(JavaScanTest, AnEntryAfterThisInBracketsIsNamedAfterItsType) {
     EXPECT_EQ(lang->Entries[0].EntryName, "String");
     EXPECT_EQ(lang->Entries[0].EntryResultType, "String");
     EXPECT_EQ(lang->Entries[0].ObjectIdentifier, "A");
+}
+
+TEST_F(JavaScanTest, ATypeDeclaredInsideAnotherIsNamedAfterIt) {
+    scan("package p;\npublic class Outer<E> {\nvoid a() {\n}\nstatic class First {\n"
+         "void b() {\n}\nclass Deep extends java.util.AbstractList<E> {\n}\n}\n"
+         "private interface Second {\nint c();\n}\nenum Kind { X }\n@interface Mark {\n}\n"
+         "void d() {\n}\n}\nclass Other {\n}");
+    const std::vector<std::string> objects = {
+        "Outer|Outer| |18",         "Outer.First|First|Outer|50",
+        "First.Deep|Deep|First|50", "Outer.Second|Second|Outer|50",
+        "Outer.Kind|Kind|Outer|50", "Outer.Mark|Mark|Outer|50",
+        "Other|Other| |18"};
+    EXPECT_EQ(objectRows(), objects) << dump();
+    ASSERT_EQ(lang->Objects.size(), objects.size()) << dump();
+    EXPECT_EQ(lang->Objects[1].ObjectType, "Class");
+    EXPECT_EQ(lang->Objects[2].ObjectInherits, "java.util.AbstractList");
+    EXPECT_EQ(lang->Objects[3].ObjectType, "interface");
+    EXPECT_EQ(lang->Objects[4].ObjectType, "enum");
+    EXPECT_EQ(lang->Objects[5].ObjectType, "@interface");
+    // The entries of the outer class after a nested one go on with its numbers.
+    const std::vector<std::string> entries = {"Outer.a 1000:1000", "First.b 2000:2000",
+                                              "Second.c 4000:3000", "Outer.d 1000:4000"};
+    EXPECT_EQ(entryRows(), entries) << dump();
+}
+
+TEST_F(JavaScanTest, ABodyOnTheRowOfItsHeaderEndsItsObject) {
+    scan("class Outer {\nint count;\nstatic final class First extends Outer { }\n"
+         "static final class Second extends Outer implements Runnable { int n; }\n"
+         "void f() {\ncount = 1;\n}\n}");
+    const std::vector<std::string> objects = {"Outer|Outer| |18", "Outer.First|First|Outer|50",
+                                              "Outer.Second|Second|Outer|50"};
+    EXPECT_EQ(objectRows(), objects) << dump();
+    const std::vector<std::string> entries = {"Outer.f 1000:1000"};
+    EXPECT_EQ(entryRows(), entries) << dump();
+    // The outer class's field is still known after the nested classes.
+    const TWordTable* count = word("count", 1);
+    ASSERT_NE(count, nullptr) << dump();
+    EXPECT_EQ(count->WordType, wtVariableUse) << dump();
+}
+
+TEST_F(JavaScanTest, AClassOnTheRowOfItsPackageStatementIsFound) {
+    struct Case {
+        const char* name;
+        const char* source;
+    };
+    const Case cases[] = {
+        {"a class after the package statement", "package p; public class Good { int f() {\n}\n}"},
+        {"an import between them",
+         "package p.q; import java.util.List; class Good {\nint f() {\n}\n}"},
+        {"without blanks", "package p;class Good{int f(){\n}\n}"},
+        {"the package statement on a row of its own", "package p;\nclass Good {\nint f() {\n}\n}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scan(c.source);
+        const std::vector<std::string> objects = {"Good|Good| |18"};
+        EXPECT_EQ(objectRows(), objects) << dump();
+        const std::vector<std::string> entries = {"Good.f 1000:1000"};
+        EXPECT_EQ(entryRows(), entries) << dump();
+        // The package statement stays outside the class, in a statement of its own.
+        const TWordTable* package = word("package", 0);
+        const TWordTable* good = word("Good", 0);
+        ASSERT_TRUE(package && good) << dump();
+        EXPECT_EQ(package->ObjectID, 0) << dump();
+        EXPECT_EQ(package->WordType, 99022) << dump();
+        EXPECT_GT(good->StatementID, package->StatementID) << dump();
+    }
 }
 
 TEST_F(JavaScanTest, AnObjectWithoutTypeIsAClass) {

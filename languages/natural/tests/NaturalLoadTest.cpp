@@ -1,6 +1,7 @@
 // NATURAL sources loaded through the engine into a real SQLite source database:
-// the language row the engine seeds, the object each kind of file becomes, and
-// the golden outputs of the case folders in golden/.
+// the language row the engine seeds, the object each kind of file becomes, the
+// data flow at the end of a subroutine, and the golden outputs of the case
+// folders in golden/.
 
 #include <core/TQZDataAccessInterface.h>
 #include <engine/TQZBaseFunctions.h>
@@ -102,6 +103,14 @@ TEST(NaturalLoadTest, GoldenCases) {
         kGoldenFolder, {"QZLIB0550.so"}, {"LangDef_Natural"}, [](testsupport::SourceLoad& load) {
             load.setExtensions("Natural", ".NSP;.NSN;.NSS;.NSC;.NSL;.NSM;");
         });
+}
+
+TEST(NaturalLoadTest, AnAssignmentBeforeTheEndOfASubroutineGivesOneLink) {
+    testsupport::expectDataFlowLinks(
+        "QZLIB0550.so", "LangDef_Natural", "PROG.nat",
+        source({"DEFINE DATA LOCAL", "1 #A (N5)", "1 #B (N5)", "END-DEFINE", "PERFORM SUB",
+                "DEFINE SUBROUTINE SUB", "MOVE #B TO #A", "END-SUBROUTINE", "END"}),
+        "6000/4000<-6000/2000\n");
 }
 
 } // namespace

@@ -422,6 +422,15 @@ TEST_F(WebScanTest, ABraceEndsAScriptStatement) {
     EXPECT_EQ(word("c").StatementID, word("b").StatementID + 1);
 }
 
+TEST_F(WebScanTest, ANumberMayBeginWithItsSeparator) {
+    scan("/site/page.html", "<script language=\"JavaScript\">\n"
+                            "x = .5; y = 1;\n"
+                            "</script>");
+    EXPECT_EQ(word(".5").WordType, wtHardcodedValue);
+    EXPECT_EQ(word(";").WordType, wtStatementEnd);
+    EXPECT_EQ(word("y").WordType, wtVariableUse);
+}
+
 TEST_F(WebScanTest, AnEmptyStringLiteralClosesAtOnce) {
     scan("/site/page.html", "<script language=\"JavaScript\">\n"
                             "var s = \"\";\n"

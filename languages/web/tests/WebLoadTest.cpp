@@ -1,6 +1,7 @@
 // Web pages loaded through the engine into a real SQLite source database: the
 // blocks of a JSP page scanned by the Java definition and back, pages that need
-// a language the system lacks, and the golden output of a small page.
+// a language the system lacks, the data flow of a script, and the golden
+// output of a small page.
 
 #include <core/DataSet.h>
 #include <core/TQZDataAccessInterface.h>
@@ -8,6 +9,7 @@
 #include <platform/StringList.h>
 #include <platform/Text.h>
 
+#include <tests/support/LanguageLoad.h>
 #include <tests/support/SourceLoad.h>
 
 #include <gtest/gtest.h>
@@ -202,6 +204,13 @@ TEST(WebLoadTest, APageWithAFormAScriptAndAJspBlockMatchesItsGolden) {
     load.load();
     EXPECT_TRUE(testsupport::matchesGolden(
         load.dump(), std::string(VN_SOURCE_DIR) + "/languages/web/tests/golden/order.txt"));
+}
+
+TEST(WebLoadTest, AnAssignmentBeforeTheEndOfAFunctionGivesOneLink) {
+    testsupport::expectDataFlowLinks("QZLIB0600.so", "LangDef_Web", "page.html",
+                                     "<script language=\"JavaScript\">\nfunction f() {\n"
+                                     "  x = 1 }\nvar y = 2;\n</script>\n",
+                                     "3000/1000<-3000/3000\n5000/2000<-5000/4000\n");
 }
 
 } // namespace

@@ -1,5 +1,13 @@
 #include "Backend.h"
 
+#include "ConnectionString.h"
+#include "PostgresBackend.h"
+#include "SqliteBackend.h"
+
+#include <platform/Exception.h>
+#include <platform/ProgramFolder.h>
+#include <platform/Text.h>
+
 #include <limits>
 
 namespace dataaccess {
@@ -17,6 +25,21 @@ platform::Variant Field::toVariant() const {
         break;
     }
     return platform::Variant::null();
+}
+
+std::unique_ptr<Backend> openBackend(const ConnectionString& connectionString) {
+    const std::string provider = connectionString.value("Provider").value_or("");
+    if (platform::equalsIgnoreCase(provider, "SQLite")) {
+        std::string source = connectionString.value("Data Source").value_or("");
+        if (source.empty())
+            throw platform::Exception("The connection string names no Data Source");
+        if (source.front() != '/')
+            source = platform::programFolder() + source;
+        return std::make_unique<SqliteBackend>(source);
+    }
+    if (platform::equalsIgnoreCase(provider, "PostgreSQL"))
+        return std::make_unique<PostgresBackend>(postgresConnectionInfo(connectionString));
+    throw platform::Exception("The provider \"" + provider + "\" is not supported");
 }
 
 } // namespace dataaccess

@@ -46,6 +46,10 @@ public:
     void selectReadOnly(const std::string& sql, RowSet& rows) override;
     std::int64_t execute(const std::string& sql) override;
     std::optional<std::int64_t> selectInteger(const std::string& sql) override;
+    void selectBound(const std::string& sql, std::span<const platform::Variant> values,
+                     RowSet& rows) override;
+    std::int64_t executeBound(const std::string& sql,
+                              std::span<const platform::Variant> values) override;
 
     bool inTransaction() const override;
     bool lost() const override;

@@ -44,6 +44,10 @@ public:
     void selectReadOnly(const std::string& sql, RowSet& rows) override;
     std::int64_t execute(const std::string& sql) override;
     std::optional<std::int64_t> selectInteger(const std::string& sql) override;
+    void selectBound(const std::string& sql, std::span<const platform::Variant> values,
+                     RowSet& rows) override;
+    std::int64_t executeBound(const std::string& sql,
+                              std::span<const platform::Variant> values) override;
 
     bool inTransaction() const override { return m_inTransaction; }
     bool lost() const override { return m_lost; }

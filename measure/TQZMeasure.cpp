@@ -716,7 +716,8 @@ void TQZMeasure::measureFunctions() {
                                number(static_cast<std::int64_t>(count)) + " named " +
                                m_functions[i].ObjectName;
         logStep(" Function PopulateFunctionUses: " + of);
-        const bool trace = m_functions[i].ObjectName == m_traceName;
+        // Object names are stored upper case.
+        const bool trace = platform::equalsIgnoreCase(m_functions[i].ObjectName, m_traceName);
         for (std::size_t u = m_baseLength; u < m_uses.size(); ++u) {
             const TFunctionUse use = m_uses[u];
             dataaccess::RowSet row =

@@ -13,8 +13,9 @@
 
 namespace measuretest {
 
-MeasureFixture::MeasureFixture()
-    : m_load({}, {}), m_home(platform::programFolder()),
+MeasureSite::MeasureSite(const std::vector<std::string>& Packages,
+                         const std::vector<std::string>& Functions)
+    : m_load(Packages, Functions), m_home(platform::programFolder()),
       m_measureConnection("Provider=SQLite;Data Source=" + m_home + "measure.db") {
     setMeasureConnection(m_measureConnection);
     source().QZATTRIBUTE_Append(1, "SYS");
@@ -23,33 +24,33 @@ MeasureFixture::MeasureFixture()
     source().QZATTRIBUTE_Append(3, "APP2");
 }
 
-void MeasureFixture::setMeasureConnection(const std::string& connectionString) {
+void MeasureSite::setMeasureConnection(const std::string& connectionString) {
     platform::IniFile ini(m_home + "VN.ini");
     ini.writeString("MEASURE", "CONNECTIONSTRING", connectionString);
     ini.save();
 }
 
-void MeasureFixture::removeMeasureConnection() {
+void MeasureSite::removeMeasureConnection() {
     platform::IniFile ini(m_home + "VN.ini");
     ini.deleteKey("MEASURE", "CONNECTIONSTRING");
     ini.save();
 }
 
-std::int32_t MeasureFixture::addFile(const std::string& name, std::int32_t languageID,
+std::int32_t MeasureSite::addFile(const std::string& name, std::int32_t languageID,
                                      std::int32_t applicationID, const std::string& directory) {
     source().QZFILE_Append(languageID, kSystem, kComputer, applicationID, directory, name, 0, 0);
     const std::int32_t table = source().GetTable("QZFILE");
     return source().GetFieldValue(table, source().GetField(table, "QZFileID")).toInt32();
 }
 
-void MeasureFixture::addWords(std::int32_t fileID, std::int32_t objectID, std::int32_t entryID,
+void MeasureSite::addWords(std::int32_t fileID, std::int32_t objectID, std::int32_t entryID,
                               const std::vector<Word>& words, std::int32_t languageID) {
     for (const Word& word : words)
         source().QZWORD_Append(fileID, objectID, entryID, word.statement, ++m_wordID, languageID,
                                0, 0, "W", word.type, "", 0, 0);
 }
 
-void MeasureFixture::addCodeLines(std::int32_t fileID, std::int32_t objectID,
+void MeasureSite::addCodeLines(std::int32_t fileID, std::int32_t objectID,
                                   std::int32_t entryID, int n, std::int32_t languageID) {
     std::vector<Word> words;
     for (int i = 1; i <= n; ++i)
@@ -57,7 +58,7 @@ void MeasureFixture::addCodeLines(std::int32_t fileID, std::int32_t objectID,
     addWords(fileID, objectID, entryID, words, languageID);
 }
 
-void MeasureFixture::addObject(std::int32_t fileID, std::int32_t objectID, const std::string& name,
+void MeasureSite::addObject(std::int32_t fileID, std::int32_t objectID, const std::string& name,
                                std::int32_t icon, const std::string& parent,
                                const std::string& identifier) {
     source().QZOBJECT_Append(fileID, objectID, 20000, false, name,
@@ -65,12 +66,12 @@ void MeasureFixture::addObject(std::int32_t fileID, std::int32_t objectID, const
                              kSystem, kComputer, kApplication);
 }
 
-void MeasureFixture::addEntry(std::int32_t fileID, std::int32_t objectID, std::int32_t entryID) {
+void MeasureSite::addEntry(std::int32_t fileID, std::int32_t objectID, std::int32_t entryID) {
     source().QZENTRY_Append(fileID, objectID, entryID, 20000, "E" + std::to_string(entryID), "",
                             "", 0, "");
 }
 
-void MeasureFixture::addCall(std::int32_t fromFile, std::int32_t fromObject,
+void MeasureSite::addCall(std::int32_t fromFile, std::int32_t fromObject,
                              std::int32_t fromEntry, std::int32_t file, std::int32_t object,
                              std::int32_t entry) {
     source().QZDEPENDENCIES_Append(file, object, entry, 0, 0, 0, 0, kSystem, kComputer,
@@ -78,11 +79,11 @@ void MeasureFixture::addCall(std::int32_t fromFile, std::int32_t fromObject,
                                    kComputer, kApplication, 1, 0);
 }
 
-void MeasureFixture::commitSource() {
+void MeasureSite::commitSource() {
     source().Commit(false, false);
 }
 
-void MeasureFixture::setWhereClause(const std::string& clause) {
+void MeasureSite::setWhereClause(const std::string& clause) {
     measure::MeasureDatabase db(m_measureConnection);
     if (db.select("SELECT 1 FROM QZMEASUREATTRIBUTE WHERE QZDBID = 0", {}).rowCount() == 0)
         db.append("QZMEASUREATTRIBUTE",
@@ -92,7 +93,7 @@ void MeasureFixture::setWhereClause(const std::string& clause) {
     db.commit();
 }
 
-std::string MeasureFixture::measure(const std::string& countDate) {
+std::string MeasureSite::measure(const std::string& countDate) {
     commitSource();
     TQZMeasure run(&engine());
     try {
@@ -103,11 +104,11 @@ std::string MeasureFixture::measure(const std::string& countDate) {
     }
 }
 
-std::string MeasureFixture::measureLog() const {
+std::string MeasureSite::measureLog() const {
     return testsupport::TempFolder::readFile(m_home + "MeasureLog.txt");
 }
 
-std::vector<std::string> MeasureFixture::rows(const std::string& sql) {
+std::vector<std::string> MeasureSite::rows(const std::string& sql) {
     measure::MeasureDatabase db(m_measureConnection);
     const dataaccess::RowSet found = db.select(sql, {});
     std::vector<std::string> lines;

@@ -25,9 +25,14 @@ struct Word {
 // System 1 "SYS", computer 2 "PC", application 3 "APP" and application 4 "APP2".
 inline constexpr std::int32_t kSystem = 1, kComputer = 2, kApplication = 3, kApplication2 = 4;
 
-class MeasureFixture : public ::testing::Test {
-protected:
-    MeasureFixture();
+class MeasureSite {
+public:
+    // Packages and function classes as for testsupport::SourceLoad.
+    MeasureSite(const std::vector<std::string>& Packages,
+                const std::vector<std::string>& Functions);
+
+    testsupport::SourceLoad& load() { return m_load; }
+    TQZDataAccessInterface& sourceDb() { return m_load.db(); }
 
     TQZDataAccessInterface& source() { return m_load.db(); }
     TQZBaseFunctions& engine() { return m_load.engine(); }
@@ -71,6 +76,11 @@ private:
     std::string m_home;
     std::string m_measureConnection;
     std::int32_t m_wordID = 0;
+};
+
+class MeasureFixture : public ::testing::Test, public MeasureSite {
+protected:
+    MeasureFixture() : MeasureSite({}, {}) {}
 };
 
 } // namespace measuretest

@@ -46,9 +46,9 @@ std::optional<std::string> readCountDate(std::string_view text) {
     if (std::optional<std::string> iso = readIso(trimmed))
         return iso;
     const QLocale locale = QLocale::system();
-    QDate date = locale.toDate(
-        QString::fromUtf8(trimmed.data(), static_cast<qsizetype>(trimmed.size())),
-        QLocale::ShortFormat);
+    QDate date =
+        locale.toDate(QString::fromUtf8(trimmed.data(), static_cast<qsizetype>(trimmed.size())),
+                      QLocale::ShortFormat);
     if (!date.isValid())
         return std::nullopt;
     // A short format with a two-digit year means this century: a count date
@@ -65,8 +65,7 @@ std::string todayText() {
 }
 
 std::string nowText() {
-    return platform::formatLocalTime(
-        std::chrono::system_clock::to_time_t(platform::Clock::now()));
+    return platform::formatLocalTime(std::chrono::system_clock::to_time_t(platform::Clock::now()));
 }
 
 } // namespace measure

@@ -39,8 +39,7 @@ MeasureDatabase::MeasureDatabase(const std::string& connectionString)
             platform::equalsIgnoreCase(parsed.value("Provider").value_or(""), "SQLite");
         // The transaction first: the tables of a new database come with the run.
         m_backend->begin();
-        createMissingTables(sqlite ? dataaccess::Dialect::SQLite
-                                   : dataaccess::Dialect::PostgreSQL);
+        createMissingTables(sqlite ? dataaccess::Dialect::SQLite : dataaccess::Dialect::PostgreSQL);
     } catch (...) {
         m_backend.reset();
         throw Exception(dataaccess::maskPasswordIn(platform::currentExceptionText(), parsed));
@@ -84,9 +83,8 @@ std::int64_t MeasureDatabase::execute(const std::string& sql,
 }
 
 void MeasureDatabase::append(const std::string& table, const std::vector<Variant>& values) {
-    m_backend->executeBound("INSERT INTO " + table + " VALUES (" + placeholders(values.size()) +
-                                ")",
-                            values);
+    m_backend->executeBound(
+        "INSERT INTO " + table + " VALUES (" + placeholders(values.size()) + ")", values);
 }
 
 void MeasureDatabase::commit() {

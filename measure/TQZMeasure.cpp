@@ -210,9 +210,9 @@ void TQZMeasure::run(const std::string& ProgramFolder, const std::string& DBName
     }
     if (fileCount == 0)
         throw Exception("The VN Database is empty");
-    std::unique_ptr<core::DataSet> files = sourceQuery(
-        {"SELECT QZFileID, QZSystemID, QZComputerID, QZApplicationID FROM QZFILE ",
-         "ORDER BY QZFileID"});
+    std::unique_ptr<core::DataSet> files =
+        sourceQuery({"SELECT QZFileID, QZSystemID, QZComputerID, QZApplicationID FROM QZFILE ",
+                     "ORDER BY QZFileID"});
     for (std::int32_t n = 1; !files->eof(); files->next(), ++n) {
         logStep(" Scanning QZWord Table files " + number(n) + " of " + number(fileCount));
         scanFile(files->value(0).toInt32(), files->value(1).toInt32(), files->value(2).toInt32(),
@@ -248,16 +248,15 @@ bool TQZMeasure::ConnectToMeasureDB(const std::string& ConnectionString) {
 
 std::int32_t TQZMeasure::GetDBID(const std::string& DBName) {
     try {
-        dataaccess::RowSet found = m_measure->select(
-            "SELECT QZAttributeID FROM QZMEASUREATTRIBUTE WHERE QZDBID = 0 AND "
-            "QZAttributeType = 90 AND QZAttributeName = ?",
-            {DBName});
+        dataaccess::RowSet found =
+            m_measure->select("SELECT QZAttributeID FROM QZMEASUREATTRIBUTE WHERE QZDBID = 0 AND "
+                              "QZAttributeType = 90 AND QZAttributeName = ?",
+                              {DBName});
         if (found.rowCount() > 0)
             return found.values(0)[0].toInt32();
         dataaccess::RowSet highest = m_measure->select(
             "SELECT Max(QZAttributeID) FROM QZMEASUREATTRIBUTE WHERE QZDBID = 0", {});
-        const std::int32_t id =
-            (highest.rowCount() == 0 ? 0 : highest.values(0)[0].toInt32()) + 1;
+        const std::int32_t id = (highest.rowCount() == 0 ? 0 : highest.values(0)[0].toInt32()) + 1;
         m_measure->append("QZMEASUREATTRIBUTE", {m_countDate, 0, id, 90, DBName});
         return id;
     } catch (...) {
@@ -392,10 +391,9 @@ void TQZMeasure::SaveSourceMeasure() {
         for (std::size_t i = 0; i < 6; ++i)
             item.Diff.Counts[i] = std::abs(item.Counted.Counts[i] - item.Previous.Counts[i]);
         item.Diff.FP = std::fabs(item.Counted.FP - item.Previous.FP);
-        std::vector<Variant> values = {m_countDate,      m_dbid,         item.SystemID,
-                                       item.ComputerID,  item.ApplicationID, item.FileID,
-                                       item.ObjectID,    item.EntryID,   item.LanguageID,
-                                       item.IsPackage};
+        std::vector<Variant> values = {
+            m_countDate, m_dbid,        item.SystemID, item.ComputerID, item.ApplicationID,
+            item.FileID, item.ObjectID, item.EntryID,  item.LanguageID, item.IsPackage};
         appendMeasures(values, item.Counted);
         appendMeasures(values, item.Diff);
         values.emplace_back(item.CRUDFlags);
@@ -546,9 +544,9 @@ void TQZMeasure::AddFunctionToFunctionUses(std::size_t Index) {
     const std::string filter = GetSubObjectFilter(fileID);
     if (filter.empty())
         return;
-    std::unique_ptr<core::DataSet> nested = sourceQuery(
-        {"SELECT QZFileID, QZObjectID, QZObjectName, QZObjectIdentifier FROM QZOBJECT ",
-         "WHERE " + filter + " AND QZSubObjectParentName > ' '", "ORDER BY 1, 2"});
+    std::unique_ptr<core::DataSet> nested =
+        sourceQuery({"SELECT QZFileID, QZObjectID, QZObjectName, QZObjectIdentifier FROM QZOBJECT ",
+                     "WHERE " + filter + " AND QZSubObjectParentName > ' '", "ORDER BY 1, 2"});
     std::string previous;
     for (; !nested->eof(); nested->next()) {
         const std::int32_t file = nested->value(0).toInt32();
@@ -676,10 +674,10 @@ void TQZMeasure::measureFunctions() {
 
     {
         // The site's clause runs only inside one read-only statement.
-        std::unique_ptr<core::DataSet> objects = sourceQuery(
-            {"SELECT QZSystemID, QZComputerID, QZApplicationID, QZFileID, QZObjectID, "
-             "QZObjectName, QZIcon, QZObjectIdentifier FROM QZOBJECT ",
-             "WHERE " + clause, "ORDER BY QZFileID, QZObjectID"});
+        std::unique_ptr<core::DataSet> objects =
+            sourceQuery({"SELECT QZSystemID, QZComputerID, QZApplicationID, QZFileID, QZObjectID, "
+                         "QZObjectName, QZIcon, QZObjectIdentifier FROM QZOBJECT ",
+                         "WHERE " + clause, "ORDER BY QZFileID, QZObjectID"});
         for (; !objects->eof(); objects->next()) {
             TFunctionMeasure function;
             function.SystemID = objects->value(0).toInt32();
@@ -704,9 +702,8 @@ void TQZMeasure::measureFunctions() {
     const std::string itemCondition =
         " WHERE QZCountDate = ? AND QZDBID = ? AND QZFileID = ? AND QZObjectID = ? AND "
         "QZEntryID = ?";
-    const std::string itemColumns =
-        std::string("SELECT ") + kCountedColumns + ", " + kDDiffColumns +
-        ", QZCRUDFlags FROM QZSOURCEMEASURE";
+    const std::string itemColumns = std::string("SELECT ") + kCountedColumns + ", " +
+                                    kDDiffColumns + ", QZCRUDFlags FROM QZSOURCEMEASURE";
     for (std::size_t i = 0; i < count; ++i) {
         m_uses.resize(m_baseLength);
         AddFunctionToFunctionUses(i);
@@ -814,10 +811,14 @@ void TQZMeasure::measureFunctions() {
 
 void TQZMeasure::saveFunctions() {
     for (const TFunctionMeasure& function : m_functions) {
-        std::vector<Variant> values = {m_countDate,        m_dbid,
-                                       function.SystemID,  function.ComputerID,
-                                       function.ApplicationID, function.FileID,
-                                       function.ObjectID,  function.ObjectName,
+        std::vector<Variant> values = {m_countDate,
+                                       m_dbid,
+                                       function.SystemID,
+                                       function.ComputerID,
+                                       function.ApplicationID,
+                                       function.FileID,
+                                       function.ObjectID,
+                                       function.ObjectName,
                                        function.CRUDFlags};
         appendMeasures(values, function.Counted);
         values.emplace_back(function.SubObjectCount);

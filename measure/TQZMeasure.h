@@ -150,7 +150,7 @@ private:
 
     TQZBaseFunctionsInterface* m_engine; // borrowed; the engine owns the run
     platform::TextLog m_log;
-    std::string m_connectionString;         // of the measure database, for masking
+    std::string m_connectionString; // of the measure database, for masking
     std::unique_ptr<measure::MeasureDatabase> m_measure;
     std::unique_ptr<TQZDataAccessInterface> m_db; // the source database, ours for the run
     platform::StringList m_sql;

@@ -100,8 +100,8 @@ void BM_MeasureJavaBase(benchmark::State& state) {
             ini.save();
             // Items and totals only: an empty functions where clause.
             measure::MeasureDatabase db(connection);
-            db.append("QZMEASUREATTRIBUTE", {std::string("2000-01-01"), 0, 1, 90,
-                                             std::string("Main")});
+            db.append("QZMEASUREATTRIBUTE",
+                      {std::string("2000-01-01"), 0, 1, 90, std::string("Main")});
             db.append("QZMEASUREATTRIBUTE", {std::string("2000-01-01"), 1, 0, 91, std::string()});
             db.commit();
         }
@@ -110,9 +110,8 @@ void BM_MeasureJavaBase(benchmark::State& state) {
         measurement.StartCount(home, "Main", "2026-01-05");
         state.PauseTiming();
         measure::MeasureDatabase db(connection);
-        const double rows = db.select("SELECT COUNT(*) FROM QZSOURCEMEASURE", {})
-                                .values(0)[0]
-                                .toDouble();
+        const double rows =
+            db.select("SELECT COUNT(*) FROM QZSOURCEMEASURE", {}).values(0)[0].toDouble();
         if (rows != items)
             state.SkipWithError("the item rows differ from the items of the word table");
         state.counters["items"] = rows;

@@ -63,7 +63,8 @@ std::unique_ptr<core::DataSet> query(TQZDataAccessInterface& db, const std::stri
 // Path -> the counts of the file's item rows.
 std::map<std::string, FileCounts> measuredByFile(measuretest::MeasureSite& site) {
     std::map<std::int32_t, std::string> names;
-    for (auto files = query(site.sourceDb(), "SELECT QZFileID, QZDirectory, QZFileName FROM QZFILE");
+    for (auto files =
+             query(site.sourceDb(), "SELECT QZFileID, QZDirectory, QZFileName FROM QZFILE");
          !files->eof(); files->next())
         names[files->value(0).toInt32()] =
             files->value(1).toString() + "/" + files->value(2).toString();
@@ -133,8 +134,8 @@ void expectClocAgrees(measuretest::MeasureSite& site, const QStringList& extra =
     }
 }
 
-#define REQUIRE_TOOL(name)                                                                       \
-    if (!hasTool(name))                                                                          \
+#define REQUIRE_TOOL(name)                                                                         \
+    if (!hasTool(name))                                                                            \
     GTEST_SKIP() << name " is not installed (./dev.sh deps installs it)"
 
 TEST(ClocTest, JavaFixture) {
@@ -183,8 +184,8 @@ TEST(ClocTest, RealCSharpFiles) {
         ASSERT_TRUE(ours.contains(path));
         // The scanner takes region directives for comments; cloc counts them as code.
         const std::int64_t regions = regionLines(path);
-        EXPECT_EQ(ours.at(path), (FileCounts{counts.sloc, counts.cloc + regions,
-                                             counts.esloc - regions}));
+        EXPECT_EQ(ours.at(path),
+                  (FileCounts{counts.sloc, counts.cloc + regions, counts.esloc - regions}));
     }
 }
 
@@ -251,9 +252,9 @@ TEST(CheckstyleTest, McCabeOfEveryJavaMethod) {
     ASSERT_EQ(site.measure("2026-01-05"), "");
 
     QProcess checkstyle;
-    checkstyle.start("checkstyle", {"-c", QString::fromStdString(kFixtures +
-                                                                 "/java/checkstyle-mccabe.xml"),
-                                    QString::fromStdString(site.load().folder() + "/Shop.java")});
+    checkstyle.start("checkstyle",
+                     {"-c", QString::fromStdString(kFixtures + "/java/checkstyle-mccabe.xml"),
+                      QString::fromStdString(site.load().folder() + "/Shop.java")});
     ASSERT_TRUE(checkstyle.waitForFinished(120000));
     // line -> complexity
     std::map<std::int32_t, std::int32_t> theirs;

@@ -48,9 +48,11 @@ std::int64_t rowCount(MeasureDatabase& db, const std::string& table) {
 
 TEST_P(MeasureDatabaseTest, ANewDatabaseGetsTheFiveTablesInColumnOrder) {
     MeasureDatabase db(connection);
-    const std::pair<const char*, std::size_t> kWidths[] = {
-        {"QZMEASUREATTRIBUTE", 5}, {"QZSOURCEMEASURE", 26}, {"QZSOURCEMEASURETOTALS", 25},
-        {"QZFUNCTIONMEASURE", 33}, {"QZFUNCTIONMEASURETOTALS", 28}};
+    const std::pair<const char*, std::size_t> kWidths[] = {{"QZMEASUREATTRIBUTE", 5},
+                                                           {"QZSOURCEMEASURE", 26},
+                                                           {"QZSOURCEMEASURETOTALS", 25},
+                                                           {"QZFUNCTIONMEASURE", 33},
+                                                           {"QZFUNCTIONMEASURETOTALS", 28}};
     for (const auto& [table, width] : kWidths) {
         SCOPED_TRACE(table);
         const dataaccess::RowSet rows = db.select(std::string("SELECT * FROM ") + table, {});
@@ -81,8 +83,8 @@ TEST_P(MeasureDatabaseTest, AValueWithQuotesIsBoundAsItIs) {
     MeasureDatabase db(connection);
     const std::string name = "O'Brien'); DELETE FROM QZMEASUREATTRIBUTE; --";
     db.append("QZMEASUREATTRIBUTE", {std::string("2026-01-05"), 0, 1, 90, name});
-    const dataaccess::RowSet rows = db.select(
-        "SELECT QZAttributeID FROM QZMEASUREATTRIBUTE WHERE QZAttributeName = ?", {name});
+    const dataaccess::RowSet rows =
+        db.select("SELECT QZAttributeID FROM QZMEASUREATTRIBUTE WHERE QZAttributeName = ?", {name});
     ASSERT_EQ(rows.rowCount(), 1u);
     EXPECT_EQ(rows.values(0)[0].toInt32(), 1);
 }
@@ -90,12 +92,12 @@ TEST_P(MeasureDatabaseTest, AValueWithQuotesIsBoundAsItIs) {
 TEST_P(MeasureDatabaseTest, TwoRegistrationsCannotShareANumberOrAName) {
     MeasureDatabase db(connection);
     db.append("QZMEASUREATTRIBUTE", {std::string("2026-01-05"), 0, 1, 90, std::string("A")});
-    EXPECT_THROW(db.append("QZMEASUREATTRIBUTE",
-                           {std::string("2026-01-05"), 0, 1, 90, std::string("B")}),
-                 platform::Exception);
-    EXPECT_THROW(db.append("QZMEASUREATTRIBUTE",
-                           {std::string("2026-01-05"), 0, 2, 90, std::string("A")}),
-                 platform::Exception);
+    EXPECT_THROW(
+        db.append("QZMEASUREATTRIBUTE", {std::string("2026-01-05"), 0, 1, 90, std::string("B")}),
+        platform::Exception);
+    EXPECT_THROW(
+        db.append("QZMEASUREATTRIBUTE", {std::string("2026-01-05"), 0, 2, 90, std::string("A")}),
+        platform::Exception);
     // Copies of attributes share numbers and names freely.
     db.append("QZMEASUREATTRIBUTE", {std::string("2026-01-05"), 1, 1, 1, std::string("A")});
     db.append("QZMEASUREATTRIBUTE", {std::string("2026-01-05"), 1, 1, 1, std::string("A")});

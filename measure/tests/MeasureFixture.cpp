@@ -30,6 +30,11 @@ void MeasureSite::setMeasureConnection(const std::string& connectionString) {
     ini.save();
 }
 
+void MeasureSite::useMeasureDatabase(const std::string& connectionString) {
+    m_measureConnection = connectionString;
+    setMeasureConnection(connectionString);
+}
+
 void MeasureSite::removeMeasureConnection() {
     platform::IniFile ini(m_home + "VN.ini");
     ini.deleteKey("MEASURE", "CONNECTIONSTRING");
@@ -37,21 +42,21 @@ void MeasureSite::removeMeasureConnection() {
 }
 
 std::int32_t MeasureSite::addFile(const std::string& name, std::int32_t languageID,
-                                     std::int32_t applicationID, const std::string& directory) {
+                                  std::int32_t applicationID, const std::string& directory) {
     source().QZFILE_Append(languageID, kSystem, kComputer, applicationID, directory, name, 0, 0);
     const std::int32_t table = source().GetTable("QZFILE");
     return source().GetFieldValue(table, source().GetField(table, "QZFileID")).toInt32();
 }
 
 void MeasureSite::addWords(std::int32_t fileID, std::int32_t objectID, std::int32_t entryID,
-                              const std::vector<Word>& words, std::int32_t languageID) {
+                           const std::vector<Word>& words, std::int32_t languageID) {
     for (const Word& word : words)
-        source().QZWORD_Append(fileID, objectID, entryID, word.statement, ++m_wordID, languageID,
-                               0, 0, "W", word.type, "", 0, 0);
+        source().QZWORD_Append(fileID, objectID, entryID, word.statement, ++m_wordID, languageID, 0,
+                               0, "W", word.type, "", 0, 0);
 }
 
-void MeasureSite::addCodeLines(std::int32_t fileID, std::int32_t objectID,
-                                  std::int32_t entryID, int n, std::int32_t languageID) {
+void MeasureSite::addCodeLines(std::int32_t fileID, std::int32_t objectID, std::int32_t entryID,
+                               int n, std::int32_t languageID) {
     std::vector<Word> words;
     for (int i = 1; i <= n; ++i)
         words.push_back({i * 1000, 1});
@@ -59,21 +64,20 @@ void MeasureSite::addCodeLines(std::int32_t fileID, std::int32_t objectID,
 }
 
 void MeasureSite::addObject(std::int32_t fileID, std::int32_t objectID, const std::string& name,
-                               std::int32_t icon, const std::string& parent,
-                               const std::string& identifier) {
+                            std::int32_t icon, const std::string& parent,
+                            const std::string& identifier) {
     source().QZOBJECT_Append(fileID, objectID, 20000, false, name,
                              identifier.empty() ? name : identifier, "", "", icon, parent, "", "",
                              kSystem, kComputer, kApplication);
 }
 
 void MeasureSite::addEntry(std::int32_t fileID, std::int32_t objectID, std::int32_t entryID) {
-    source().QZENTRY_Append(fileID, objectID, entryID, 20000, "E" + std::to_string(entryID), "",
-                            "", 0, "");
+    source().QZENTRY_Append(fileID, objectID, entryID, 20000, "E" + std::to_string(entryID), "", "",
+                            0, "");
 }
 
-void MeasureSite::addCall(std::int32_t fromFile, std::int32_t fromObject,
-                             std::int32_t fromEntry, std::int32_t file, std::int32_t object,
-                             std::int32_t entry) {
+void MeasureSite::addCall(std::int32_t fromFile, std::int32_t fromObject, std::int32_t fromEntry,
+                          std::int32_t file, std::int32_t object, std::int32_t entry) {
     source().QZDEPENDENCIES_Append(file, object, entry, 0, 0, 0, 0, kSystem, kComputer,
                                    kApplication, fromFile, fromObject, fromEntry, 1000, 1, kSystem,
                                    kComputer, kApplication, 1, 0);
@@ -86,8 +90,7 @@ void MeasureSite::commitSource() {
 void MeasureSite::setWhereClause(const std::string& clause) {
     measure::MeasureDatabase db(m_measureConnection);
     if (db.select("SELECT 1 FROM QZMEASUREATTRIBUTE WHERE QZDBID = 0", {}).rowCount() == 0)
-        db.append("QZMEASUREATTRIBUTE",
-                  {std::string("2000-01-01"), 0, 1, 90, std::string("Main")});
+        db.append("QZMEASUREATTRIBUTE", {std::string("2000-01-01"), 0, 1, 90, std::string("Main")});
     db.execute("DELETE FROM QZMEASUREATTRIBUTE WHERE QZAttributeType = 91", {});
     db.append("QZMEASUREATTRIBUTE", {std::string("2000-01-01"), 1, 0, 91, clause});
     db.commit();

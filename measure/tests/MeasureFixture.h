@@ -40,6 +40,8 @@ public:
     const std::string& measureConnection() const { return m_measureConnection; }
 
     void setMeasureConnection(const std::string& connectionString);
+    // Names another measure database in VN.ini and in the fixture's own reads.
+    void useMeasureDatabase(const std::string& connectionString);
     void removeMeasureConnection();
 
     // A new QZFILE row; answers its QZFileID.

@@ -48,8 +48,10 @@ TEST_F(MeasureFixture, AFunctionTakesWhatItCallsOnceAndNoOtherFunctionsItems) {
     ASSERT_EQ(measure("2026-01-05"), "");
     EXPECT_THAT(rows("SELECT QZFileID, QZObjectID, QZObjectName, QZCRUDFlags, QZCountedSLOC, "
                      "QZCountedMcCabe, QZSpareMcCabe FROM QZFUNCTIONMEASURE ORDER BY rowid"),
-                ElementsAre(std::to_string(a) + "|1|A| R  |" + std::to_string(1 + 2 + 4 + 32 + 128 + 64 + 256) + "|1|0",
-                            std::to_string(b) + "|1|B| R  |" + std::to_string(8 + 16 + 512 + 32 + 128 + 64 + 256) + "|1|0",
+                ElementsAre(std::to_string(a) + "|1|A| R  |" +
+                                std::to_string(1 + 2 + 4 + 32 + 128 + 64 + 256) + "|1|0",
+                            std::to_string(b) + "|1|B| R  |" +
+                                std::to_string(8 + 16 + 512 + 32 + 128 + 64 + 256) + "|1|0",
                             "0|0| NotInFunctions|    |3|2|1"));
     EXPECT_THAT(rows("SELECT Count(*) FROM QZSOURCEMEASURE WHERE QZFunctionMeasured = 0"),
                 ElementsAre("0"));
@@ -153,9 +155,11 @@ TEST_F(MeasureFixture, TheTraceFunctionLogsEveryItemItAdds) {
     addCodeLines(file, 0, 0, 3);
     ASSERT_EQ(measure("2026-01-05"), "");
     const std::string id = std::to_string(file);
-    EXPECT_THAT(measureLog(), HasSubstr("\nViewWbiXmlMessage Added ESLOC 2 = 2 ESLOC from VNID " +
-                                        id + ":1:0\nViewWbiXmlMessage Added ESLOC 3 = 5 ESLOC "
-                                        "from VNID " + id + ":0:0\n"));
+    EXPECT_THAT(measureLog(),
+                HasSubstr("\nViewWbiXmlMessage Added ESLOC 2 = 2 ESLOC from VNID " + id +
+                          ":1:0\nViewWbiXmlMessage Added ESLOC 3 = 5 ESLOC "
+                          "from VNID " +
+                          id + ":0:0\n"));
 }
 
 } // namespace

@@ -5,6 +5,11 @@
 
 #include "MeasureFixture.h"
 
+#include <tests/support/PostgresServer.h>
+#include <tests/support/Unprivileged.h>
+
+#include <platform/Exception.h>
+
 #include <core/TQZDataAccessInterface.h>
 #include <engine/TQZBaseFunctions.h>
 
@@ -18,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sys/stat.h>
 #include <sstream>
 
 namespace {
@@ -103,12 +109,12 @@ TEST_F(MeasureFixture, FunctionPointsAreBackfiredByTheLanguageRange) {
 TEST_F(MeasureFixture, TotalsAddComplexitiesAsOnePlusTheirExcess) {
     setWhereClause("");
     const std::int32_t first = addFile("ONE");
-    addWords(first, 1, 0, {{1000, kIf}, {2000, kIf}});          // McCabe 3
+    addWords(first, 1, 0, {{1000, kIf}, {2000, kIf}});              // McCabe 3
     addWords(first, 2, 0, {{1000, kIf}, {2000, kIf}, {3000, kIf}}); // McCabe 4
     // A project description is left out of every total.
     addWords(first, 3, 0, {{1000, 2000}, {2000, kIf}});
     const std::int32_t second = addFile("TWO", 20000, measuretest::kApplication2);
-    addWords(second, 1, 0, {{1000, kIf}});                       // McCabe 2
+    addWords(second, 1, 0, {{1000, kIf}}); // McCabe 2
     ASSERT_EQ(measure("2026-01-05"), "");
     EXPECT_THAT(rows("SELECT QZSystemName, QZApplicationName, QZTotalSLOC, QZTotalMcCabe, "
                      "QZTotalDiffSLOC, QZTotalDiffMcCabe, QZTotalDDiffMcCabe FROM "
@@ -158,28 +164,27 @@ TEST_F(MeasureFixture, TheLogHoldsEveryStepInOrder) {
     ASSERT_EQ(measure("2026-01-05"), "");
     EXPECT_THAT(
         lines(measureLog()),
-        ElementsAre(
-            "*** Measure on Database Main started at " + now + " ***",
-            "Measure CountDate set to 2026-01-05", "", now + " Step Completed: Initialize",
-            now + " Step Completed: Update Attributes",
-            now + " Start scanning through QZWord Table, counting Measures per Entry "
-                  "(EntryID=0 is also counted)",
-            now + " Scanning QZWord Table files 1 of 1",
-            now + " Step Completed: Scanning through QZWord Table",
-            now + " Step Completed: No deleted files since LastCount",
-            now + " Step Completed: Create Totals for Application",
-            now + " Step Completed: Compute TotalDiff per Application",
-            now + " Step Completed: Sum of Measure Totals",
-            now + " Step Completed: Save to QZSourceMeasureTotals Table",
-            now + " FunctionsWhereClause: QZObjectName = 'F'",
-            now + " Step Completed: Populate Functions Table",
-            now + " Function PopulateFunctionUses: 1 functions of 1 named F",
-            now + " Function Sum Counting: 1 functions of 1 named F",
-            now + " Step Completed: Sum of Function Counts",
-            now + " Step Completed: Sum of Function Totals",
-            now + " Step Completed: Save to QZFunctionMeasure Table",
-            now + " Step Completed: Save to QZFunctionMeasureTotals Table",
-            "*** Measure Finished at " + now + " ***", "", ""));
+        ElementsAre("*** Measure on Database Main started at " + now + " ***",
+                    "Measure CountDate set to 2026-01-05", "", now + " Step Completed: Initialize",
+                    now + " Step Completed: Update Attributes",
+                    now + " Start scanning through QZWord Table, counting Measures per Entry "
+                          "(EntryID=0 is also counted)",
+                    now + " Scanning QZWord Table files 1 of 1",
+                    now + " Step Completed: Scanning through QZWord Table",
+                    now + " Step Completed: No deleted files since LastCount",
+                    now + " Step Completed: Create Totals for Application",
+                    now + " Step Completed: Compute TotalDiff per Application",
+                    now + " Step Completed: Sum of Measure Totals",
+                    now + " Step Completed: Save to QZSourceMeasureTotals Table",
+                    now + " FunctionsWhereClause: QZObjectName = 'F'",
+                    now + " Step Completed: Populate Functions Table",
+                    now + " Function PopulateFunctionUses: 1 functions of 1 named F",
+                    now + " Function Sum Counting: 1 functions of 1 named F",
+                    now + " Step Completed: Sum of Function Counts",
+                    now + " Step Completed: Sum of Function Totals",
+                    now + " Step Completed: Save to QZFunctionMeasure Table",
+                    now + " Step Completed: Save to QZFunctionMeasureTotals Table",
+                    "*** Measure Finished at " + now + " ***", "", ""));
 }
 
 TEST_F(MeasureFixture, ABlankCountDateIsToday) {
@@ -253,6 +258,47 @@ TEST_F(MeasureFixture, AFailureMidRunLeavesNothingAndTheSameDayRunsAgain) {
     EXPECT_THAT(rows("SELECT Count(*) FROM QZSOURCEMEASURE"), ElementsAre("1"));
     EXPECT_THAT(rows("SELECT QZObjectName, QZCountedSLOC FROM QZFUNCTIONMEASURE"),
                 ElementsAre("F|2", " NotInFunctions|0"));
+}
+
+TEST_F(MeasureFixture, AMeasureDatabaseOnPostgreSQLKeepsItsCounts) {
+    testsupport::PostgresServer& server = testsupport::PostgresServer::shared();
+    useMeasureDatabase(server.loopbackConnectionString(server.createDatabase("measure")));
+    setWhereClause("");
+    const std::int32_t file = addFile("A");
+    addWords(file, 0, 0, {{1000, kIf}, {2000, kCode}});
+    ASSERT_EQ(measure("2026-01-05"), "");
+    EXPECT_THAT(measure("2026-01-05"),
+                HasSubstr("Can not make more than one Measure per day, try again to morrow"));
+    addWords(file, 0, 0, {{3000, kCode}});
+    ASSERT_EQ(measure("2026-01-06"), "");
+    EXPECT_THAT(rows("SELECT QZCountDate, QZCountedSLOC, QZCountedMcCabe, QZDDiffCountedSLOC, "
+                     "QZCountedFPBackFired FROM QZSOURCEMEASURE ORDER BY QZCountDate"),
+                ElementsAre("2026-01-05|2|2|2|0.0", "2026-01-06|3|2|1|0.0"));
+    EXPECT_THAT(rows("SELECT QZCountDate, QZApplicationName, QZTotalDiffSLOC FROM "
+                     "QZSOURCEMEASURETOTALS WHERE QZApplicationName <> '' ORDER BY QZCountDate"),
+                ElementsAre("2026-01-05|APP|2", "2026-01-06|APP|1"));
+    EXPECT_THAT(measureLog(), ::testing::Not(HasSubstr(server.password())));
+}
+
+TEST_F(MeasureFixture, AReadOnlyMeasureDatabaseIsNotConnectedAndKeepsItsRows) {
+    setWhereClause("");
+    addCodeLines(addFile("A"), 0, 0, 2);
+    ASSERT_EQ(measure("2026-01-05"), "");
+    const std::string file = home() + "measure.db";
+    for (const std::string& path : {home(), home() + "VN.ini", home() + "MeasureLog.txt", file})
+        testsupport::giveToCheckingUser(path);
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    commitSource();
+    testsupport::runUnprivileged([&] {
+        TQZMeasure run(&engine());
+        EXPECT_THROW(run.StartCount(home(), "Main", "2026-01-06"), platform::Exception);
+        EXPECT_THAT(measureLog(), HasSubstr("MeasureError: Could not connect to MeasureDB, "
+                                            "MeasureDBConnectionString = " +
+                                            measureConnection() + "\n\n\n"));
+    });
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    EXPECT_THAT(rows("SELECT DISTINCT QZCountDate FROM QZSOURCEMEASURE"),
+                ElementsAre("2026-01-05"));
 }
 
 struct BadInput {

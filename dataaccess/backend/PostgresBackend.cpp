@@ -442,21 +442,22 @@ std::optional<std::int64_t> PostgresBackend::selectInteger(const std::string& sq
     return readValue(result.get(), 0, 0).toInt64();
 }
 
-void PostgresBackend::selectBound(const std::string& sql, std::span<const Variant> values,
-                                  RowSet& rows) {
+PgResult PostgresBackend::runBound(const std::string& sql, std::span<const Variant> values) {
     Params params;
     for (const Variant& value : values)
         params.add(value);
-    PgResult result = run(numberedParameters(sql), &params);
+    return run(numberedParameters(sql), &params);
+}
+
+void PostgresBackend::selectBound(const std::string& sql, std::span<const Variant> values,
+                                  RowSet& rows) {
+    PgResult result = runBound(sql, values);
     fill(result.get(), rows, 0);
 }
 
 std::int64_t PostgresBackend::executeBound(const std::string& sql,
                                            std::span<const Variant> values) {
-    Params params;
-    for (const Variant& value : values)
-        params.add(value);
-    PgResult result = run(numberedParameters(sql), &params);
+    PgResult result = runBound(sql, values);
     return std::atoll(PQcmdTuples(result.get()));
 }
 

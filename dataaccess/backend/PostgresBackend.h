@@ -93,6 +93,8 @@ private:
     // Our own statement: under a savepoint when a transaction is open.
     PgResult run(const std::string& sql, const Params* params = nullptr);
     PgResult runCommand(Command command);
+    // Our own statement with "?" parameters bound to the values.
+    PgResult runBound(const std::string& sql, std::span<const platform::Variant> values);
     // A fixed statement of ours with no parameters and no rows (BEGIN, RELEASE ...).
     void simple(const char* sql);
     void flush();

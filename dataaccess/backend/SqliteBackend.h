@@ -97,6 +97,8 @@ private:
     sqlite3_stmt* insertStatement(TableId table, bool batch);
     void bindCell(sqlite3_stmt* statement, int index, const Cell& cell, const std::string& texts);
     void bind(sqlite3_stmt* statement, int index, const platform::Variant& value);
+    // Binds the values to the parameters 1, 2, ...
+    void bindAll(sqlite3_stmt* statement, std::span<const platform::Variant> values);
     void fill(sqlite3_stmt* statement, RowSet& rows, std::size_t keyWidth);
     [[noreturn]] void fail();
     void startClock(std::chrono::seconds limit);

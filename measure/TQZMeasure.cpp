@@ -106,6 +106,38 @@ double backfired(std::int32_t languageID, std::int32_t esloc, double current) {
     return current;
 }
 
+// Adds every application record present to its system's record (application
+// systemApplicationID), made after the applications when missing.
+template <class Totals, class SystemName>
+void addSystemTotals(std::vector<Totals>& totals, std::int32_t systemApplicationID,
+                     const SystemName& systemName) {
+    const std::size_t applications = totals.size();
+    for (std::size_t i = 0; i < applications; ++i) {
+        const Totals application = totals[i];
+        std::size_t found = totals.size();
+        for (std::size_t s = totals.size(); s-- > applications;) {
+            if (totals[s].SystemID == application.SystemID) {
+                found = s;
+                break;
+            }
+        }
+        if (found == totals.size()) {
+            Totals system;
+            system.SystemID = application.SystemID;
+            system.ApplicationID = systemApplicationID;
+            system.SystemName = systemName(application.SystemID);
+            system.Total.Counts[kMcCabe] = 1;
+            system.TotalDiff.Counts[kMcCabe] = 1;
+            system.DDiff.Counts[kMcCabe] = 1;
+            totals.push_back(std::move(system));
+        }
+        Totals& system = totals[found];
+        addMeasures(system.Total, application.Total);
+        addMeasures(system.TotalDiff, application.TotalDiff);
+        addMeasures(system.DDiff, application.DDiff);
+    }
+}
+
 } // namespace
 
 TQZMeasure::TQZMeasure(TQZBaseFunctionsInterface* BaseFunctions) : m_engine(BaseFunctions) {}
@@ -432,6 +464,28 @@ void TQZMeasure::addDeletedFiles() {
     SaveSourceMeasure();
 }
 
+TMeasures TQZMeasure::totalDifference(const std::string& table, const TMeasures& total,
+                                      const std::string& systemName,
+                                      const std::string& applicationName, std::int32_t mcCabeBase) {
+    if (m_previousDate.empty())
+        return total;
+    dataaccess::RowSet previous =
+        m_measure->select(std::string("SELECT ") + kTotalColumns + " FROM " + table +
+                              " WHERE QZCountDate = ? AND QZDBID = ? AND QZSystemName = ? AND "
+                              "QZApplicationName = ?",
+                          {m_previousDate, m_dbid, systemName, applicationName});
+    // An application new since the previous count differs by all it has.
+    if (previous.rowCount() == 0)
+        return total;
+    const TMeasures before = measuresAt(previous.values(0), 0);
+    TMeasures difference;
+    for (std::size_t i = 0; i < 6; ++i)
+        difference.Counts[i] = total.Counts[i] - before.Counts[i];
+    difference.Counts[kMcCabe] += mcCabeBase;
+    difference.FP = total.FP - before.FP;
+    return difference;
+}
+
 void TQZMeasure::makeTotals() {
     dataaccess::RowSet rows = m_measure->select(
         std::string("SELECT QZSystemID, QZComputerID, QZApplicationID, QZIsPackage, ") +
@@ -439,8 +493,8 @@ void TQZMeasure::makeTotals() {
             " FROM QZSOURCEMEASURE WHERE QZCountDate = ? AND QZDBID = ? "
             "ORDER BY QZFileID, QZObjectID, QZEntryID",
         {m_countDate, m_dbid});
-    auto totalsFor = [this](std::int32_t systemID, std::int32_t applicationID,
-                            bool system) -> TSourceMeasureTotals& {
+    auto totalsFor = [this](std::int32_t systemID,
+                            std::int32_t applicationID) -> TSourceMeasureTotals& {
         for (std::size_t i = m_totals.size(); i-- > 0;) {
             if (m_totals[i].SystemID == systemID && m_totals[i].ApplicationID == applicationID)
                 return m_totals[i];
@@ -449,12 +503,9 @@ void TQZMeasure::makeTotals() {
         totals.SystemID = systemID;
         totals.ApplicationID = applicationID;
         totals.SystemName = GetAttributeName(m_countDate, m_dbid, 1, systemID);
-        if (!system)
-            totals.ApplicationName = GetAttributeName(m_countDate, m_dbid, 3, applicationID);
+        totals.ApplicationName = GetAttributeName(m_countDate, m_dbid, 3, applicationID);
         totals.Total.Counts[kMcCabe] = 1;
         totals.DDiff.Counts[kMcCabe] = 1;
-        if (system)
-            totals.TotalDiff.Counts[kMcCabe] = 1;
         m_totals.push_back(std::move(totals));
         return m_totals.back();
     };
@@ -462,39 +513,21 @@ void TQZMeasure::makeTotals() {
         const std::span<const Variant> row = rows.values(r);
         if (row[3].toInt32() != 0)
             continue;
-        TSourceMeasureTotals& totals = totalsFor(row[0].toInt32(), row[2].toInt32(), false);
+        TSourceMeasureTotals& totals = totalsFor(row[0].toInt32(), row[2].toInt32());
         addMeasures(totals.Total, measuresAt(row, 4));
         addMeasures(totals.DDiff, measuresAt(row, 11));
     }
     logStep(" Step Completed: Create Totals for Application");
+    const auto systemName = [this](std::int32_t id) {
+        return GetAttributeName(m_countDate, m_dbid, 1, id);
+    };
 
-    for (TSourceMeasureTotals& totals : m_totals) {
-        totals.TotalDiff = totals.Total;
-        if (m_previousDate.empty())
-            continue;
-        dataaccess::RowSet previous = m_measure->select(
-            std::string("SELECT ") + kTotalColumns +
-                " FROM QZSOURCEMEASURETOTALS WHERE QZCountDate = ? AND QZDBID = ? AND "
-                "QZSystemName = ? AND QZApplicationName = ?",
-            {m_previousDate, m_dbid, totals.SystemName, totals.ApplicationName});
-        // An application new since the previous count differs by all it has.
-        if (previous.rowCount() == 0)
-            continue;
-        const TMeasures before = measuresAt(previous.values(0), 0);
-        for (std::size_t i = 0; i < 6; ++i)
-            totals.TotalDiff.Counts[i] = totals.Total.Counts[i] - before.Counts[i];
-        totals.TotalDiff.FP = totals.Total.FP - before.FP;
-    }
+    for (TSourceMeasureTotals& totals : m_totals)
+        totals.TotalDiff = totalDifference("QZSOURCEMEASURETOTALS", totals.Total, totals.SystemName,
+                                           totals.ApplicationName, 0);
     logStep(" Step Completed: Compute TotalDiff per Application");
 
-    const std::size_t applications = m_totals.size();
-    for (std::size_t i = 0; i < applications; ++i) {
-        const TSourceMeasureTotals application = m_totals[i];
-        TSourceMeasureTotals& system = totalsFor(application.SystemID, -1, true);
-        addMeasures(system.Total, application.Total);
-        addMeasures(system.TotalDiff, application.TotalDiff);
-        addMeasures(system.DDiff, application.DDiff);
-    }
+    addSystemTotals(m_totals, -1, systemName);
     logStep(" Step Completed: Sum of Measure Totals");
 
     for (const TSourceMeasureTotals& totals : m_totals) {
@@ -762,49 +795,13 @@ void TQZMeasure::measureFunctions() {
         addMeasures(totals.DDiff, m_functions[i].DDiff);
     }
 
-    for (TFunctionMeasureTotals& totals : m_functionTotals) {
-        totals.TotalDiff = totals.Total;
-        if (m_previousDate.empty())
-            continue;
-        dataaccess::RowSet previous = m_measure->select(
-            std::string("SELECT ") + kTotalColumns +
-                " FROM QZFUNCTIONMEASURETOTALS WHERE QZCountDate = ? AND QZDBID = ? AND "
-                "QZSystemName = ? AND QZApplicationName = ?",
-            {m_previousDate, m_dbid, totals.SystemName, totals.ApplicationName});
-        if (previous.rowCount() == 0)
-            continue;
-        const TMeasures before = measuresAt(previous.values(0), 0);
-        for (std::size_t c = 0; c < 6; ++c)
-            totals.TotalDiff.Counts[c] = totals.Total.Counts[c] - before.Counts[c];
-        totals.TotalDiff.Counts[kMcCabe] += 1;
-        totals.TotalDiff.FP = totals.Total.FP - before.FP;
-    }
+    for (TFunctionMeasureTotals& totals : m_functionTotals)
+        totals.TotalDiff = totalDifference("QZFUNCTIONMEASURETOTALS", totals.Total,
+                                           totals.SystemName, totals.ApplicationName, 1);
 
-    const std::size_t applications = m_functionTotals.size();
-    for (std::size_t i = 0; i < applications; ++i) {
-        const TFunctionMeasureTotals application = m_functionTotals[i];
-        std::optional<std::size_t> found;
-        for (std::size_t s = m_functionTotals.size(); s-- > applications;) {
-            if (m_functionTotals[s].SystemID == application.SystemID) {
-                found = s;
-                break;
-            }
-        }
-        if (!found) {
-            TFunctionMeasureTotals system;
-            system.SystemID = application.SystemID;
-            system.SystemName = GetAttributeName(m_countDate, m_dbid, 1, application.SystemID);
-            system.Total.Counts[kMcCabe] = 1;
-            system.TotalDiff.Counts[kMcCabe] = 1;
-            system.DDiff.Counts[kMcCabe] = 1;
-            m_functionTotals.push_back(std::move(system));
-            found = m_functionTotals.size() - 1;
-        }
-        TFunctionMeasureTotals& system = m_functionTotals[*found];
-        addMeasures(system.Total, application.Total);
-        addMeasures(system.TotalDiff, application.TotalDiff);
-        addMeasures(system.DDiff, application.DDiff);
-    }
+    addSystemTotals(m_functionTotals, 0, [this](std::int32_t id) {
+        return GetAttributeName(m_countDate, m_dbid, 1, id);
+    });
     logStep(" Step Completed: Sum of Function Totals");
     saveFunctions();
 }

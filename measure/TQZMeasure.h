@@ -135,6 +135,12 @@ private:
                   std::int32_t ApplicationID);
     void readPrevious(TSourceMeasure& item);
     void addDeletedFiles();
+    // A totals record's difference to the previous count's record of the same
+    // names, whose McCabe counts from mcCabeBase; the totals themselves
+    // without such a record.
+    TMeasures totalDifference(const std::string& table, const TMeasures& total,
+                              const std::string& systemName, const std::string& applicationName,
+                              std::int32_t mcCabeBase);
     void makeTotals();
     void measureFunctions();
     // Adds a QZSOURCEMEASURE row: the seven counted values, the seven item

@@ -438,9 +438,11 @@ void TQZMeasure::SaveSourceMeasure() {
 void TQZMeasure::addDeletedFiles() {
     dataaccess::RowSet deleted = m_measure->select(
         "SELECT DISTINCT QZFileID FROM QZSOURCEMEASURE p WHERE QZCountDate = ? AND QZDBID = ? "
-        "AND NOT EXISTS (SELECT 1 FROM QZSOURCEMEASURE c WHERE c.QZCountDate = ? AND "
+        "AND QZCountedMcCabe > 0 AND NOT EXISTS (SELECT 1 FROM QZSOURCEMEASURE c WHERE c.QZCountDate = ? AND "
         "c.QZDBID = ? AND c.QZFileID = p.QZFileID) ORDER BY QZFileID",
         {m_previousDate, m_dbid, m_countDate, m_dbid});
+    // A file reported deleted once is not reported again: its row of McCabe 0
+    // (no item has less than 1) was all the previous count had of it.
     for (std::size_t i = 0; i < deleted.rowCount(); ++i) {
         TSourceMeasure item;
         item.FileID = deleted.values(i)[0].toInt32();

@@ -235,6 +235,10 @@ TEST_F(MeasureFixture, ALaterCountWritesDifferencesAndDeletedFiles) {
                      "QZTotalDiffMcCabe, QZTotalDDiffSLOC FROM QZSOURCEMEASURETOTALS WHERE "
                      "QZCountDate = '2026-01-06' ORDER BY rowid"),
                 ElementsAre("APP|5|1|-1|-4|7", "|5|1|-1|-4|7"));
+
+    ASSERT_EQ(measure("2026-01-07"), "");
+    EXPECT_THAT(rows("SELECT QZFileID FROM QZSOURCEMEASURE WHERE QZCountDate = '2026-01-07'"),
+                ElementsAre(std::to_string(kept)));
 }
 
 TEST_F(MeasureFixture, AFailureMidRunLeavesNothingAndTheSameDayRunsAgain) {

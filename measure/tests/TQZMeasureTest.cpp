@@ -187,6 +187,16 @@ TEST_F(MeasureFixture, TheLogHoldsEveryStepInOrder) {
                     "*** Measure Finished at " + now + " ***", "", ""));
 }
 
+TEST_F(MeasureFixture, TheEnginesMeasureWindowKindRunsTheCount) {
+    setWhereClause("");
+    addCodeLines(addFile("A"), 0, 0, 2);
+    commitSource();
+    EXPECT_EQ(engine().NewWindow("Measure", "", "Main", nullptr, "2026-01-05"), "");
+    EXPECT_THAT(measureLog(), HasSubstr("\n*** Measure Finished at "));
+    EXPECT_THAT(rows("SELECT QZCountDate, QZCountedSLOC FROM QZSOURCEMEASURE"),
+                ElementsAre("2026-01-05|2"));
+}
+
 TEST_F(MeasureFixture, ABlankCountDateIsToday) {
     setWhereClause("");
     addCodeLines(addFile("A"), 0, 0, 1);

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <sys/stat.h>
 #include <sstream>
 
@@ -347,6 +348,13 @@ TEST_F(MeasureFixture, BadInputEndsTheRunWithItsMessage) {
         EXPECT_THAT(measureLog(), HasSubstr(std::string(row.message) + "\n\n"));
         EXPECT_THAT(measureLog(), ::testing::Not(HasSubstr("Secret99")));
     }
+}
+
+TEST_F(MeasureFixture, ALogThatCannotBeOpenedStopsTheRunBeforeAnything) {
+    addCodeLines(addFile("A"), 0, 0, 1);
+    std::filesystem::create_directory(home() + "MeasureLog.txt");
+    EXPECT_THAT(measure("2026-01-05"), HasSubstr("MeasureLog.txt"));
+    EXPECT_FALSE(std::filesystem::exists(home() + "measure.db"));
 }
 
 TEST_F(MeasureFixture, AnEmptySourceDatabaseIsAFailure) {

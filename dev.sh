@@ -14,7 +14,9 @@ BUILD_DIR=${VELTRANE_BUILD_DIR:-build}
 PACKAGES=(cmake ninja-build g++ pkg-config
           qt6-base-dev libgl-dev
           libsqlite3-dev libpq-dev postgresql
-          libgtest-dev libgmock-dev libbenchmark-dev unzip)
+          libgtest-dev libgmock-dev libbenchmark-dev unzip
+          # Independent tools the measurement's tests compare their figures with.
+          cloc checkstyle)
 
 deps() {
     local missing=()

@@ -375,21 +375,7 @@ std::int32_t TQZOLEucDB::Connect(const std::string& ConnectionString) {
         return ++ConnectCount;
     const dataaccess::ConnectionString parsed(ConnectionString);
     try {
-        const std::string provider = parsed.value("Provider").value_or("");
-        std::unique_ptr<dataaccess::Backend> backend;
-        if (platform::equalsIgnoreCase(provider, "SQLite")) {
-            std::string source = parsed.value("Data Source").value_or("");
-            if (source.empty())
-                throw Exception("The connection string names no Data Source");
-            if (source.front() != '/')
-                source = platform::programFolder() + source;
-            backend = std::make_unique<dataaccess::SqliteBackend>(source);
-        } else if (platform::equalsIgnoreCase(provider, "PostgreSQL")) {
-            backend = std::make_unique<dataaccess::PostgresBackend>(
-                dataaccess::postgresConnectionInfo(parsed));
-        } else {
-            throw Exception("The provider \"" + provider + "\" is not supported");
-        }
+        std::unique_ptr<dataaccess::Backend> backend = dataaccess::openBackend(parsed);
         backend->setObserver(m_observer);
         backend->createMissingTables();
         m_backend = std::move(backend);

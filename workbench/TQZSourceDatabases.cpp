@@ -3,7 +3,7 @@
 #include "DialogSupport.h"
 #include "StoreEditing.h"
 
-#include <dataaccess/ConnectionString.h>
+#include <dataaccess/backend/ConnectionString.h>
 #include <engine/TQZBaseFunctions.h>
 
 #include <platform/ClassRegistry.h>

@@ -675,25 +675,19 @@ TEST_F(BatchTest, AFailedBatchLoadEndsWithAFailureStatus) {
 }
 
 TEST_F(BatchTest, AMeasurementRunEndsTheProgramWithItsStatus) {
-    struct Case {
-        const char* db;
-        int status;
-    };
-    const Case cases[] = {{"Alpha", 0}, {"fail", 1}};
-    for (const Case& row : cases) {
-        SCOPED_TRACE(row.db);
-        EXPECT_EQ(engine->NewWindow("Measure", "", row.db, nullptr, "ALL"), "");
-        EXPECT_EQ(journal("Measure"),
-                  Lines({QString::fromStdString("Measure.StartCount " + home.path() + "/ " +
-                                                row.db + " ALL")}));
-        EXPECT_EQ(engine->exitStatus(), row.status);
-        EXPECT_TRUE(engine->batchMode());
-        flushDeletes();
-        EXPECT_TRUE(mainForm.isNull());
-        mainForm = new QWidget;
-        mainForm->resize(0, 0);
-        startEngine();
-    }
+    // The core package's run, without a measure database: its log tells why and
+    // the exit status that it failed.
+    EXPECT_EQ(engine->NewWindow("Measure", "", "Alpha", nullptr, "ALL"), "");
+    EXPECT_NE(testsupport::TempFolder::readFile(home.path() + "/MeasureLog.txt")
+                  .find("*** Measure on Database Alpha started at "),
+              std::string::npos);
+    EXPECT_NE(testsupport::TempFolder::readFile(home.path() + "/MeasureLog.txt")
+                  .find("MeasureError: Could not connect to MeasureDB"),
+              std::string::npos);
+    EXPECT_EQ(engine->exitStatus(), 1);
+    EXPECT_TRUE(engine->batchMode());
+    flushDeletes();
+    EXPECT_TRUE(mainForm.isNull());
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 // writes what it was asked into the engine's "journal" property (a list of
 // lines), which the tests read back.
 
-#include <engine/MeasureRun.h>
 #include <engine/TQZBaseFunctions.h>
 
 #include <core/TQZDataAccessInterface.h>
@@ -163,21 +162,6 @@ public:
     }
 };
 
-// The database name "fail" makes the count fail.
-class TestMeasure : public engine::MeasureRun {
-public:
-    explicit TestMeasure(TQZBaseFunctionsInterface* Engine) : m_engine(Engine) {}
-    void StartCount(const std::string& ProgramFolder, const std::string& DBName,
-                    const std::string& Parameter) override {
-        note(m_engine, "Measure.StartCount " + ProgramFolder + " " + DBName + " " + Parameter);
-        if (DBName == "fail")
-            throw platform::Exception("the count failed");
-    }
-
-private:
-    QObject* m_engine;
-};
-
 template <class Window> void addWindow(platform::ClassRegistrar& r, const char* name) {
     r.add<TQZFormInterface, Window, QWidget*, TQZBaseFunctionsInterface*, std::string, std::string,
           std::string>(name);
@@ -192,7 +176,6 @@ const platform::ClassRegistrar registrar([](platform::ClassRegistrar& r) {
     addWindow<TestVisioController>(r, "TQZVisioController");
     r.add<TQZDataAccessInterface, TestWindowDB, QObject*>("TQZWinTestDB");
     r.add<QDialog, BrokenGenerate, QWidget*, TQZBaseFunctions*>("TQZGenerate");
-    r.add<engine::MeasureRun, TestMeasure, TQZBaseFunctionsInterface*>("TQZMeasure");
 });
 
 } // namespace

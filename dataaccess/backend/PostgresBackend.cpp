@@ -77,6 +77,19 @@ template <class Number> Number parseNumber(const char* text, int length) {
     return value;
 }
 
+// libpq numbers its parameters: the n-th "?" becomes "$n".
+std::string numberedParameters(std::string_view sql) {
+    std::string text;
+    int number = 0;
+    for (const char c : sql) {
+        if (c == '?')
+            text += "$" + std::to_string(++number);
+        else
+            text += c;
+    }
+    return text;
+}
+
 Variant readValue(const PGresult* result, int row, int column) {
     if (PQgetisnull(result, row, column))
         return Variant::null();
@@ -431,6 +444,25 @@ std::optional<std::int64_t> PostgresBackend::selectInteger(const std::string& sq
         PQgetisnull(result.get(), 0, 0))
         return std::nullopt;
     return readValue(result.get(), 0, 0).toInt64();
+}
+
+PgResult PostgresBackend::runBound(const std::string& sql, std::span<const Variant> values) {
+    Params params;
+    for (const Variant& value : values)
+        params.add(value);
+    return run(numberedParameters(sql), &params);
+}
+
+void PostgresBackend::selectBound(const std::string& sql, std::span<const Variant> values,
+                                  RowSet& rows) {
+    PgResult result = runBound(sql, values);
+    fill(result.get(), rows, 0);
+}
+
+std::int64_t PostgresBackend::executeBound(const std::string& sql,
+                                           std::span<const Variant> values) {
+    PgResult result = runBound(sql, values);
+    return std::atoll(PQcmdTuples(result.get()));
 }
 
 void PostgresBackend::begin() {

@@ -49,6 +49,10 @@ public:
     void selectReadOnly(const std::string& sql, RowSet& rows) override;
     std::int64_t execute(const std::string& sql) override;
     std::optional<std::int64_t> selectInteger(const std::string& sql) override;
+    void selectBound(const std::string& sql, std::span<const platform::Variant> values,
+                     RowSet& rows) override;
+    std::int64_t executeBound(const std::string& sql,
+                              std::span<const platform::Variant> values) override;
 
     bool inTransaction() const override { return m_inTransaction; }
     bool lost() const override { return m_lost; }
@@ -104,6 +108,8 @@ private:
     sqlite3_stmt* insertStatement(TableId table, bool batch);
     void bindCell(sqlite3_stmt* statement, int index, const Cell& cell, const std::string& texts);
     void bind(sqlite3_stmt* statement, int index, const platform::Variant& value);
+    // Binds the values to the parameters 1, 2, ...
+    void bindAll(sqlite3_stmt* statement, std::span<const platform::Variant> values);
     void fill(sqlite3_stmt* statement, RowSet& rows, std::size_t keyWidth);
     [[noreturn]] void fail();
     void startClock(std::chrono::seconds limit);

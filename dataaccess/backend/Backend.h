@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -60,6 +61,13 @@ public:
     // The first column of the first row of our own statement; nullopt for NULL
     // or no row.
     virtual std::optional<std::int64_t> selectInteger(const std::string& sql) = 0;
+    // Our own statement with a "?" for each value (and no "?" of its own), the
+    // values bound in that order, so no value of theirs is ever SQL text.
+    virtual void selectBound(const std::string& sql, std::span<const platform::Variant> values,
+                             RowSet& rows) = 0;
+    // The same for a statement without rows; answers the rows it changed.
+    virtual std::int64_t executeBound(const std::string& sql,
+                                      std::span<const platform::Variant> values) = 0;
 
     virtual bool inTransaction() const = 0;
     // Opens the write transaction; serial() tells transactions apart.
@@ -126,5 +134,12 @@ private:
     std::function<void(const std::string&)> m_observer;
     std::uint64_t m_serial = 0;
 };
+
+class ConnectionString;
+
+// The backend of an ADO connection string: Provider=SQLite with a Data Source
+// (a relative path taken from the program folder) or Provider=PostgreSQL. Throws
+// for any other provider and when the connection cannot be made.
+std::unique_ptr<Backend> openBackend(const ConnectionString& connectionString);
 
 } // namespace dataaccess

@@ -47,6 +47,10 @@ public:
     void selectReadOnly(const std::string& sql, RowSet& rows) override;
     std::int64_t execute(const std::string& sql) override;
     std::optional<std::int64_t> selectInteger(const std::string& sql) override;
+    void selectBound(const std::string& sql, std::span<const platform::Variant> values,
+                     RowSet& rows) override;
+    std::int64_t executeBound(const std::string& sql,
+                              std::span<const platform::Variant> values) override;
 
     bool inTransaction() const override;
     bool lost() const override;
@@ -94,6 +98,8 @@ private:
     // Our own statement: under a savepoint when a transaction is open.
     PgResult run(const std::string& sql, const Params* params = nullptr);
     PgResult runCommand(Command command);
+    // Our own statement with "?" parameters bound to the values.
+    PgResult runBound(const std::string& sql, std::span<const platform::Variant> values);
     // A fixed statement of ours with no parameters and no rows (BEGIN, RELEASE ...).
     void simple(const char* sql);
     void flush();

@@ -281,6 +281,37 @@ std::optional<std::int64_t> SqliteBackend::selectInteger(const std::string& sql)
     return sqlite3_column_int64(statement.get(), 0);
 }
 
+void SqliteBackend::bindAll(sqlite3_stmt* statement, std::span<const Variant> values) {
+    for (std::size_t i = 0; i < values.size(); ++i)
+        bind(statement, static_cast<int>(i + 1), values[i]);
+}
+
+void SqliteBackend::selectBound(const std::string& sql, std::span<const Variant> values,
+                                RowSet& rows) {
+    flush();
+    startClock(kCommandTimeout);
+    sqlite3_stmt* statement = cached(sql);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> done(statement, sqlite3_reset);
+    bindAll(statement, values);
+    fill(statement, rows, 0);
+    notify(sql);
+}
+
+std::int64_t SqliteBackend::executeBound(const std::string& sql, std::span<const Variant> values) {
+    flush();
+    startClock(kCommandTimeout);
+    sqlite3_stmt* statement = cached(sql);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> done(statement, sqlite3_reset);
+    bindAll(statement, values);
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        fail();
+    notify(sql);
+    return sqlite3_changes64(m_db.get());
+}
+
 void SqliteBackend::begin() {
     execute("BEGIN IMMEDIATE");
     m_inTransaction = true;

@@ -156,9 +156,14 @@ std::optional<TableId> findTable(std::string_view name) {
 std::vector<std::string> createStatements(Dialect dialect, TableId table) {
     const std::string_view text =
         dialect == Dialect::SQLite ? sqliteSchemaText() : postgresqlSchemaText();
+    return createStatements(text, tableDef(table).name);
+}
+
+std::vector<std::string> createStatements(std::string_view ddl, std::string_view table) {
+    const std::string name = platform::upperCase(table);
     std::vector<std::string> result;
-    for (std::string& statement : splitStatements(text)) {
-        if (statementTable(statement) == tableDef(table).name)
+    for (std::string& statement : splitStatements(ddl)) {
+        if (statementTable(statement) == name)
             result.push_back(std::move(statement));
     }
     return result;

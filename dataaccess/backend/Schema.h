@@ -51,5 +51,8 @@ enum class Dialect { SQLite, PostgreSQL };
 // The statements of the DDL file of a dialect that create one table and its
 // indexes, in file order.
 std::vector<std::string> createStatements(Dialect dialect, TableId table);
+// The same for any DDL text of that form (comment lines, statements ended by
+// ";") and a table named in it.
+std::vector<std::string> createStatements(std::string_view ddl, std::string_view table);
 
 } // namespace dataaccess

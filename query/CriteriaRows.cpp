@@ -216,6 +216,11 @@ void CriteriaStack::setValue(int Row, const std::string& Value) {
         m_rows[static_cast<std::size_t>(Row)].value = Value;
 }
 
+void CriteriaStack::setOperator(int Row, int Position) {
+    if (Row >= 0 && Row < count())
+        m_rows[static_cast<std::size_t>(Row)].operatorIndex = Position;
+}
+
 Reaction CriteriaStack::checkLastRow() const {
     Reaction reaction;
     if (m_rows.empty())

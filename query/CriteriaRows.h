@@ -84,6 +84,8 @@ public:
     void attributeChanged(int Row, int Position);
     void operatorChanged(int Row, int Position);
     void setValue(int Row, const std::string& Value);
+    // Records an operator choice without the FIND rows' change handling.
+    void setOperator(int Row, int Position);
     // Whether the last row is complete; the messages say what is missing.
     Reaction checkLastRow() const;
     void checkBrackets();

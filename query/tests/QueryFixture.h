@@ -11,7 +11,6 @@
 #include <platform/Package.h>
 #include <platform/ScriptedDialogService.h>
 
-#include <tests/support/RecordingEngine.h>
 #include <tests/support/SourceRows.h>
 #include <tests/support/TempFolder.h>
 
@@ -29,14 +28,16 @@ constexpr const char* kDefaultDatabase = "VUZoruriviZI";
 class QueryFixture : public ::testing::Test, public testsupport::SourceRows {
 protected:
     QueryFixture() = default;
-    ~QueryFixture() override {
-        // Windows the engine closed go with the next pass of the event loop.
-        QApplication::processEvents();
+    ~QueryFixture() override { flushDeletes(); }
+
+    // Windows the engine closed go with the next pass of the event loop.
+    static void flushDeletes() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // Starts the engine; before that a test may write VN.ini or the stores.
     void start() {
-        engine = std::make_unique<RecordingEngine>(nullptr);
+        engine = std::make_unique<TQZBaseFunctions>(nullptr);
         engine->RegisterFunctionClass("OLEucDB");
         engine->InitializeFunctions();
     }
@@ -52,7 +53,7 @@ protected:
     platform::ScopedDialogService useDialogs{dialogs};
     platform::Package dataAccess =
         platform::Package::open(std::string(VN_BIN_DIR) + "/QZLIB0220uc.so");
-    std::unique_ptr<RecordingEngine> engine;
+    std::unique_ptr<TQZBaseFunctions> engine;
 };
 
 } // namespace querytest

@@ -345,6 +345,42 @@ TEST_F(QueryWindowTest, ClosingGivesBackTheOneUseEvenAfterAFailedSwitch) {
     EXPECT_EQ(uses(), before);
 }
 
+TEST_F(QueryWindowTest, ATrackNamesTheInBoxAndTheWindow) {
+    startWithDatabase();
+    const std::int32_t file = addFile(30360, "Main.cs");
+    addObject(file, 1000, 30360, "MAIN", "class", 1);
+    commit();
+    TQZItems track;
+    for (const char* text : {"MAIN", "READ", "CALC"}) {
+        track.AddItem(file, 0, 0, 0, 0, 1000, track.Count() * 1000, 0, 0);
+        track.AddText(text);
+        track.AddLevel(track.Count());
+        track.AddParentText("");
+    }
+    TQZQuery* window = open("", "Entry Track TopDown Execution Order", &track);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->gbIn->title(), " In Entry Track MAIN - CALC Execution Order: ");
+    EXPECT_EQ(window->WindowName, "MAIN - CALC Track Query");
+    EXPECT_EQ(window->windowTitle(), "Veltrane - MAIN - CALC Track Query on VUZoruriviZI");
+    EXPECT_TRUE(window->InRows.empty());
+    ASSERT_NE(window->TrackItems, nullptr);
+    EXPECT_EQ(window->TrackItems->Count(), 3);
+    EXPECT_FALSE(window->gbIn->isHidden());
+    // Clear In ends the track.
+    window->cbClearIn->click();
+    EXPECT_EQ(window->TrackItems, nullptr);
+    EXPECT_EQ(window->gbIn->title(), " In: ");
+    EXPECT_EQ(window->InRows.size(), 1u);
+
+    TQZItems selection;
+    selection.AddItem(file, 0, 0, 0, 0, 1000, 0, 0, 0);
+    TQZQuery* second = open("", "", &selection);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(second->InRows.size(), 1u);
+    EXPECT_EQ(second->InRows[0]->cbAttribute->currentText(), "Objects Name");
+    EXPECT_EQ(second->InRows[0]->cbValue->currentText(), "MAIN");
+}
+
 TEST_F(QueryWindowTest, ScreenshotsOfBothPages) {
     start();
     TQZQuery* window = open();

@@ -366,8 +366,11 @@ void TQZQuery::RefreshContent(TQZDataAccessInterface* DataAccess, QObject* Sende
                 cbSearchClick(nullptr);
             return;
         }
+        // An empty window would pass for the document it failed to show.
         if (!FileName.empty())
-            return;
+            throw platform::Exception("The query document " + FileName +
+                                      " cannot be opened: this window does not read query "
+                                      "documents");
         try {
             ConnectToDB();
         } catch (...) {

@@ -147,6 +147,16 @@ TEST_F(QueryWindowTest, ANewWindowConnectsToTheDefaultDatabase) {
     EXPECT_EQ(in->choiceAt(in->cbOperator, 2)->Operator, opBeginsWith);
 }
 
+TEST_F(QueryWindowTest, ADocumentItCannotReadIsRefused) {
+    start();
+    const std::string answer = engine->NewWindow("Query", home.file("orders.vnq"), "", nullptr, "");
+    EXPECT_EQ(answer, "TQZBaseFunctions.NewWindow: TQZQuery.RefreshContent: The query document " +
+                          home.file("orders.vnq") +
+                          " cannot be opened: this window does not read query documents");
+    flushDeletes();
+    EXPECT_EQ(engine->currentWindow(), nullptr);
+}
+
 TEST_F(QueryWindowTest, TheModeSqlOpensTheReportPage) {
     start();
     TQZQuery* window = open("", "SQL");

@@ -578,18 +578,19 @@ void TQZQuery::AddInRow(int Attribute, int Operator, const std::string& Value, i
     carryOut(InStack, reaction);
 }
 
-void TQZQuery::FindAttributeChanged(QObject* Sender) {
+void TQZQuery::rowAttributeChanged(query::CriteriaStack& Stack, QObject* Sender) {
     if (TQZQueryRow* row = rowOf(Sender)) {
-        FindStack.attributeChanged(row->RowIndex, row->cbAttribute->currentIndex());
-        showRows(FindStack);
+        Stack.attributeChanged(row->RowIndex, row->cbAttribute->currentIndex());
+        showRows(Stack);
     }
 }
 
+void TQZQuery::FindAttributeChanged(QObject* Sender) {
+    rowAttributeChanged(FindStack, Sender);
+}
+
 void TQZQuery::InAttributeChanged(QObject* Sender) {
-    if (TQZQueryRow* row = rowOf(Sender)) {
-        InStack.attributeChanged(row->RowIndex, row->cbAttribute->currentIndex());
-        showRows(InStack);
-    }
+    rowAttributeChanged(InStack, Sender);
 }
 
 void TQZQuery::OperatorChanged(QObject* Sender) {
@@ -607,47 +608,39 @@ void TQZQuery::RadioButtonClicked(QObject* Sender) {
         InRadioButtonClicked(Sender);
 }
 
-namespace {
-
-query::Connective connectiveOf(QObject* Button) {
-    const QString name = Button != nullptr ? Button->objectName() : QString();
-    if (name == "rbAnd")
-        return query::Connective::And;
-    if (name == "rbOr")
-        return query::Connective::Or;
-    return query::Connective::End;
+void TQZQuery::rowConnectiveClicked(query::CriteriaStack& Stack, QObject* Sender) {
+    TQZQueryRow* row = rowOf(Sender);
+    if (row == nullptr)
+        return;
+    const QString name = Sender->objectName();
+    const query::Connective chosen = name == "rbAnd"  ? query::Connective::And
+                                     : name == "rbOr" ? query::Connective::Or
+                                                      : query::Connective::End;
+    const query::Reaction reaction = Stack.connectiveClicked(row->RowIndex, chosen);
+    showRows(Stack);
+    carryOut(Stack, reaction);
 }
 
-} // namespace
-
 void TQZQuery::FindRadioButtonClicked(QObject* Sender) {
-    if (TQZQueryRow* row = rowOf(Sender)) {
-        const query::Reaction reaction =
-            FindStack.connectiveClicked(row->RowIndex, connectiveOf(Sender));
-        showRows(FindStack);
-        carryOut(FindStack, reaction);
-    }
+    rowConnectiveClicked(FindStack, Sender);
 }
 
 void TQZQuery::InRadioButtonClicked(QObject* Sender) {
-    if (TQZQueryRow* row = rowOf(Sender)) {
-        const query::Reaction reaction =
-            InStack.connectiveClicked(row->RowIndex, connectiveOf(Sender));
-        showRows(InStack);
-        carryOut(InStack, reaction);
-    }
+    rowConnectiveClicked(InStack, Sender);
+}
+
+bool TQZQuery::lastRowComplete(const query::CriteriaStack& Stack) {
+    const query::Reaction reaction = Stack.checkLastRow();
+    carryOut(Stack, reaction);
+    return reaction.messages.empty();
 }
 
 bool TQZQuery::CheckFindRow() {
-    const query::Reaction reaction = FindStack.checkLastRow();
-    carryOut(FindStack, reaction);
-    return reaction.messages.empty();
+    return lastRowComplete(FindStack);
 }
 
 bool TQZQuery::CheckInRow() {
-    const query::Reaction reaction = InStack.checkLastRow();
-    carryOut(InStack, reaction);
-    return reaction.messages.empty();
+    return lastRowComplete(InStack);
 }
 
 void TQZQuery::CheckBracketsFindRows() {

@@ -156,6 +156,9 @@ private:
     // Makes, removes and updates frames until they show the stack.
     void showRows(const query::CriteriaStack& Stack);
     void carryOut(const query::CriteriaStack& Stack, const query::Reaction& Reaction);
+    void rowAttributeChanged(query::CriteriaStack& Stack, QObject* Sender);
+    void rowConnectiveClicked(query::CriteriaStack& Stack, QObject* Sender);
+    bool lastRowComplete(const query::CriteriaStack& Stack);
     std::vector<TQZQueryRow*>& framesOf(const query::CriteriaStack& Stack);
     query::CriteriaStack& stackOf(QObject* Control);
     TQZQueryRow* rowOf(QObject* Control) const;

@@ -300,6 +300,19 @@ TEST_F(QueryWindowTest, ClearAllOnTheSqlPageLeavesTheRows) {
     EXPECT_EQ(window->gbIn->title(), " In: ");
 }
 
+TEST_F(QueryWindowTest, TheGridTakesTheWindowFont) {
+    start();
+    engine->WindowFontName = "DejaVu Sans";
+    engine->WindowFontSize = 11;
+    TQZQuery* window = open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->dbgResult->font().family(), "DejaVu Sans");
+    EXPECT_EQ(window->dbgResult->font().pointSize(), 11);
+    engine->WindowFontChanged("Courier New", 14);
+    EXPECT_EQ(window->dbgResult->font().family(), "Courier New");
+    EXPECT_EQ(window->dbgResult->font().pointSize(), 14);
+}
+
 TEST_F(QueryWindowTest, TheBarTogglesTheQueryArea) {
     start();
     TQZQuery* window = open();

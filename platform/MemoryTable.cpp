@@ -463,6 +463,10 @@ void MemoryTable::define(std::vector<FieldDef> fields, std::optional<IndexDef> i
     m_rows.clear();
     m_filter = nullptr;
     m_filtered = false;
+    m_conditions.clear();
+    m_sortNames.clear();
+    m_sortFields.clear();
+    m_keys.clear();
 }
 
 std::optional<std::size_t> MemoryTable::findField(std::string_view name) const {
@@ -630,27 +634,43 @@ void MemoryTable::post() {
     std::optional<std::size_t> editing;
     if (m_state == State::Edit)
         editing = static_cast<std::size_t>(m_position);
-    std::size_t at = editing ? *editing : m_rows.size();
+    const bool keysAside = m_index && !m_sortFields.empty();
     if (m_index) {
         KeyOrder order{m_fields, m_keyFields, m_index->caseInsensitive};
-        auto lower =
-            std::lower_bound(m_rows.begin(), m_rows.end(), row,
-                             [&](const Row& a, const Row& b) { return order.compare(a, b) < 0; });
-        std::size_t bound = static_cast<std::size_t>(lower - m_rows.begin());
-        // Keys are unique, so only the bound itself can be equal, or the row after it
-        // when the bound is the row being edited.
-        for (std::size_t i = bound; i < m_rows.size() && i <= bound + 1; ++i) {
-            if (editing && i == *editing)
-                continue;
-            if (order.compare(m_rows[i], row) == 0)
-                fail("Key violation: index '" + m_index->name + "' already has a row with " +
-                     order.text(row));
-            break;
+        bool doubled = false;
+        if (keysAside) {
+            doubled = m_keys.count(keyOf(row)) != 0 &&
+                      !(editing && order.compare(m_rows[*editing], row) == 0);
+        } else {
+            auto lower = std::lower_bound(
+                m_rows.begin(), m_rows.end(), row,
+                [&](const Row& a, const Row& b) { return order.compare(a, b) < 0; });
+            std::size_t bound = static_cast<std::size_t>(lower - m_rows.begin());
+            // Keys are unique, so only the bound itself can be equal, or the row after it
+            // when the bound is the row being edited.
+            for (std::size_t i = bound; i < m_rows.size() && i <= bound + 1; ++i) {
+                if (editing && i == *editing)
+                    continue;
+                doubled = order.compare(m_rows[i], row) == 0;
+                break;
+            }
         }
-        at = (editing && *editing < bound) ? bound - 1 : bound;
+        if (doubled)
+            fail("Key violation: index '" + m_index->name + "' already has a row with " +
+                 order.text(row));
     }
-    if (editing)
+    // Nothing can fail from here on.
+    std::size_t at = m_rows.size();
+    if (editing) {
+        if (keysAside)
+            m_keys.erase(keyOf(m_rows[*editing]));
         m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(*editing));
+        at = *editing;
+    }
+    if (m_index || !m_sortFields.empty())
+        at = placeFor(row);
+    if (keysAside)
+        m_keys.insert(keyOf(row));
     m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
     m_pending.clear();
     m_state = State::Browse;
@@ -668,6 +688,8 @@ void MemoryTable::remove() {
     if (m_position < 0)
         fail("there is no current row to delete");
     std::ptrdiff_t at = m_position;
+    if (m_index && !m_sortFields.empty())
+        m_keys.erase(keyOf(m_rows[static_cast<std::size_t>(at)]));
     m_rows.erase(m_rows.begin() + at);
     settleAt(at);
 }
@@ -675,6 +697,7 @@ void MemoryTable::remove() {
 void MemoryTable::emptyTable() {
     requireOpen();
     m_rows.clear();
+    m_keys.clear();
     m_pending.clear();
     m_state = State::Browse;
     m_position = -1;
@@ -747,6 +770,7 @@ bool MemoryTable::locate(const std::vector<std::string>& fields, const std::vect
 void MemoryTable::setFilter(RowFilter filter) {
     if (isOpen())
         requireBrowse();
+    m_conditions.clear();
     m_filter = std::move(filter);
     if (isOpen() && m_filtered)
         first();
@@ -776,9 +800,130 @@ void MemoryTable::clearFilter() {
     if (isOpen())
         requireBrowse();
     bool wasHiding = m_filtered && m_filter;
+    m_conditions.clear();
     m_filter = nullptr;
     m_filtered = false;
     if (isOpen() && wasHiding && m_position < 0)
+        first();
+}
+
+void MemoryTable::setFilterConditions(std::vector<FilterCondition> conditions) {
+    struct Test {
+        std::size_t field;
+        FieldType type;
+        Comparison comparison;
+        Variant value;
+    };
+    std::vector<Test> tests;
+    for (const FilterCondition& c : conditions) {
+        std::size_t position = fieldIndex(c.field);
+        Variant wanted = converted(position, c.value);
+        if (wanted.isEmpty())
+            fail("a filter condition on field '" + c.field + "' needs a value");
+        tests.push_back({position, m_fields[position].type, c.comparison, std::move(wanted)});
+    }
+    RowFilter filter;
+    if (!tests.empty()) {
+        filter = [tests = std::move(tests)](const RowView& row) {
+            for (const Test& t : tests) {
+                const Variant& v = row.value(t.field);
+                if (v.isEmpty())
+                    return false;
+                int c = compareValues(t.type, v, t.value, false);
+                bool holds = false;
+                switch (t.comparison) {
+                case Comparison::Equal:
+                    holds = c == 0;
+                    break;
+                case Comparison::NotEqual:
+                    holds = c != 0;
+                    break;
+                case Comparison::Less:
+                    holds = c < 0;
+                    break;
+                case Comparison::LessOrEqual:
+                    holds = c <= 0;
+                    break;
+                case Comparison::Greater:
+                    holds = c > 0;
+                    break;
+                case Comparison::GreaterOrEqual:
+                    holds = c >= 0;
+                    break;
+                }
+                if (!holds)
+                    return false;
+            }
+            return true;
+        };
+    }
+    setFilter(std::move(filter));
+    m_conditions = std::move(conditions);
+}
+
+// ---- order ----
+
+bool MemoryTable::KeyLess::operator()(const Row& a, const Row& b) const {
+    for (std::size_t k = 0; k < types.size(); ++k) {
+        int c = compareValues(types[k], a[k], b[k], caseInsensitive);
+        if (c != 0)
+            return c < 0;
+    }
+    return false;
+}
+
+MemoryTable::Row MemoryTable::keyOf(const Row& row) const {
+    Row key;
+    key.reserve(m_keyFields.size());
+    for (std::size_t k : m_keyFields)
+        key.push_back(row[k]);
+    return key;
+}
+
+int MemoryTable::compareRows(const Row& a, const Row& b) const {
+    const bool caseInsensitive = m_index && m_index->caseInsensitive;
+    for (std::size_t f : m_sortFields) {
+        int c = compareValues(m_fields[f].type, a[f], b[f], caseInsensitive);
+        if (c != 0)
+            return c;
+    }
+    if (!m_index)
+        return 0;
+    return KeyOrder{m_fields, m_keyFields, caseInsensitive}.compare(a, b);
+}
+
+std::size_t MemoryTable::placeFor(const Row& row) const {
+    // After its equals: without an index, rows equal on the sort fields keep their
+    // insertion order.
+    auto after =
+        std::upper_bound(m_rows.begin(), m_rows.end(), row,
+                         [this](const Row& a, const Row& b) { return compareRows(a, b) < 0; });
+    return static_cast<std::size_t>(after - m_rows.begin());
+}
+
+void MemoryTable::resort() {
+    std::stable_sort(m_rows.begin(), m_rows.end(),
+                     [this](const Row& a, const Row& b) { return compareRows(a, b) < 0; });
+    KeyLess less;
+    for (std::size_t k : m_keyFields)
+        less.types.push_back(m_fields[k].type);
+    less.caseInsensitive = m_index && m_index->caseInsensitive;
+    m_keys = std::set<Row, KeyLess>(less);
+    if (m_index && !m_sortFields.empty())
+        for (const Row& row : m_rows)
+            m_keys.insert(keyOf(row));
+}
+
+void MemoryTable::setSortOrder(const std::vector<std::string>& fields) {
+    if (isOpen())
+        requireBrowse();
+    std::vector<std::size_t> positions;
+    for (const std::string& name : fields)
+        positions.push_back(fieldIndex(name));
+    m_sortNames = fields;
+    m_sortFields = std::move(positions);
+    resort();
+    if (isOpen())
         first();
 }
 
@@ -879,7 +1024,11 @@ void MemoryTable::loadFromFile(const std::string& path) {
     if (takesDefinitions) {
         m_filter = nullptr;
         m_filtered = false;
+        m_conditions.clear();
+        m_sortNames.clear();
+        m_sortFields.clear();
     }
+    resort();
     m_pending.clear();
     m_state = State::Browse;
     first();

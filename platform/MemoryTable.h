@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,17 @@ struct IndexDef {
 
 struct LocateOptions {
     bool caseInsensitive = false; // string values compared without regard to ASCII case
+};
+
+enum class Comparison { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
+
+// One condition of a filter: the field's value compared with value (converted to the field's
+// kind). A row without a value in the field meets no condition, so a null never equals 0
+// and never differs from 1 either.
+struct FilterCondition {
+    std::string field;
+    Comparison comparison = Comparison::Equal;
+    Variant value;
 };
 
 class MemoryTable {
@@ -169,6 +181,17 @@ public:
     void setFiltered(bool on);
     bool filtered() const { return m_filtered; }
     void clearFilter();
+    // A filter of conditions that must all hold; kept, so that a caller can read it back
+    // and add its own. Fields and values are checked here. Any other filter setter, and
+    // clearFilter, forgets the conditions. An empty list lets every row through.
+    void setFilterConditions(std::vector<FilterCondition> conditions);
+    const std::vector<FilterCondition>& filterConditions() const { return m_conditions; }
+
+    // Orders the rows by these fields, most significant first; rows equal on them keep the
+    // order of the index (of their insertion without one). The unique index still refuses
+    // a doubled key. An empty list goes back to the index order. Goes to the first row.
+    void setSortOrder(const std::vector<std::string>& fields);
+    const std::vector<std::string>& sortOrder() const { return m_sortNames; }
 
     // Visits every stored row, filtered or not, in table order without moving the cursor,
     // until visit answers false: look-ups on a table that others walk use this.
@@ -201,6 +224,12 @@ private:
     // Makes position current, or the nearest visible row when it is hidden.
     void settleAt(std::ptrdiff_t position);
     std::string toBytes() const;
+    // Sort fields first, then the key; 0 only for rows equal on both.
+    int compareRows(const Row& a, const Row& b) const;
+    // Where a row belongs among m_rows by the current order.
+    std::size_t placeFor(const Row& row) const;
+    Row keyOf(const Row& row) const;
+    void resort();
 
     std::string m_name;
     std::vector<FieldDef> m_fields;
@@ -214,6 +243,17 @@ private:
     bool m_eof = true;
     RowFilter m_filter;
     bool m_filtered = false;
+    std::vector<FilterCondition> m_conditions; // what m_filter tests, when set by conditions
+    std::vector<std::string> m_sortNames;
+    std::vector<std::size_t> m_sortFields; // positions of m_sortNames in m_fields
+    // The keys of the stored rows, kept only while a sort order hides the key order.
+    // Key-only rows, compared by the key fields' kinds.
+    struct KeyLess {
+        std::vector<FieldType> types;
+        bool caseInsensitive = false;
+        bool operator()(const Row& a, const Row& b) const;
+    };
+    std::set<Row, KeyLess> m_keys;
 };
 
 } // namespace platform

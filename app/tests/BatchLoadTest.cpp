@@ -320,8 +320,7 @@ TEST_F(BatchLoadTest, ABrokenCorePackageEndsTheStartAndAMissingViewerIsIgnored) 
 
 TEST_F(BatchLoadTest, AQueryDocumentRequestsAQueryWindow) {
     QString errors;
-    // No query window is part of the program yet, so the request is answered with the
-    // engine's text for a kind nobody registered.
+    // The query window refuses a document it cannot read; the start fails with its text.
     EXPECT_NE(runProgram({"x.VNQ"}, &errors), 0);
     EXPECT_TRUE(errors.contains("Query")) << errors.toStdString();
     EXPECT_FALSE(errors.contains("Unknown document type")) << errors.toStdString();

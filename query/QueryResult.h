@@ -1,0 +1,36 @@
+#pragma once
+// CDS_QUERYRESULT, the query window's result record: one row per statement
+// (and execution-order position) that a search found, in the fields every part
+// of the window reads by name. Integer fields are nullable: an empty
+// QRCallToIndex is no 0. The unique primary index keeps one row per key.
+
+#include <platform/MemoryTable.h>
+
+#include <cstddef>
+#include <vector>
+
+namespace query {
+
+// A field of the record and how the grid titles its column.
+struct ResultColumn {
+    const char* field;
+    platform::FieldType type;
+    std::size_t size; // characters of a string field
+    const char* label;
+    int width; // characters; 0 for the grid's own width
+};
+
+// The 17 fields in their order; the grid's column indexes are these positions.
+const std::vector<ResultColumn>& resultColumns();
+
+class QueryResult : public platform::MemoryTable {
+public:
+    static constexpr const char* kPrimaryIndex = "CDS_QUERYRESULTPrimaryIndex";
+    // The first columns a statements search shows; the later ones stay hidden.
+    static constexpr int kShownColumns = 6;
+
+    // Defined and open, without rows.
+    QueryResult();
+};
+
+} // namespace query

@@ -1,0 +1,76 @@
+#include "ResultGridModel.h"
+
+#include "QueryResult.h"
+
+#include <optional>
+
+namespace query {
+
+ResultGridModel::ResultGridModel(platform::MemoryTable& Table, QObject* Parent)
+    : QAbstractTableModel(Parent), m_table(Table) {
+    reload();
+}
+
+void ResultGridModel::reload() {
+    beginResetModel();
+    m_rows.clear();
+    if (m_table.isOpen() && m_table.state() == platform::MemoryTable::State::Browse) {
+        // The row the cursor was on, by position among the visible rows.
+        std::optional<std::size_t> current;
+        const bool wasOff = m_table.eof() && m_table.bof();
+        std::vector<platform::Variant> at;
+        if (!wasOff)
+            for (std::size_t f = 0; f < m_table.fieldCount(); ++f)
+                at.push_back(m_table.fieldValue(f));
+        for (m_table.first(); !m_table.eof(); m_table.next()) {
+            std::vector<platform::Variant> row;
+            for (std::size_t f = 0; f < m_table.fieldCount(); ++f)
+                row.push_back(m_table.fieldValue(f));
+            if (!current && !wasOff && row.size() == at.size()) {
+                bool same = true;
+                for (std::size_t f = 0; f < row.size() && same; ++f)
+                    same = row[f].toString() == at[f].toString();
+                if (same)
+                    current = m_rows.size();
+            }
+            m_rows.push_back(std::move(row));
+        }
+        m_table.first();
+        for (std::size_t i = 0; current && i < *current; ++i)
+            m_table.next();
+    }
+    endResetModel();
+}
+
+int ResultGridModel::rowCount(const QModelIndex& Parent) const {
+    return Parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int ResultGridModel::columnCount(const QModelIndex& Parent) const {
+    return Parent.isValid() ? 0 : static_cast<int>(m_table.fieldCount());
+}
+
+QVariant ResultGridModel::data(const QModelIndex& Index, int Role) const {
+    if (!Index.isValid() || (Role != Qt::DisplayRole && Role != Qt::EditRole))
+        return {};
+    const std::vector<platform::Variant>& row = m_rows.at(static_cast<std::size_t>(Index.row()));
+    const platform::Variant& value = row.at(static_cast<std::size_t>(Index.column()));
+    if (value.isEmpty())
+        return {};
+    return QString::fromStdString(value.toString());
+}
+
+QVariant ResultGridModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
+    if (Role != Qt::DisplayRole)
+        return {};
+    if (Orientation == Qt::Vertical)
+        return Section + 1;
+    const std::vector<ResultColumn>& columns = resultColumns();
+    const std::string& field = m_table.fields().at(static_cast<std::size_t>(Section)).name;
+    for (const ResultColumn& c : columns)
+        if (field == c.field)
+            return QString::fromUtf8(c.label);
+    return QString::fromStdString(field);
+}
+
+} // namespace query

@@ -1,0 +1,176 @@
+#pragma once
+// The query window: FIND and IN criteria rows (or a handed-over track) on the
+// page "Query for Statements", typed SQL on the page "Query SQL Report", and
+// the result grid below. The rows live in two CriteriaStack models; the
+// TQZQueryRow frames show them and hand every click back to them. The window
+// borrows its shared data-access object from the engine and gives its one use
+// back when it goes.
+
+#include "CriteriaRows.h"
+#include "QueryHandles.h"
+#include "QueryResult.h"
+
+#include <core/DataSet.h>
+#include <core/TQZFormInterface.h>
+#include <core/TQZItems.h>
+#include <core/TQZWhereClause.h>
+
+#include <platform/MemoryTable.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QDialog;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class QWidget;
+class TQZQueryRow;
+
+namespace query {
+class ResultGridModel;
+}
+
+class TQZQuery : public TQZFormInterface {
+    Q_OBJECT
+public:
+    QMenu* mnuQuery; // "Query", merged between Edit and Tools
+    QAction* Search1;
+    QAction* Clear1;
+    QWidget* pnlQuery;
+    QTabWidget* pcQueryTypeControl;
+    QWidget* tsQueryForStatement;
+    QWidget* tsQuerySQLReport;
+    QGroupBox* gbFind;
+    QGroupBox* gbIn;
+    QPushButton* cbClearIn;
+    QPlainTextEdit* mmoSQL;
+    QPushButton* cbSearch;
+    QPushButton* cbStop;
+    QPushButton* cbClearAll;
+    QCheckBox* cbCaseSensitive;
+    QCheckBox* cbGetCount;
+    QCheckBox* cbOutputToFile;
+    QLineEdit* tbFile;
+    QPushButton* btnGetFile;
+    QCheckBox* cbAppend;
+    QPushButton* pnlResize;
+    QWidget* pnlResult;
+    QLabel* lblCount;
+    QLabel* lblOrderBy;
+    QCheckBox* cbIncludeRules;
+    QCheckBox* cbIndent;
+    QTableView* dbgResult;
+    QMenu* pmnuResultList;
+    QMenu* ShowIn1;
+    QAction* NewViewObject1;
+    QAction* NewViewEntry1;
+    QAction* Editor1;
+    QAction* ObjectInformation1;
+    QAction* ShowRulesforRow1;
+    QAction* ShowRowsAround1;
+    QAction* Copy2;
+    QAction* SelectAll2;
+    QAction* ClearSelection2;
+    QAction* HideRows1;
+    QAction* UnhidehiddenRows1;
+    QAction* AddtoWorkList1;
+    QAction* AddtoWorkListas1;
+    QMenu* HideColumn1;
+    QMenu* ShowColumn1;
+    QMenu* SortColumn1;
+    QMenu* AndSortColumn1;
+
+    query::QueryResult CDS_QUERYRESULT;
+
+    std::vector<TQZQueryRow*> FindRows; // frames of FindStack, in screen order
+    std::vector<TQZQueryRow*> InRows;   // frames of InStack
+    QFrame* frFind = nullptr;           // made by ConnectToDB inside gbFind
+    QFrame* frIn = nullptr;             // made by ConnectToDB inside gbIn
+    std::unique_ptr<TQZWhereClause> WhereClause;
+    query::QueryHandles Handles;                  // bound by AssignDBPointers
+    std::unique_ptr<core::DataSet> HitDataSet;    // the hits of the last statements search
+    std::unique_ptr<core::DataSet> ReportDataSet; // the last SQL report
+    bool Filling = false;                         // rows are being written into CDS_QUERYRESULT
+    std::int32_t HitCount = -1;
+    std::int32_t ReadProgress = -1;
+    std::int32_t ReportHitCount = 0;
+    std::chrono::system_clock::time_point StartTime;
+    std::int32_t SearchSeconds = 0;
+    std::unique_ptr<TQZItems> TrackItems; // the handed-over track; null without one
+    std::vector<int> HiddenColumns;
+    bool HideSystemColumn = false;
+    bool HideComputerColumn = false;
+    bool HideApplicationColumn = false;
+    QDialog* HideRowsDialog = nullptr; // made on first use
+    std::vector<platform::FilterCondition> StandingFilter;
+
+    query::CriteriaStack FindStack{query::CriteriaKind::Find};
+    query::CriteriaStack InStack{query::CriteriaKind::In};
+
+    TQZQuery(QWidget* AOwner, TQZBaseFunctionsInterface* BaseFunctions, const std::string& FileName,
+             const std::string& SourceDBName, const std::string& WindowName);
+    ~TQZQuery() override;
+
+    void ConnectToDB() override;
+    void RefreshContent(TQZDataAccessInterface* DataAccess, QObject* Sender,
+                        const std::string& Command) override;
+    void SetFont(const std::string& FontName, std::int32_t FontSize) override;
+    std::string DoMakro(const std::string& Name, const std::string& Param1,
+                        const std::string& Param2) override;
+
+    void AssignDBPointers();
+    void AddFindRow(int Attribute, int Operator, const std::string& Value, int Connective);
+    void AddInRow(int Attribute, int Operator, const std::string& Value, int Connective);
+    void FindAttributeChanged(QObject* Sender);
+    void InAttributeChanged(QObject* Sender);
+    void OperatorChanged(QObject* Sender);
+    void RadioButtonClicked(QObject* Sender);
+    void FindRadioButtonClicked(QObject* Sender);
+    void InRadioButtonClicked(QObject* Sender);
+    bool CheckFindRow();
+    bool CheckInRow();
+    void CheckBracketsFindRows();
+    void CheckBracketsInRows();
+    void cbClearAllClick(QObject* Sender);
+    void cbClearInClick(QObject* Sender);
+    void cbSearchClick(QObject* Sender);
+    void SetIn(QObject* Items, const std::string& TrackText);
+    void OnQueryResultScroll(QObject* Sender);
+    void QueryTypeChanged(QObject* Sender);
+    void pcQueryTypeControlChange(QObject* Sender);
+    void pnlResizeClick(QObject* Sender);
+
+private:
+    // Makes, removes and updates frames until they show the stack.
+    void showRows(const query::CriteriaStack& Stack);
+    void carryOut(const query::CriteriaStack& Stack, const query::Reaction& Reaction);
+    void rowAttributeChanged(query::CriteriaStack& Stack, QObject* Sender);
+    void rowConnectiveClicked(query::CriteriaStack& Stack, QObject* Sender);
+    bool lastRowComplete(const query::CriteriaStack& Stack);
+    std::vector<TQZQueryRow*>& framesOf(const query::CriteriaStack& Stack);
+    query::CriteriaStack& stackOf(QObject* Control);
+    TQZQueryRow* rowOf(QObject* Control) const;
+    void freeRows();
+    void setStatementsResultShown();
+    // A page change by program: only the hide handling of the page left runs.
+    void showPage(int Index);
+    void pageChanged(int Index);
+    void refreshGrid();
+    // Why a search cannot run, or empty.
+    std::string cannotSearch() const;
+
+    query::ResultGridModel* m_resultModel; // the grid's model of CDS_QUERYRESULT
+    int m_activePage = 0;
+};

@@ -1,0 +1,59 @@
+#pragma once
+// A fresh program folder with scripted message boxes and the real engine
+// started on it, so its first start seeds the default source database
+// "VUZoruriviZI" (a SQLite file made on the first connection). The row helpers
+// write to that database.
+
+#include <engine/TQZBaseFunctions.h>
+
+#include <core/TQZDataAccessInterface.h>
+
+#include <platform/Package.h>
+#include <platform/ScriptedDialogService.h>
+
+#include <tests/support/SourceRows.h>
+#include <tests/support/TempFolder.h>
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace querytest {
+
+constexpr const char* kDefaultDatabase = "VUZoruriviZI";
+
+class QueryFixture : public ::testing::Test, public testsupport::SourceRows {
+protected:
+    QueryFixture() = default;
+    ~QueryFixture() override { flushDeletes(); }
+
+    // Windows the engine closed go with the next pass of the event loop.
+    static void flushDeletes() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Starts the engine; before that a test may write VN.ini or the stores.
+    void start() {
+        engine = std::make_unique<TQZBaseFunctions>(nullptr);
+        engine->RegisterFunctionClass("OLEucDB");
+        engine->InitializeFunctions();
+    }
+    // Starts the engine and takes the default database for the row helpers.
+    void startWithDatabase() {
+        start();
+        db = engine->ConnectDB(kDefaultDatabase, false);
+    }
+
+    testsupport::TempFolder home;
+    testsupport::ScopedEnv useHome{"VELTRANE_HOME", home.path()};
+    platform::ScriptedDialogService dialogs;
+    platform::ScopedDialogService useDialogs{dialogs};
+    platform::Package dataAccess =
+        platform::Package::open(std::string(VN_BIN_DIR) + "/QZLIB0220uc.so");
+    std::unique_ptr<TQZBaseFunctions> engine;
+};
+
+} // namespace querytest

@@ -667,8 +667,10 @@ std::int32_t attributeID(TQZDataAccessInterface& db, std::int32_t type, const st
                         " AND QZAttributeName = " + platform::quoteSql(name);
     if (db.SelectBegin(table, where))
         return db.GetFieldValue(table, idField).toInt32();
+    // The row and its icon go in one transaction: a load that ends between
+    // them would leave a row that the next load finds by name and never
+    // completes.
     db.QZATTRIBUTE_Append(type, name);
-    db.Commit(true, false);
     if (!db.SelectBegin(table, where))
         throw platform::Exception("TQZBaseFunctions.LoadDB: " + what +
                                   " could not be read after insert");

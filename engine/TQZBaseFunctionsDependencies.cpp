@@ -88,6 +88,16 @@ void reportFiles(DependencyRun& run) {
 }
 
 // One file of the loop, from its selection in state N to its report.
+//
+// Resolving a file writes its rows and also the target's name into the
+// qualifier of each word it resolved, and a later resolution reads that
+// qualifier and may choose another target than the first did. So a file in
+// state N must still hold the words its load wrote: its rows, those qualifiers,
+// its package rows and icons and its 'Y' are one transaction, committed at the
+// end of this function and nowhere before. A load stopped before that commit
+// leaves the file as its load left it, and the next load resolves it as this one
+// would have. (The count of 50 rows in DependencyRowWriter only lets messages
+// run; it commits nothing.)
 void workFile(DependencyRun& run) {
     const std::string self = "QZFileID = " + id(run.FileID);
     if (!run.db.SelectBegin(run.fileTable, self + " AND QZDependencyChecked = 'N'"))

@@ -23,6 +23,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -141,6 +143,7 @@ TEST_F(KilledLoadTest, TheNextLoadEndsWithTheRowsOfAnUninterruptedOne) {
 constexpr int kEndedAfterCommit = 86;
 
 const std::vector<std::string> kJava = {"QZLIB0370.so"};
+const char* const kContents = "contents.txt";
 const std::vector<std::string> kJavaFunctions = {"LangDef_Java"};
 
 // Calls enough to pass the resolution's count of 50 rows within one file.
@@ -151,10 +154,17 @@ std::string manyCalls() {
     return text;
 }
 
-// Base is called from the other files. Its second version moves its methods to
+// Base is called from the other file. Its second version moves its methods to
 // other entry numbers, drops one that others call and adds one.
+// Base also tests for its own class Part, in a way the resolution takes for a
+// call: the word names no qualifier until the resolution writes the target's
+// name into it, and with that name a second resolution chooses another target.
 std::string baseClass(bool second) {
-    std::string text = "package shop;\n\npublic class Base {\n";
+    std::string text = "package shop;\n\npublic class Base {\n"
+                       "    public boolean test(Object o) {\n"
+                       "        return o instanceof Part\n"
+                       "            && o != null;\n"
+                       "    }\n";
     if (second)
         text += "    public int first(int n) {\n        return n;\n    }\n";
     for (int m = 0; m < 6; ++m) {
@@ -163,7 +173,7 @@ std::string baseClass(bool second) {
         text += "    public int m" + std::to_string(m) + "(int n) {\n        return n + " +
                 std::to_string(m) + ";\n    }\n";
     }
-    return text + "}\n";
+    return text + "    static final class Part {\n        Part(int n) {\n        }\n    }\n}\n";
 }
 
 const char* const kOrder = R"(package shop.orders;
@@ -215,60 +225,96 @@ protected:
     // The versions differ in size, so a load sees the change whatever the clock.
     void writeBase(bool second) { source.write("shop/Base.java", baseClass(second)); }
 
-    // A load of the tree in Home, in a child process that ends right after its
-    // commit number Commit. False when the load ended before it.
-    bool loadEndedAfter(const std::string& home, long commit, bool firstLoad) {
+    // Runs Step in a child process with standard error silenced; the child ends
+    // with the status Step answers (1 when it throws).
+    static pid_t inChild(const std::function<int()>& step) {
         // The child has only the thread that forks: pooled threads that painted
         // the parent's windows would be waited for there for ever.
         QThreadPool::globalInstance()->waitForDone();
         const pid_t child = ::fork();
-        if (child == 0) {
-            int status = 1;
+        if (child != 0)
+            return child;
+        int status = 1;
+        {
             QuietStandardError quiet;
             try {
-                testsupport::SourceLoad load(home, kJava, kJavaFunctions);
-                if (firstLoad)
-                    load.addLoadFolder(source.path());
-                ::setenv("VELTRANE_TEST_EXIT_AFTER_COMMIT", std::to_string(commit).c_str(), 1);
-                load.loadFolders();
-                status = 0;
+                status = step();
             } catch (...) {
             }
-            ::_exit(status);
         }
-        int status = 0;
-        EXPECT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status));
-        EXPECT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == kEndedAfterCommit)
-            << "the load failed after commit " << commit;
-        return WIFEXITED(status) && WEXITSTATUS(status) == kEndedAfterCommit;
+        ::_exit(status);
     }
 
-    // What the database of Home holds after one more whole load.
-    std::string reloaded(const std::string& home) {
-        QuietStandardError quiet;
-        testsupport::SourceLoad load(home, kJava, kJavaFunctions);
-        load.loadFolders();
-        return contents(load.db());
+    static int exitStatus(pid_t child) {
+        int status = 0;
+        if (child <= 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+            return -1;
+        return WEXITSTATUS(status);
+    }
+
+    // A load of the tree in Home that the data access ends right after the
+    // commit number Commit; status 0 when the load ended before it.
+    pid_t startStoppedLoad(const std::string& home, long commit, bool firstLoad) {
+        return inChild([&] {
+            testsupport::SourceLoad load(home, kJava, kJavaFunctions);
+            if (firstLoad)
+                load.addLoadFolder(source.path());
+            ::setenv("VELTRANE_TEST_EXIT_AFTER_COMMIT", std::to_string(commit).c_str(), 1);
+            load.loadFolders();
+            return 0;
+        });
+    }
+
+    // One more whole load of Home, which leaves what the database then holds in
+    // the file kContents.
+    static pid_t startReload(const std::string& home) {
+        return inChild([&] {
+            testsupport::SourceLoad load(home, kJava, kJavaFunctions);
+            load.loadFolders();
+            std::ofstream(home + "/" + kContents) << contents(load.db());
+            return 0;
+        });
     }
 
     // Stops a load after each of its commits in turn, loads again and compares
-    // with Expected. Start holds the database each killed load begins with
-    // (empty for a first load). Answers the number of commits.
+    // with Expected; a few commits at once, each in a program folder of its own.
+    // Start holds the database each stopped load begins with (empty for a first
+    // load). Answers the number of commits.
     long everyCommit(const std::string& start, const std::string& expected) {
-        long commit = 1;
-        for (;; ++commit) {
-            SCOPED_TRACE("stopped after commit " + std::to_string(commit));
-            testsupport::TempFolder home;
-            if (!start.empty())
-                std::filesystem::copy_file(start, home.file("main.db"));
-            if (!loadEndedAfter(home.path(), commit, start.empty()))
-                break;
-            EXPECT_EQ(reloaded(home.path()), expected);
-            if (::testing::Test::HasFailure())
-                break;
+        constexpr long kAtOnce = 4;
+        for (long first = 1;; first += kAtOnce) {
+            std::vector<std::unique_ptr<testsupport::TempFolder>> homes;
+            std::vector<pid_t> loads;
+            for (long commit = first; commit < first + kAtOnce; ++commit) {
+                homes.push_back(std::make_unique<testsupport::TempFolder>());
+                if (!start.empty())
+                    std::filesystem::copy_file(start, homes.back()->file("main.db"));
+                loads.push_back(startStoppedLoad(homes.back()->path(), commit, start.empty()));
+            }
+            std::vector<int> ends;
+            for (pid_t load : loads)
+                ends.push_back(exitStatus(load));
+            std::vector<pid_t> reloads;
+            for (std::size_t i = 0; i < homes.size(); ++i)
+                reloads.push_back(ends[i] == kEndedAfterCommit ? startReload(homes[i]->path())
+                                                               : 0);
+            std::vector<int> reloadEnds;
+            for (pid_t reload : reloads)
+                reloadEnds.push_back(exitStatus(reload));
+            for (std::size_t i = 0; i < homes.size(); ++i) {
+                const long commit = first + static_cast<long>(i);
+                SCOPED_TRACE("stopped after commit " + std::to_string(commit));
+                if (ends[i] == 0)
+                    return commit - 1;
+                EXPECT_EQ(ends[i], kEndedAfterCommit) << "the stopped load failed";
+                EXPECT_EQ(reloadEnds[i], 0) << "the next load failed";
+                const std::string again =
+                    testsupport::TempFolder::readFile(homes[i]->file(kContents));
+                EXPECT_EQ(again, expected);
+                if (ends[i] != kEndedAfterCommit || again != expected)
+                    return commit;
+            }
         }
-        return commit - 1;
     }
 
     testsupport::TempFolder source;

@@ -159,9 +159,12 @@ std::string manyCalls() {
 // Base also tests for its own class Part, in a way the resolution takes for a
 // call: the word names no qualifier until the resolution writes the target's
 // name into it, and with that name a second resolution chooses another target.
+// And it calls Order, which comes after it, through the class name, which the
+// incoming check of Order does not take for a use of Order.
 std::string baseClass(bool second) {
-    std::string text = "package shop;\n\npublic class Base {\n"
+    std::string text = "package shop;\n\nimport shop.orders.Order;\n\npublic class Base {\n"
                        "    public boolean test(Object o) {\n"
+                       "        Order.audit(o);\n"
                        "        return o instanceof Part\n"
                        "            && o != null;\n"
                        "    }\n";
@@ -182,6 +185,9 @@ import shop.Base;
 
 public class Order extends Base {
     private Base base = new Base();
+
+    public static void audit(Object o) {
+    }
 
     public int total(int n) {
         return m1(n) + base.m4(n);
@@ -296,8 +302,7 @@ protected:
                 ends.push_back(exitStatus(load));
             std::vector<pid_t> reloads;
             for (std::size_t i = 0; i < homes.size(); ++i)
-                reloads.push_back(ends[i] == kEndedAfterCommit ? startReload(homes[i]->path())
-                                                               : 0);
+                reloads.push_back(ends[i] == kEndedAfterCommit ? startReload(homes[i]->path()) : 0);
             std::vector<int> reloadEnds;
             for (pid_t reload : reloads)
                 reloadEnds.push_back(exitStatus(reload));

@@ -13,6 +13,11 @@
 #include <platform/Text.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <string_view>
+
+#include <unistd.h>
 
 using dataaccess::Assignment;
 using dataaccess::Field;
@@ -49,6 +54,21 @@ constexpr std::int32_t handleOf(TableId table) {
         return 12;
     }
     return 0;
+}
+
+// Tests of interrupted loads stop the program at every commit in turn: with
+// VELTRANE_TEST_EXIT_AFTER_COMMIT=N in the environment the process ends right
+// after its Nth commit, with status kTestExitStatus and nothing more written,
+// as if it had been killed there. Without the variable nothing happens.
+constexpr int kTestExitStatus = 86;
+
+void countCommit() {
+    static std::atomic<long> commits{0};
+    const char* limit = std::getenv("VELTRANE_TEST_EXIT_AFTER_COMMIT");
+    if (limit == nullptr || *limit == '\0')
+        return;
+    if (++commits >= std::atol(limit))
+        ::_exit(kTestExitStatus);
 }
 
 // The counters that freshen() reads, as bits.
@@ -657,6 +677,7 @@ void TQZOLEucDB::Commit(bool /*Flag*/, bool KeepOpen) {
         if (KeepOpen || !m_backend || !m_backend->inTransaction())
             return;
         m_backend->commit();
+        countCommit();
         // Every selection ends with the transaction; the connection stays open.
         closeCursors();
     } catch (...) {
@@ -668,6 +689,7 @@ void TQZOLEucDB::runCommitted(const std::string& sql) {
     ensureTransaction();
     m_backend->execute(sql);
     m_backend->commit();
+    countCommit();
 }
 
 void TQZOLEucDB::deleteInBatches(const std::string& table, std::int32_t fileID, std::int64_t step) {

@@ -40,6 +40,20 @@ namespace engine {
 inline constexpr std::string_view kToResolve = "N"; // dcToResolve
 inline constexpr std::string_view kResolved = "Y";  // dcResolved
 inline constexpr std::string_view kLoadError = "E"; // dcError
+// Resolved by a run that resolves every file, while that run has not ended; 'Y'
+// at its end. Such a run checks no incoming rows: it began with no file
+// resolved, so every row it finds was written by itself, against the objects
+// of every file as they stand. A 'Y' in its place would tell a run that goes on
+// after a stop or a crash that only some files changed, and that run would
+// check rows of this kind as if they were older than their targets, re-check
+// their callers and resolve those again from words whose qualifiers the first
+// resolution had written: other rows than the run would have given.
+inline constexpr std::string_view kResolvedInFullRun = "P";
+// A calling file whose rows towards a changed file the incoming check deleted:
+// the second run resolves it again. Its own objects did not change, so unlike a
+// file in state N it owes no incoming check, also to a run that goes on after a
+// stop or a crash.
+inline constexpr std::string_view kToResolveAgain = "R";
 
 // The current file and its language: set by stage 3 for every worked file and
 // read by every later stage of that file.
@@ -110,6 +124,9 @@ struct DependencyRun {
     TQZLoadProgress& progress;
     std::string DBName;    // the database loaded; the middleware scope "SourceDB" compares it
     std::int32_t Pass = 1; // 1 for the run LoadDB starts, 2 for the re-check run
+    // The state of the files this run resolves: kToResolve, in the second run
+    // kToResolveAgain.
+    std::string_view toResolve() const { return Pass == 1 ? kToResolve : kToResolveAgain; }
 
     // ---- Handles, fetched once by the constructor -------------------------------
     std::int32_t attributeTable = 0;
@@ -165,11 +182,10 @@ struct DependencyRun {
     std::int64_t ChangedSize = 0;              // their summed QZFileSize
     std::int32_t FilesDone = 0;                // files set to Y
     std::int64_t DoneSize = 0;                 // their summed QZFileSize
-    std::vector<std::int32_t> RecheckFiles;    // calling files for the second run, in order
-    // The N files whose outgoing rows stage 2 deleted. A file that only became N
-    // by going on RecheckFiles during this run still holds its outgoing rows, so
-    // the file loop leaves it to the second run, which prepares it first.
-    std::vector<std::int32_t> PreparedFiles;
+    std::vector<std::int32_t> RecheckFiles;    // callers this run set to kToResolveAgain, in order
+    // Stage 3 checks the incoming rows of each file: pass 1 of a run that found
+    // files resolved by an earlier one (neither to resolve nor kResolvedInFullRun).
+    bool CheckIncoming = false;
     std::int32_t FileID = 0;                         // the file being worked
     std::chrono::steady_clock::time_point FileClock; // when the current file's work began
     FileContext file;                                // context of the current file (stage 3)

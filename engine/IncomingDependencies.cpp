@@ -282,7 +282,7 @@ void IncomingCheck::run() {
             if (m_db.SelectBegin(m_run.fileTable,
                                  "QZFileID = " + id(caller) + " AND QZDependencyChecked <> 'E'"))
                 m_db.SetFieldValue(m_run.fileTable, m_run.fileDependencyChecked,
-                                   Variant(std::string(kToResolve)));
+                                   Variant(std::string(kToResolveAgain)));
         }
         if (drop) {
             m_run.debugLine("FileDepCheckedTO Delete dependency for: " + named);

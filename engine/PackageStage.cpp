@@ -193,7 +193,7 @@ void PackageStage::packageFile() {
         }
         more = nextMember(self, member);
     }
-    m_db.Commit(true, false);
+    // Committed with the file's 'Y', like its dependency rows.
     m_run.pump();
     m_run.stageMarker("FileDepCheckedFROM_IsPackage", self);
 }
@@ -218,7 +218,7 @@ void PackageStage::objectFile() {
         if (more)
             object = objectRow(m_run.objectTable);
     }
-    m_db.Commit(true, false);
+    // Committed with the file's 'Y', like its dependency rows.
     m_run.pump();
     m_run.stageMarker("FileDepCheckedFROM_InPackage+Inheritance", self);
 }

@@ -119,8 +119,8 @@ void ReferenceResolver::resolve() {
                 " Call to: " + m_qualifier + "." + m_calledName + " " + e.what());
         }
     } while (m_db.SelectNext(r.wordTable));
-
-    m_db.Commit(true, false);
+    // The file's rows and the qualifiers written into its words are committed
+    // with its 'Y' (see workFile).
     m_run.pump();
 }
 

@@ -13,7 +13,6 @@
 #include <platform/Exception.h>
 #include <platform/Variant.h>
 
-#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -24,10 +23,6 @@ using platform::Variant;
 
 std::string id(std::int64_t value) {
     return std::to_string(value);
-}
-
-bool contains(const std::vector<std::int32_t>& list, std::int32_t value) {
-    return std::find(list.begin(), list.end(), value) != list.end();
 }
 
 // An empty text is the minimum of no rows: no further file.
@@ -45,6 +40,35 @@ void setToResolve(DependencyRun& run, const std::string& where) {
                              Variant(std::string(engine::kToResolve)));
 }
 
+void setResolved(DependencyRun& run, const std::string& where) {
+    if (!run.db.SelectBegin(run.fileTable, where))
+        return;
+    do
+        run.db.SetFieldValue(run.fileTable, run.fileDependencyChecked,
+                             Variant(std::string(engine::kResolved)));
+    while (run.db.SelectNext(run.fileTable));
+}
+
+// The rows that the resolution of the file writes: those from its words. Not
+// those from its declarations of a variable whose type is an object of another
+// file, which the resolution of that other file writes (type uses): deleting
+// them here would leave that file resolved without them. They go only when the
+// declaration they name is no longer one of that object (the file was loaded
+// again), and the other file's next resolution does not write them twice.
+std::string ownRows(std::int32_t fileID) {
+    return "QZFromFileID = " + id(fileID) +
+           " AND NOT EXISTS (SELECT 1 FROM QZWORD w JOIN QZOBJECT o ON "
+           "o.QZFileID = QZDEPENDENCIES.QZFileID AND o.QZObjectID = QZDEPENDENCIES.QZObjectID "
+           "WHERE QZDEPENDENCIES.QZFileID <> QZDEPENDENCIES.QZFromFileID "
+           "AND QZDEPENDENCIES.QZEntryID = 0 "
+           "AND w.QZFileID = QZDEPENDENCIES.QZFromFileID "
+           "AND w.QZObjectID = QZDEPENDENCIES.QZFromObjectID "
+           "AND w.QZEntryID = QZDEPENDENCIES.QZFromEntryID "
+           "AND w.QZStatementID = QZDEPENDENCIES.QZFromStatementID "
+           "AND w.QZWordID = QZDEPENDENCIES.QZFromWordID "
+           "AND w.QZWordType = 437 AND w.QZObjectIdentifier = o.QZObjectName)";
+}
+
 // Stage 2: the middleware files go to N; then the outgoing rows of every N file
 // are deleted and the files counted.
 void prepareChangedFiles(DependencyRun& run) {
@@ -57,23 +81,19 @@ void prepareChangedFiles(DependencyRun& run) {
     run.debugTimed("BeforeDelete dependences for all CHANGED Files");
     run.ChangedFiles = 0;
     run.ChangedSize = 0;
-    run.PreparedFiles.clear();
     std::int32_t fileID = 0;
-    bool found = nextFile(
-        run, "SELECT MIN(QZFileID) FROM QZFile WHERE QZFileID > 0 AND QZDependencyChecked = 'N'",
-        fileID);
+    const std::string state = " AND QZDependencyChecked = '" + std::string(run.toResolve()) + "'";
+    bool found =
+        nextFile(run, "SELECT MIN(QZFileID) FROM QZFile WHERE QZFileID > 0" + state, fileID);
     while (found) {
         if (run.db.SelectBegin(run.fileTable, "QZFileID = " + id(fileID)))
             run.ChangedSize += run.db.GetFieldValue(run.fileTable, run.fileFileSize).toInt64();
-        run.db.Delete(run.dependencyTable, "QZFromFileID = " + id(fileID), false);
+        run.db.Delete(run.dependencyTable, ownRows(fileID), false);
         run.db.Commit(true, false);
         run.pump();
         ++run.ChangedFiles;
-        run.PreparedFiles.push_back(fileID);
-        found = nextFile(run,
-                         "SELECT MIN(QZFileID) FROM QZFile WHERE QZFileID > " + id(fileID) +
-                             " AND QZDependencyChecked = 'N'",
-                         fileID);
+        found = nextFile(
+            run, "SELECT MIN(QZFileID) FROM QZFile WHERE QZFileID > " + id(fileID) + state, fileID);
     }
     run.db.Commit(true, false);
     run.debugTimed("DepCheckPrepared");
@@ -88,16 +108,23 @@ void reportFiles(DependencyRun& run) {
 }
 
 // One file of the loop, from its selection in state N to its report.
+//
+// Resolving a file writes its rows and also the target's name into the
+// qualifier of each word it resolved, and a later resolution reads that
+// qualifier and may choose another target than the first did. So a file in
+// state N must still hold the words its load wrote: its rows, those qualifiers,
+// its package rows and icons and its 'Y' are one transaction, committed at the
+// end of this function and nowhere before. A load stopped before that commit
+// leaves the file as its load left it, and the next load resolves it as this one
+// would have. (The count of 50 rows in DependencyRowWriter only lets messages
+// run; it commits nothing.)
 void workFile(DependencyRun& run) {
     const std::string self = "QZFileID = " + id(run.FileID);
-    if (!run.db.SelectBegin(run.fileTable, self + " AND QZDependencyChecked = 'N'"))
-        return;
-    // A caller that only went to N on the re-check list keeps its old outgoing
-    // rows until the second run prepares it; resolving it now would double them.
-    if (contains(run.RecheckFiles, run.FileID) && !contains(run.PreparedFiles, run.FileID))
+    if (!run.db.SelectBegin(run.fileTable, self + " AND QZDependencyChecked = '" +
+                                               std::string(run.toResolve()) + "'"))
         return;
     engine::setFileContext(run);
-    if (run.TotalFiles > run.ChangedFiles && run.Pass == 1) {
+    if (run.CheckIncoming) {
         engine::checkIncomingDependencies(run);
         run.FileClock = std::chrono::steady_clock::now();
     }
@@ -111,8 +138,10 @@ void workFile(DependencyRun& run) {
         throw platform::Exception("The file " + id(run.FileID) + " is no longer in QZFILE");
     run.DoneSize += run.db.GetFieldValue(run.fileTable, run.fileFileSize).toInt64();
     ++run.FilesDone;
-    run.db.SetFieldValue(run.fileTable, run.fileDependencyChecked,
-                         Variant(std::string(engine::kResolved)));
+    const bool fullRun = run.Pass == 1 && !run.CheckIncoming;
+    run.db.SetFieldValue(
+        run.fileTable, run.fileDependencyChecked,
+        Variant(std::string(fullRun ? engine::kResolvedInFullRun : engine::kResolved)));
     run.db.Commit(true, false);
     reportFiles(run);
     run.debugSince(run.FileClock, "FileDepCheckedFROM\t" + id(run.FileID));
@@ -133,6 +162,14 @@ void TQZBaseFunctions::UpdateDependencies(const std::string& DBName,
             if (Pass == 1)
                 engine::runMiddlewarePass(run);
             prepareChangedFiles(run);
+            if (Pass == 1) {
+                const std::int32_t resolvedInFullRun =
+                    Variant(run.firstValue("SELECT COUNT(*) FROM QZFile WHERE QZFileID > 0 AND "
+                                           "QZDependencyChecked = '" +
+                                           std::string(engine::kResolvedInFullRun) + "'"))
+                        .toInt32();
+                run.CheckIncoming = run.TotalFiles > run.ChangedFiles + resolvedInFullRun;
+            }
 
             std::int32_t fileID = 0;
             if (nextFile(run, "SELECT MIN(QZFileID) FROM QZFile WHERE QZFileID > 0", fileID)) {
@@ -153,6 +190,11 @@ void TQZBaseFunctions::UpdateDependencies(const std::string& DBName,
                 DataAccess->Commit(true, false);
                 run.pump();
             }
+            if (Pass == 1 && !run.CheckIncoming) {
+                setResolved(run, "QZDependencyChecked = '" +
+                                     std::string(engine::kResolvedInFullRun) + "'");
+                DataAccess->Commit(true, false);
+            }
             run.SQL.clear();
             if (run.rows.failedAppends() > 0)
                 Progress->WriteError(id(run.rows.failedAppends()) +
@@ -160,12 +202,13 @@ void TQZBaseFunctions::UpdateDependencies(const std::string& DBName,
         } catch (const engine::RunStopped&) {
             return;
         }
-        if (run.RecheckFiles.empty())
+        // The callers to resolve again are those of this run and those a run
+        // that did not end left behind.
+        if (Pass > 1 || run.firstValue("SELECT MIN(QZFileID) FROM QZFile WHERE QZFileID > 0 "
+                                       "AND QZDependencyChecked = '" +
+                                       std::string(engine::kToResolveAgain) + "'")
+                            .empty())
             return;
-        for (std::int32_t fileID : run.RecheckFiles) {
-            setToResolve(run, "QZFileID = " + id(fileID) + " AND QZDependencyChecked <> 'E'");
-            DataAccess->Commit(true, false);
-        }
         run.pump();
         UpdateDependencies(DBName, DataAccess, Progress, Pass + 1);
     } catch (...) {

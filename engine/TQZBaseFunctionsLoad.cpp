@@ -3,6 +3,7 @@
 // object, and the deletion of a load folder's files.
 
 #include "TQZBaseFunctions.h"
+#include "DependencyRun.h"
 #include "LoadLock.h"
 #include "TQZLoadProgress.h"
 
@@ -533,6 +534,16 @@ void TQZBaseFunctions::loadFiles(LoadRun& run) {
     stopped(run);
     if (run.toLoad.empty())
         return;
+    // What a resolution of every file left unfinished was written against the
+    // files as they stood; once one of them is loaded again those rows may point
+    // at its old objects like any others, and the next run checks them.
+    if (db.SelectBegin(f.table,
+                       "QZDependencyChecked = '" + std::string(engine::kResolvedInFullRun) + "'")) {
+        do
+            db.SetFieldValue(f.table, f.dependencyChecked, Variant(std::string(engine::kResolved)));
+        while (db.SelectNext(f.table));
+        db.Commit(true, false);
+    }
     DebugClock = std::chrono::steady_clock::now();
     auto select = [&](std::int32_t fileID, bool onlyToLoad) {
         std::string where = "QZFileID = " + id(fileID);
@@ -686,8 +697,10 @@ std::int32_t attributeID(TQZDataAccessInterface& db, std::int32_t type, const st
                         " AND QZAttributeName = " + platform::quoteSql(name);
     if (db.SelectBegin(table, where))
         return db.GetFieldValue(table, idField).toInt32();
+    // The row and its icon go in one transaction: a load that ends between
+    // them would leave a row that the next load finds by name and never
+    // completes.
     db.QZATTRIBUTE_Append(type, name);
-    db.Commit(true, false);
     if (!db.SelectBegin(table, where))
         throw platform::Exception("TQZBaseFunctions.LoadDB: " + what +
                                   " could not be read after insert");
@@ -857,7 +870,9 @@ void TQZBaseFunctions::runLoad(LoadRun& run) {
         }
         if (rebuild) {
             const FileTable& f = *run.files;
-            if (db.SelectBegin(f.table, "QZDependencyChecked = 'Y'")) {
+            if (db.SelectBegin(f.table, "QZDependencyChecked IN ('Y', '" +
+                                            std::string(engine::kResolvedInFullRun) + "', '" +
+                                            std::string(engine::kToResolveAgain) + "')")) {
                 do
                     db.SetFieldValue(f.table, f.dependencyChecked, Variant(std::string("N")));
                 while (db.SelectNext(f.table));

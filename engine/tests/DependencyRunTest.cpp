@@ -80,16 +80,19 @@ TEST_F(DependencyRunTest, AStopAfterTheFirstFileLeavesTheOthersToResolve) {
         return true;
     });
     run();
-    EXPECT_EQ(state(a), "Y");
+    // Resolved by a run of every file that has not ended.
+    EXPECT_EQ(state(a), "P");
     EXPECT_EQ(state(b), "N");
     EXPECT_EQ(state(c), "N");
     EXPECT_TRUE(linesWith("2 of 3 Files Checked").empty());
 
-    // The next run resolves what the stop left.
+    // The next run resolves what the stop left, still without incoming checks.
     progress->StopFlag = false;
     run();
+    EXPECT_EQ(state(a), "Y");
     EXPECT_EQ(state(b), "Y");
     EXPECT_EQ(state(c), "Y");
+    EXPECT_TRUE(debugLines("FileDepCheckedTO\t").empty());
     EXPECT_EQ(linesWith("Files Checked for Dependencies").back(),
               "  2 of 2 Files Checked for Dependencies");
 }
@@ -122,7 +125,7 @@ TEST_F(DependencyRunTest, AFileWithoutLanguageEndsTheRunAndStaysToResolve) {
             << e.message();
         EXPECT_NE(e.message().find("4711"), std::string::npos) << e.message();
     }
-    EXPECT_EQ(state(a), "Y");
+    EXPECT_EQ(state(a), "P");
     EXPECT_EQ(state(b), "N");
     EXPECT_EQ(state(c), "N");
 }

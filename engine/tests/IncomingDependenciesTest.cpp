@@ -161,7 +161,7 @@ TEST_F(IncomingTest, RowsFollowTheNewNumbersOrGoWithTheirTarget) {
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(dependencies(), expected);
         // A caller to resolve again is marked with the deletion of its rows.
-        EXPECT_EQ(state(caller), c.recheck ? "N" : "Y");
+        EXPECT_EQ(state(caller), c.recheck ? "R" : "Y");
         EXPECT_EQ(state(target), "Y");
     }
 }
@@ -257,7 +257,7 @@ TEST_F(IncomingTest, InheritedOnACycleEndsAndTheCallerIsResolvedAgain) {
     addDependency(incoming(1, 1));
     runUntilTheTargetIsResolved();
     EXPECT_TRUE(dependencies().empty());
-    EXPECT_EQ(state(caller), "N");
+    EXPECT_EQ(state(caller), "R");
     EXPECT_EQ(debugLines("Object NOT found in referenced File: inherited.RUN").size(), 1u);
 }
 
@@ -297,7 +297,7 @@ TEST_F(InheritedRowTest, ATargetThatNoLongerInheritsTheBaseSendsTheCallerBack) {
     addDependency(throughBase(3));
     runUntilTheTargetIsResolved();
     EXPECT_EQ(dependencies(), std::vector<std::vector<std::int32_t>>{columns(throughBase(3))});
-    EXPECT_EQ(state(caller), "N");
+    EXPECT_EQ(state(caller), "R");
     EXPECT_EQ(debugLines("Called Object NOT found in inheritance hierarchy: BASE.RUN").size(), 1u);
 }
 
@@ -307,7 +307,7 @@ TEST_F(InheritedRowTest, AnInheritanceCycleAboveTheTargetEndsTheCheck) {
     addObject({derived, 3, "LOOP2", "LOOP1"});
     addDependency(throughBase(3));
     runUntilTheTargetIsResolved();
-    EXPECT_EQ(state(caller), "N");
+    EXPECT_EQ(state(caller), "R");
     EXPECT_EQ(debugLines("Called Object NOT found in inheritance hierarchy").size(), 1u);
 }
 

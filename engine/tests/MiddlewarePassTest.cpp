@@ -424,7 +424,7 @@ TEST_F(MiddlewarePassTest, QuotesInTriggersAndValuesStayInsideTheirText) {
 
 TEST_F(MiddlewarePassTest, ASecondRunDoesNotApplyTheRules) {
     addMiddlewareRule({});
-    setState(file, "N");
+    setState(file, "R");
     run(2);
     EXPECT_EQ(word(file, 1000, 2), (Typed{kString, ""}));
     EXPECT_TRUE(linesWith("MiddleWares Checked").empty());

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -21,6 +22,8 @@ namespace {
 const std::set<std::string> kPlaceDependent = {"QZDIRECTORY", "QZFILETIME", "QZLOADTIME"};
 
 const char* orderOf(const std::string& table) {
+    if (table == "QZLOAD")
+        return "1, 2, 3, 4, 5, 6";
     if (table == "QZFILE")
         return "QZFileID";
     if (table == "QZATTRIBUTE")
@@ -53,7 +56,17 @@ std::string upper(std::string text) {
 
 SourceLoad::SourceLoad(const std::vector<std::string>& Packages,
                        const std::vector<std::string>& Functions)
-    : m_useHome("VELTRANE_HOME", m_home.path()), m_useDialogs(m_dialogs) {
+    : SourceLoad(std::make_unique<TempFolder>(), {}, Packages, Functions) {}
+
+SourceLoad::SourceLoad(const std::string& Home, const std::vector<std::string>& Packages,
+                       const std::vector<std::string>& Functions)
+    : SourceLoad(nullptr, Home, Packages, Functions) {}
+
+SourceLoad::SourceLoad(std::unique_ptr<TempFolder> OwnHome, const std::string& Home,
+                       const std::vector<std::string>& Packages,
+                       const std::vector<std::string>& Functions)
+    : m_ownHome(std::move(OwnHome)), m_home(m_ownHome ? m_ownHome->path() : Home),
+      m_useHome("VELTRANE_HOME", m_home), m_useDialogs(m_dialogs) {
     m_packages.push_back(platform::Package::open(std::string(VN_BIN_DIR) + "/QZLIB0220uc.so"));
     for (const std::string& name : Packages)
         m_packages.push_back(platform::Package::open(std::string(VN_BIN_DIR) + "/" + name));
@@ -66,10 +79,10 @@ SourceLoad::SourceLoad(const std::vector<std::string>& Packages,
         table.setFieldValue("QZ_DBNAME", std::string("Main"));
         table.setFieldValue("QZ_DBTYPE", std::string("OLEuc"));
         table.setFieldValue("QZ_DBCONNSTRING",
-                            "Provider=SQLite;Data Source=" + m_home.file("main.db"));
+                            "Provider=SQLite;Data Source=" + m_home + "/main.db");
         table.setFieldValue("QZ_DBDEFAULT", true);
         table.post();
-        table.saveToFile(m_home.file("QZLIB0110.bin"));
+        table.saveToFile(m_home + "/QZLIB0110.bin");
     }
     std::filesystem::create_directories(folder());
 
@@ -83,11 +96,9 @@ SourceLoad::SourceLoad(const std::vector<std::string>& Packages,
 
 SourceLoad::~SourceLoad() { m_engine.reset(); }
 
-std::string SourceLoad::folder() const { return m_home.file("source"); }
+std::string SourceLoad::folder() const { return m_home + "/source"; }
 
-std::string SourceLoad::loadLog() const {
-    return TempFolder::readFile(m_home.file("LoadLog.txt"));
-}
+std::string SourceLoad::loadLog() const { return TempFolder::readFile(m_home + "/LoadLog.txt"); }
 
 void SourceLoad::setExtensions(const std::string& LanguageName, const std::string& Extensions) {
     platform::MemoryTable& languages = m_engine->CDS_LANGUAGES;
@@ -99,14 +110,25 @@ void SourceLoad::setExtensions(const std::string& LanguageName, const std::strin
 }
 
 void SourceLoad::write(const std::string& Name, const std::string& Text) {
-    m_home.write("source/" + Name, Text);
+    const std::filesystem::path path = folder() + "/" + Name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << Text;
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
 }
 
 void SourceLoad::load(const std::string& Folder) {
+    addLoadFolder(Folder);
+    loadFolders();
+}
+
+void SourceLoad::addLoadFolder(const std::string& Folder) {
     m_db->QZLOAD_Append("FOLDER", Folder.empty() ? folder() : Folder, "SYS", "", "", "APP");
     m_db->Commit(true, false);
-    m_engine->LoadDB(nullptr, "Main", true, false, "", "");
 }
+
+void SourceLoad::loadFolders() { m_engine->LoadDB(nullptr, "Main", true, false, "", ""); }
 
 std::vector<std::string> SourceLoad::defaultTables() {
     return {"QZFILE", "QZOBJECT", "QZENTRY", "QZROW", "QZWORD", "QZPACKAGE", "QZDATAFLOW",
@@ -114,11 +136,15 @@ std::vector<std::string> SourceLoad::defaultTables() {
 }
 
 std::string SourceLoad::dump(const std::vector<std::string>& Tables) const {
+    return dumpTables(*m_db, Tables);
+}
+
+std::string dumpTables(TQZDataAccessInterface& Db, const std::vector<std::string>& Tables) {
     std::ostringstream out;
     for (const std::string& table : Tables) {
         platform::StringList sql;
         sql.add("SELECT * FROM " + table + " ORDER BY " + orderOf(table));
-        std::unique_ptr<core::DataSet> rows = m_db->GetQuery(nullptr, sql, true);
+        std::unique_ptr<core::DataSet> rows = Db.GetQuery(nullptr, sql, true);
         out << "== " << table << "\n";
         std::vector<std::int32_t> kept;
         for (std::int32_t i = 0; i < rows->fieldCount(); ++i)

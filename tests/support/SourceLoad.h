@@ -26,6 +26,10 @@ public:
     // ("LangDef_Natural"). The database plug-in is always there.
     SourceLoad(const std::vector<std::string>& Packages,
                const std::vector<std::string>& Functions);
+    // The same on the program folder Home, which the caller owns: what it
+    // already holds (the source database of an earlier load) is used and kept.
+    SourceLoad(const std::string& Home, const std::vector<std::string>& Packages,
+               const std::vector<std::string>& Functions);
     ~SourceLoad();
     SourceLoad(const SourceLoad&) = delete;
     SourceLoad& operator=(const SourceLoad&) = delete;
@@ -38,6 +42,10 @@ public:
     // Loads the load folder (or another folder) as one FOLDER row of system
     // "SYS" and application "APP", then resolves as the load does.
     void load(const std::string& Folder = {});
+    // The two halves of load(): the FOLDER row, and a load of the folders that
+    // QZLOAD names as it stands.
+    void addLoadFolder(const std::string& Folder = {});
+    void loadFolders();
 
     std::string folder() const;
     TQZBaseFunctions& engine() { return *m_engine; }
@@ -53,7 +61,12 @@ public:
     static std::vector<std::string> defaultTables();
 
 private:
-    TempFolder m_home;
+    SourceLoad(std::unique_ptr<TempFolder> OwnHome, const std::string& Home,
+               const std::vector<std::string>& Packages,
+               const std::vector<std::string>& Functions);
+
+    std::unique_ptr<TempFolder> m_ownHome; // null when the caller owns the folder
+    std::string m_home;
     ScopedEnv m_useHome;
     platform::ScriptedDialogService m_dialogs;
     platform::ScopedDialogService m_useDialogs;
@@ -61,6 +74,9 @@ private:
     std::unique_ptr<TQZBaseFunctions> m_engine;
     TQZDataAccessInterface* m_db = nullptr;
 };
+
+// The rows of Tables as SourceLoad::dump writes them, from any database.
+std::string dumpTables(TQZDataAccessInterface& Db, const std::vector<std::string>& Tables);
 
 // Compares Text with the golden file at Path. With VELTRANE_UPDATE_GOLDEN=1 in
 // the environment the file is written instead and the check passes, so that a

@@ -136,8 +136,14 @@ void DependencyRun::addRecheckFile(std::int32_t id) {
 }
 
 void DependencyRun::addMiddlewareFile(std::int32_t id) {
-    if (std::find(MiddlewareFiles.begin(), MiddlewareFiles.end(), id) == MiddlewareFiles.end())
-        MiddlewareFiles.push_back(id);
+    if (std::find(MiddlewareFiles.begin(), MiddlewareFiles.end(), id) != MiddlewareFiles.end())
+        return;
+    MiddlewareFiles.push_back(id);
+    // The file goes to N in the transaction of the rule that changed its words:
+    // a later pass over words already changed finds nothing to change, so a run
+    // stopped between the two would leave those words never resolved.
+    if (db.SelectBegin(fileTable, "QZFileID = " + std::to_string(id)))
+        db.SetFieldValue(fileTable, fileDependencyChecked, platform::Variant(std::string(kToResolve)));
 }
 
 std::string DependencyRun::firstValue(const std::string& Statement) {

@@ -197,7 +197,8 @@ struct DependencyRun {
     std::string caseMarker() const;
     // Appends FileID to RecheckFiles unless it is 0 or less or already listed.
     void addRecheckFile(std::int32_t FileID);
-    // Appends FileID to MiddlewareFiles unless already listed.
+    // Appends FileID to MiddlewareFiles unless already listed, and sets the
+    // file to kToResolve (committed with the rule that changed it).
     void addMiddlewareFile(std::int32_t FileID);
 
     // The first column of the first row of a free statement, read as text; ""

@@ -34,12 +34,6 @@ bool nextFile(DependencyRun& run, const std::string& statement, std::int32_t& fi
     return true;
 }
 
-void setToResolve(DependencyRun& run, const std::string& where) {
-    if (run.db.SelectBegin(run.fileTable, where))
-        run.db.SetFieldValue(run.fileTable, run.fileDependencyChecked,
-                             Variant(std::string(engine::kToResolve)));
-}
-
 void setResolved(DependencyRun& run, const std::string& where) {
     if (!run.db.SelectBegin(run.fileTable, where))
         return;
@@ -69,15 +63,9 @@ std::string ownRows(std::int32_t fileID) {
            "AND w.QZWordType = 437 AND w.QZObjectIdentifier = o.QZObjectName)";
 }
 
-// Stage 2: the middleware files go to N; then the outgoing rows of every N file
-// are deleted and the files counted.
+// Stage 2: the outgoing rows of every N file (the middleware files among them,
+// set to N by the pass itself) are deleted and the files counted.
 void prepareChangedFiles(DependencyRun& run) {
-    if (run.Pass == 1) {
-        for (std::int32_t fileID : run.MiddlewareFiles) {
-            setToResolve(run, "QZFileID = " + id(fileID));
-            run.db.Commit(true, false);
-        }
-    }
     run.debugTimed("BeforeDelete dependences for all CHANGED Files");
     run.ChangedFiles = 0;
     run.ChangedSize = 0;

@@ -306,6 +306,32 @@ TEST_F(MiddlewarePassTest, ASecondPassOverAnUnchangedDatabaseChangesNothing) {
               "  0 of 0 Files Checked for Dependencies");
 }
 
+TEST_F(MiddlewarePassTest, AStopAfterARuleLeavesItsFileToResolve) {
+    // Words the rule changed are not changed again by the next pass, so the file
+    // must already be marked when the rule's changes are committed.
+    addMiddlewareRule({});
+    Rule second;
+    second.name = "R2";
+    second.word = "NOWHERE";
+    addMiddlewareRule(second);
+    atEveryPump([this] {
+        if (linesWith("1 of 2 MiddleWares Checked").empty())
+            return false;
+        progress->StopFlag = true;
+        return true;
+    });
+    run();
+    ASSERT_EQ(word(file, 1000, 2), (Typed{kObject, "PROGA"}));
+    EXPECT_TRUE(linesWith("Files Checked for Dependencies").empty());
+    EXPECT_EQ(state(file), "N");
+
+    progress->StopFlag = false;
+    run();
+    EXPECT_EQ(state(file), "Y");
+    EXPECT_EQ(linesWith("Files Checked for Dependencies").back(),
+              "  1 of 1 Files Checked for Dependencies");
+}
+
 TEST_F(MiddlewarePassTest, AFixedEntryNameIsAddedOnce) {
     Rule r;
     r.objectOffset = 0;

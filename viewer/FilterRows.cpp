@@ -8,20 +8,22 @@
 
 namespace viewer {
 
-// caption                table          column                type  offered from
+// clang-format off
+// caption                type  offered from (System 0 .. Data 7)
 const std::array<FilterAttribute, 11> kFilterAttributes = {{
-    {"Systems Name",      "QZATTRIBUTE", "QZAttributeName",    1, 0},
-    {"Computers Name",    "QZATTRIBUTE", "QZAttributeName",    2, 1},
-    {"Applications Name", "QZATTRIBUTE", "QZAttributeName",    3, 2},
-    {"Packages Name",     "QZPACKAGE",   "QZPackageName",      0, 3},
-    {"Objects Name",      "QZOBJECT",    "QZObjectName",       0, 4},
-    {"Objects Type",      "QZOBJECT",    "QZObjectType",       0, 4},
-    {"Entrys Name",       "QZENTRY",     "QZEntryName",        0, 5},
-    {"Line of Code",      "QZROW",       "QZRow",              0, 6},
-    {"Variables Name",    "QZWORD",      "QZWord",             0, 7},
-    {"Variables Type",    "QZWORD",      "QZObjectIdentifier", 0, 7},
-    {"Files Name",        "QZFILE",      "QZFileName",         0, 3},
+    {"Systems Name",      1, 0},
+    {"Computers Name",    2, 1},
+    {"Applications Name", 3, 2},
+    {"Packages Name",     0, 3},
+    {"Objects Name",      0, 4},
+    {"Objects Type",      0, 4},
+    {"Entrys Name",       0, 5},
+    {"Line of Code",      0, 6},
+    {"Variables Name",    0, 7},
+    {"Variables Type",    0, 7},
+    {"Files Name",        0, 3},
 }};
+// clang-format on
 
 const std::array<FilterOperator, 4> kFilterOperators = {{
     {"equals", opEquals},
@@ -50,14 +52,24 @@ void FilterHandles::bind(TQZDataAccessInterface& db) {
 }
 
 TQZQueryRowChoice FilterHandles::attributeChoice(std::int32_t attribute) const {
+    // In the order of kFilterAttributes.
     const struct {
         std::int32_t table, field;
-    } places[] = {{QZATTRIBUTE, QZAttributeName}, {QZATTRIBUTE, QZAttributeName},
-                  {QZATTRIBUTE, QZAttributeName}, {QZPACKAGE, QZPackageName},
-                  {QZOBJECT, QZObjectName},       {QZOBJECT, QZObjectType},
-                  {QZENTRY, QZEntryName},         {QZROW, QZRow},
-                  {QZWORD, QZWord},               {QZWORD, QZObjectIdentifier},
-                  {QZFILE, QZFileName}};
+    } places[] = {
+        // clang-format off
+        {QZATTRIBUTE, QZAttributeName},    // Systems Name
+        {QZATTRIBUTE, QZAttributeName},    // Computers Name
+        {QZATTRIBUTE, QZAttributeName},    // Applications Name
+        {QZPACKAGE,   QZPackageName},      // Packages Name
+        {QZOBJECT,    QZObjectName},       // Objects Name
+        {QZOBJECT,    QZObjectType},       // Objects Type
+        {QZENTRY,     QZEntryName},        // Entrys Name
+        {QZROW,       QZRow},              // Line of Code
+        {QZWORD,      QZWord},             // Variables Name
+        {QZWORD,      QZObjectIdentifier}, // Variables Type
+        {QZFILE,      QZFileName},         // Files Name
+        // clang-format on
+    };
     static_assert(std::size(places) == kFilterAttributes.size());
     const auto& place = places[static_cast<std::size_t>(attribute)];
     return TQZQueryRowChoice(place.table, place.field,
@@ -91,10 +103,8 @@ namespace {
 
 // The level of a View By text; any other text stands after Data.
 std::int32_t levelOf(const std::string& text) {
-    for (std::int32_t level = 0; level < kLevelCount; ++level)
-        if (text == levelText(static_cast<Level>(level)))
-            return level;
-    return kLevelCount;
+    const std::optional<Level> level = levelFromText(text);
+    return level ? static_cast<std::int32_t>(*level) : kLevelCount;
 }
 
 bool inRange(std::int32_t index, std::size_t size) {
@@ -110,8 +120,8 @@ bool FilterRows::offeredAt(std::int32_t attribute, const std::string& level) {
 
 std::vector<std::int32_t> FilterRows::levelAttributes(const std::string& level) {
     std::vector<std::int32_t> offered;
-    for (std::int32_t attribute = 0; attribute < static_cast<std::int32_t>(kFilterAttributes.size());
-         ++attribute)
+    for (std::int32_t attribute = 0;
+         attribute < static_cast<std::int32_t>(kFilterAttributes.size()); ++attribute)
         if (offeredAt(attribute, level))
             offered.push_back(attribute);
     return offered;
@@ -130,12 +140,13 @@ void FilterRows::AddFilterRow(std::int32_t Attribute, std::int32_t Operator,
                               const std::string& Value, std::int32_t Join) {
     if (!m_rows.empty()) {
         const std::string& above = m_rows.back().value;
-        if (!above.empty() && std::find(m_history.begin(), m_history.end(), above) == m_history.end())
+        if (!above.empty() &&
+            std::find(m_history.begin(), m_history.end(), above) == m_history.end())
             m_history.push_back(above);
     }
     FilterRow row;
-    for (std::int32_t attribute = 0; attribute < static_cast<std::int32_t>(kFilterAttributes.size());
-         ++attribute)
+    for (std::int32_t attribute = 0;
+         attribute < static_cast<std::int32_t>(kFilterAttributes.size()); ++attribute)
         row.attributes.push_back(attribute);
     // A position outside the lists selects nothing, as a list box takes it.
     if (inRange(Attribute, kFilterAttributes.size()))
@@ -205,7 +216,8 @@ void FilterRows::CheckBrackets() {
 
 void FilterRows::selectAttribute(std::int32_t row, std::int32_t position) {
     FilterRow& target = m_rows.at(row);
-    target.attribute = inRange(position, target.attributes.size()) ? target.attributes[position] : -1;
+    target.attribute =
+        inRange(position, target.attributes.size()) ? target.attributes[position] : -1;
 }
 
 void FilterRows::selectOperator(std::int32_t row, std::int32_t op) {
@@ -244,9 +256,8 @@ void FilterRows::AttributeClicked(std::int32_t row) {
     FilterRow& target = m_rows.at(row);
     const std::int32_t selected = target.attribute;
     target.attributes = levelAttributes(FilterLevel);
-    const bool offered =
-        std::find(target.attributes.begin(), target.attributes.end(), selected) !=
-        target.attributes.end();
+    const bool offered = std::find(target.attributes.begin(), target.attributes.end(), selected) !=
+                         target.attributes.end();
     target.attribute = offered ? selected : -1;
 }
 

@@ -19,12 +19,11 @@ class TQZDataAccessInterface;
 
 namespace viewer {
 
-// One attribute a row can compare: its caption, where it is stored and the
-// View By level (by position, System 0 .. Data 7) from which it is offered.
+// One attribute a row can compare: its caption, its type key and the View By
+// level (by position, System 0 .. Data 7) from which it is offered. Where it
+// is stored is FilterHandles::attributeChoice.
 struct FilterAttribute {
     const char* caption;
-    const char* table;
-    const char* column;
     std::int32_t typeKey;
     std::int32_t fromLevel;
 };
@@ -43,8 +42,8 @@ extern const std::array<FilterOperator, 4> kFilterOperators;
 // The table and column handles of the filter's attributes, taken from the
 // data-access object once.
 struct FilterHandles {
-    std::int32_t QZOBJECT = 0, QZENTRY = 0, QZROW = 0, QZWORD = 0, QZPACKAGE = 0,
-                 QZATTRIBUTE = 0, QZFILE = 0;
+    std::int32_t QZOBJECT = 0, QZENTRY = 0, QZROW = 0, QZWORD = 0, QZPACKAGE = 0, QZATTRIBUTE = 0,
+                 QZFILE = 0;
     std::int32_t QZObjectName = 0, QZObjectType = 0, QZEntryName = 0, QZRow = 0, QZWord = 0,
                  QZObjectIdentifier = 0, QZPackageName = 0, QZAttributeName = 0, QZFileName = 0;
 

@@ -57,9 +57,8 @@ FilterRows complete(const std::vector<Join>& joins) {
 }
 
 TEST(FilterRows, TheAttributesOfferedByLevel) {
-    const std::vector<std::string> package = {"Systems Name", "Computers Name",
-                                              "Applications Name", "Packages Name",
-                                              "Files Name"};
+    const std::vector<std::string> package = {"Systems Name", "Computers Name", "Applications Name",
+                                              "Packages Name", "Files Name"};
     const struct {
         const char* level;
         std::vector<std::string> offered;

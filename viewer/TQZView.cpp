@@ -2,11 +2,13 @@
 
 #include "CrudState.h"
 #include "ExpandAllDriver.h"
+#include "HandOverFilter.h"
 #include "TQZFilter.h"
 #include "ViewTreeWidget.h"
 
 #include <core/TQZBaseFunctionsInterface.h>
 #include <core/TQZDataAccessInterface.h>
+#include <core/TQZItems.h>
 
 #include <platform/Clock.h>
 #include <platform/DosDateTime.h>
@@ -475,8 +477,8 @@ void TQZView::showMessageTree(const std::string& caption) {
     m_mirror->rebuild();
 }
 
-void TQZView::RefreshContent(TQZDataAccessInterface* DataAccess, QObject* /*Sender*/,
-                             const std::string& /*Command*/) {
+void TQZView::RefreshContent(TQZDataAccessInterface* DataAccess, QObject* Sender,
+                             const std::string& Command) {
     try {
         // A failure while the tree is rebuilt is shown here; the window stays usable.
         const auto refresh = [this] {
@@ -503,6 +505,8 @@ void TQZView::RefreshContent(TQZDataAccessInterface* DataAccess, QObject* /*Send
                 return;
             }
             setWindowTitle(qt("Veltrane - " + WindowName + " on " + SourceDBName));
+            if (const auto* items = dynamic_cast<const TQZItems*>(Sender))
+                ActivateFilter(*items, Command);
             refresh();
         }
         cbRefreshView->setFocus();
@@ -960,4 +964,45 @@ bool TQZView::SetFilter() {
 
 void TQZView::AppendFilterString(std::int32_t Index, std::string& Text) {
     filterSql().AppendFilterString(Index, Text);
+}
+
+void TQZView::ActivateFilter(const TQZItems& Items, const std::string& Command) {
+    platform::WaitCursor hourglass;
+    if (!FilterDialog)
+        return;
+    FilterDialog->WhereClause().Clear();
+    const viewer::HandOverFilter handOver = viewer::handOverFilter(
+        connection(), Handles, Items, [] { QCoreApplication::processEvents(); });
+    for (const viewer::HandOverRow& row : handOver.rows)
+        FilterDialog->AddFilterRow(row.attribute, row.op, row.value, row.join);
+    if (handOver.level.empty())
+        return;
+    // The looked-up names are compared exactly.
+    FilterDialog->cbCaseSensitive->setChecked(true);
+    const bool applied = FilterDialog->cbApplyClick(nullptr);
+    (Command.find("Distribution") != std::string::npos ? rbDistribution : rbDependencies)
+        ->setChecked(true);
+    (Command.find("TopDown") != std::string::npos ? rbTopDown : rbBottomUp)->setChecked(true);
+    // Rows that were refused do not filter, so the switch stays as it was.
+    if (applied)
+        rbFilterOn->setChecked(true);
+    {
+        // Selecting the level runs no change handling.
+        const QSignalBlocker quiet(cbViewBy);
+        cbViewBy->setCurrentIndex(cbViewBy->findText(qt(handOver.level)));
+    }
+    SyncMenuItems();
+    const viewer::OptionBox box = viewer::handOverOption(CurrentSettings());
+    cbOption->setVisible(box.shown);
+    lblOption->setVisible(box.shown);
+    if (box.shown)
+        lblOption->setText(qt(box.label));
+    if (box.checked && *box.checked) {
+        cbOption->setChecked(true);
+    } else if (box.checked) {
+        // Unchecking runs nothing.
+        const QSignalBlocker quiet(cbOption);
+        cbOption->setChecked(false);
+    }
+    SetUserHint();
 }

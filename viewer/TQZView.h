@@ -34,6 +34,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class TQZFilter;
+class TQZItems;
 class ViewTreeWidget;
 
 class TQZView : public TQZFormInterface {
@@ -151,6 +152,9 @@ public:
     // true when the filter holds a package condition.
     bool SetFilter();
     void AppendFilterString(std::int32_t Index, std::string& Text);
+    // The hand-over list becomes filter rows; Command ("DependenciesTopDown")
+    // sets the view type and direction.
+    void ActivateFilter(const TQZItems& Items, const std::string& Command);
 
     // The root items and the two expansions; they add nothing yet.
     void ShowRootItems(std::int32_t BottomUp, std::int32_t Distribution);

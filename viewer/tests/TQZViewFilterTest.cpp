@@ -246,4 +246,118 @@ TEST_F(TQZViewFilterTest, ANewConnectionStartsAFreshDialog) {
     EXPECT_EQ(db->ConnectCount, uses - 1);
 }
 
+TEST_F(TQZViewFilterTest, AnEntryAndItsOwnObjectAskForTheObjectLevel) {
+    handOver({entry(a, 1000, 3000), object(a, 1000)}, "DependenciesTopDown");
+    EXPECT_EQ(filterRows(), (std::vector<std::string>{"Entrys Name equals RUN And",
+                                                      "Objects Name equals ABC End"}));
+    EXPECT_EQ(level(), Level::Object);
+    EXPECT_TRUE(view->rbDependencies->isChecked());
+    EXPECT_TRUE(view->rbTopDown->isChecked());
+    EXPECT_TRUE(view->rbFilterOn->isChecked());
+    EXPECT_TRUE(view->FilterDialog->CaseSensitive());
+    EXPECT_EQ(view->FilterDialog->WhereClause().Count(), 2);
+    EXPECT_TRUE(view->cbOption->isVisibleTo(view.get()));
+    EXPECT_FALSE(view->cbOption->isChecked());
+    EXPECT_EQ(view->lblOption->text(), "Show Objects in Execution Order");
+    EXPECT_TRUE(view->Dependencies1->isChecked());
+    EXPECT_TRUE(view->ByItems[static_cast<std::size_t>(Level::Object)]->isChecked());
+    EXPECT_EQ(view->lblUserHint->text(), "View: Object uses Object(s)");
+    // The refresh after it read the rows: the entry is tied to its object, found
+    // by name, so the same-named object of the other file comes along.
+    const std::string run = "QZENTRYNAME = 'RUN' AND QZFileID = ";
+    EXPECT_EQ(view->EntryFilterWhere, "((" + run + std::to_string(a) +
+                                          " AND QZObjectID = 1000) OR (" + run + std::to_string(b) +
+                                          " AND QZObjectID = 1000))");
+}
+
+TEST_F(TQZViewFilterTest, TheRowsAHandOverBecomes) {
+    const std::string line = "Line of Code equals ";
+    const struct {
+        const char* name;
+        std::vector<TQZItem> items;
+        std::vector<std::string> rows;
+        Level level;
+    } cases[] = {
+        {"three objects, the second repeating the first",
+         {object(a, 1000), object(a, 1000), object(a, 2000)},
+         {"Objects Name equals ABC Or", "Objects Name equals XYZ End"},
+         Level::Object},
+        {"same-named objects of other files come along",
+         {object(b, 1000)},
+         {"Objects Name equals ABC End"},
+         Level::Object},
+        {"an object deleted since the hand-over",
+         {object(a, 9000), object(a, 2000)},
+         {"Objects Name equals XYZ End"},
+         Level::Object},
+        {"an object without a name",
+         {object(b, 2000), object(a, 2000)},
+         {"Objects Name equals XYZ End"},
+         Level::Object},
+        {"an object with icon 50 and its file",
+         {object(b, 3000)},
+         {"Objects Name equals PROG And", "Files Name equals B.cs End"},
+         Level::Object},
+        {"two entries",
+         {entry(a, 1000, 3000), entry(a, 1000, 4000)},
+         {"Entrys Name equals RUN And", "Objects Name equals ABC Or", "Entrys Name equals STOP And",
+          "Objects Name equals ABC End"},
+         Level::Entry},
+        {"two statements of one entry",
+         {TQZItem(a, 0, 0, 0, 0, 1000, 3000, 5000, 0), TQZItem(a, 0, 0, 0, 0, 1000, 3000, 6000, 0)},
+         {line + "x = 1; And", "Entrys Name equals RUN And", "Objects Name equals ABC Or",
+          line + "y = 2; And", "Entrys Name equals RUN And", "Objects Name equals ABC End"},
+         Level::Code},
+        {"a word whose entry is gone",
+         {TQZItem(a, 0, 0, 0, 0, 1000, 7000, 5000, 1000)},
+         {"Variables Name equals X And", "Objects Name equals ABC End"},
+         Level::Data},
+        {"a file alone", {TQZItem(a, 0, 0, 0, 0, 0, 0, 0, 0)}, {}, Level::System},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        handOver(c.items, "DependenciesTopDown");
+        EXPECT_EQ(filterRows(), c.rows);
+        EXPECT_EQ(level(), c.level);
+        EXPECT_EQ(view->rbFilterOn->isChecked(), !c.rows.empty());
+        EXPECT_TRUE(dialogs.texts().empty()) << dialogs.texts().front();
+    }
+}
+
+TEST_F(TQZViewFilterTest, TheTreeModeSetsTypeDirectionAndOption) {
+    handOver({entry(a, 1000, 3000)}, "DependenciesTopDown");
+    EXPECT_EQ(level(), Level::Entry);
+    EXPECT_TRUE(view->cbOption->isVisibleTo(view.get()));
+    EXPECT_TRUE(view->cbOption->isChecked());
+    EXPECT_EQ(view->lblOption->text(), "Show Entrys in Execution Order");
+
+    handOver({entry(a, 1000, 3000)}, "DependenciesBottomUp");
+    EXPECT_TRUE(view->rbDependencies->isChecked());
+    EXPECT_TRUE(view->rbBottomUp->isChecked());
+    EXPECT_FALSE(view->cbOption->isVisibleTo(view.get()));
+
+    handOver({object(a, 1000)}, "DistributionTopDown");
+    EXPECT_TRUE(view->rbDistribution->isChecked());
+    EXPECT_TRUE(view->rbTopDown->isChecked());
+    EXPECT_FALSE(view->cbOption->isVisibleTo(view.get()));
+    EXPECT_EQ(view->lblUserHint->text(), "View: Object contains");
+}
+
+TEST_F(TQZViewFilterTest, AnEmptyListChangesNothing) {
+    handOver({}, "DependenciesTopDown");
+    EXPECT_TRUE(view->FilterDialog->Rows.empty());
+    EXPECT_TRUE(view->rbDistribution->isChecked());
+    EXPECT_TRUE(view->rbTopDown->isChecked());
+    EXPECT_TRUE(view->rbFilterOff->isChecked());
+    EXPECT_EQ(level(), Level::System);
+    EXPECT_FALSE(view->FilterDialog->CaseSensitive());
+
+    // Only items that are gone: the rows are refused, so the filter stays off.
+    handOver({object(a, 9000)}, "DependenciesTopDown");
+    EXPECT_TRUE(view->FilterDialog->Rows.empty());
+    EXPECT_TRUE(view->rbFilterOff->isChecked());
+    EXPECT_EQ(level(), Level::Object);
+    EXPECT_TRUE(dialogs.texts().empty());
+}
+
 } // namespace

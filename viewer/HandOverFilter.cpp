@@ -35,27 +35,6 @@ Kind kindOf(const TQZItem& item) {
     return Kind::None;
 }
 
-Level levelOf(Kind kind) {
-    switch (kind) {
-    case Kind::Data:
-        return Level::Data;
-    case Kind::Code:
-        return Level::Code;
-    case Kind::Entry:
-        return Level::Entry;
-    case Kind::Object:
-        return Level::Object;
-    case Kind::Package:
-        return Level::Package;
-    case Kind::Application:
-        return Level::Application;
-    case Kind::Computer:
-        return Level::Computer;
-    default:
-        return Level::System;
-    }
-}
-
 // Data and code items are never duplicates.
 bool sameItem(Kind kind, const TQZItem& a, const TQZItem& b) {
     switch (kind) {
@@ -82,25 +61,18 @@ constexpr std::int32_t kSystemsName = 0, kComputersName = 1, kApplicationsName =
                        kVariablesName = 8;
 constexpr std::int32_t kEquals = 0, kAnd = 1, kOr = 2;
 
-std::int32_t attributeOf(Kind kind) {
-    switch (kind) {
-    case Kind::Data:
-        return kVariablesName;
-    case Kind::Code:
-        return kLineOfCode;
-    case Kind::Entry:
-        return kEntrysName;
-    case Kind::Object:
-        return kObjectsName;
-    case Kind::Package:
-        return kPackagesName;
-    case Kind::Application:
-        return kApplicationsName;
-    case Kind::Computer:
-        return kComputersName;
-    default:
-        return kSystemsName;
-    }
+// The level an item asks for and the attribute of its main row, by kind.
+struct KindRow {
+    Level level;
+    std::int32_t attribute;
+};
+const KindRow& kindRow(Kind kind) {
+    static const KindRow rows[] = {
+        {Level::Data, kVariablesName},     {Level::Code, kLineOfCode},
+        {Level::Entry, kEntrysName},       {Level::Object, kObjectsName},
+        {Level::Package, kPackagesName},   {Level::Application, kApplicationsName},
+        {Level::Computer, kComputersName}, {Level::System, kSystemsName}};
+    return rows[static_cast<std::size_t>(kind) - 1];
 }
 
 // How the main row of an item joins the row above, by the item before it.
@@ -221,7 +193,7 @@ void addItem(Lookup& lookup, Kind kind, const TQZItem& item, const TQZItem* abov
     if (!name)
         return;
     const bool fileObject = kind == Kind::Object && lookup.objectIcon() == "50";
-    rows.push_back({attributeOf(kind), kEquals, *name, joinOf(kind, above)});
+    rows.push_back({kindRow(kind).attribute, kEquals, *name, joinOf(kind, above)});
     // The rows that tie it to its place, each only when it is found.
     const auto tie = [&rows](std::int32_t attribute, const std::optional<std::string>& value) {
         if (value)
@@ -261,7 +233,7 @@ HandOverFilter handOverFilter(TQZDataAccessInterface& db, const ViewHandles& han
             const TQZItem& item = items.GetItem(index);
             const Kind kind = kindOf(item);
             if (kind != Kind::None) {
-                filter.level = levelText(levelOf(kind));
+                filter.level = levelText(kindRow(kind).level);
                 bool repeated = false;
                 for (std::int32_t earlier = 0; earlier < index && !repeated; ++earlier)
                     repeated = sameItem(kind, items.GetItem(earlier), item);

@@ -2,10 +2,13 @@
 
 #include "CrudState.h"
 #include "ExpandAllDriver.h"
+#include "HandOverFilter.h"
+#include "TQZFilter.h"
 #include "ViewTreeWidget.h"
 
 #include <core/TQZBaseFunctionsInterface.h>
 #include <core/TQZDataAccessInterface.h>
+#include <core/TQZItems.h>
 
 #include <platform/Clock.h>
 #include <platform/DosDateTime.h>
@@ -273,6 +276,8 @@ void TQZView::buildSettingsPanel() {
                 runHandler([&] { ViewTypeChanged(button); });
         });
     }
+    connect(cbSetFilter, &QPushButton::clicked, this,
+            [this] { runHandler([&] { SetFilter1Click(cbSetFilter); }); });
     connect(cbViewBy, &QComboBox::currentIndexChanged, this,
             [this] { runHandler([&] { ViewTypeChanged(cbViewBy); }); });
     connect(cbOption, &QCheckBox::toggled, this,
@@ -357,6 +362,10 @@ void TQZView::buildMenus() {
     ByItems.front()->setChecked(true);
     connect(Refresh1, &QAction::triggered, this,
             [this] { runHandler([&] { cbQueryClick(Refresh1); }); });
+    connect(SetRootItemFilter1, &QAction::triggered, this,
+            [this] { runHandler([&] { SetFilter1Click(SetRootItemFilter1); }); });
+    connect(ClearRootItemFilter1, &QAction::triggered, this,
+            [this] { runHandler([&] { ClearFilter1Click(ClearRootItemFilter1); }); });
     connect(Tracks1, &QMenu::aboutToShow, this, [this] { runHandler([&] { Tracks1Click(Tracks1); }); });
     connect(AutoCompleteTrack1, &QAction::triggered, this,
             [this] { runHandler([&] { AutoCompleteTrack1Click(AutoCompleteTrack1); }); });
@@ -451,6 +460,9 @@ void TQZView::ConnectToDB() {
     } catch (const std::exception& e) {
         platform::dialogs().showMessage(std::string("AssignDBPointers failed: ") + e.what());
     }
+    // Filter rows set before belong to the connection that goes.
+    FilterDialog.reset();
+    FilterDialog = std::make_unique<TQZFilter>(this, DataAccess);
 }
 
 void TQZView::AssignDBPointers() {
@@ -465,8 +477,8 @@ void TQZView::showMessageTree(const std::string& caption) {
     m_mirror->rebuild();
 }
 
-void TQZView::RefreshContent(TQZDataAccessInterface* DataAccess, QObject* /*Sender*/,
-                             const std::string& /*Command*/) {
+void TQZView::RefreshContent(TQZDataAccessInterface* DataAccess, QObject* Sender,
+                             const std::string& Command) {
     try {
         // A failure while the tree is rebuilt is shown here; the window stays usable.
         const auto refresh = [this] {
@@ -493,6 +505,8 @@ void TQZView::RefreshContent(TQZDataAccessInterface* DataAccess, QObject* /*Send
                 return;
             }
             setWindowTitle(qt("Veltrane - " + WindowName + " on " + SourceDBName));
+            if (const auto* items = dynamic_cast<const TQZItems*>(Sender))
+                ActivateFilter(*items, Command);
             refresh();
         }
         cbRefreshView->setFocus();
@@ -501,9 +515,14 @@ void TQZView::RefreshContent(TQZDataAccessInterface* DataAccess, QObject* /*Send
     }
 }
 
-void TQZView::RefreshCurrentView() {
+TQZDataAccessInterface& TQZView::connection() const {
     if (DataAccess == nullptr)
         throw platform::Exception("The view is not connected to a source database");
+    return *DataAccess;
+}
+
+void TQZView::RefreshCurrentView() {
+    (void)connection();
     {
         platform::WaitCursor hourglass;
         Mouse.forgetNodes();
@@ -523,8 +542,9 @@ void TQZView::RefreshCurrentView() {
         } else {
             ShowRootItems(settings.BottomUp ? 1 : 0, settings.Dependencies ? 0 : 1);
             if (m_tree.empty()) {
-                // Without a filter dialog there is no filter condition.
-                for (const std::string& caption : viewer::noHitsCaptions(settings, 0))
+                const std::int32_t conditions =
+                    FilterDialog ? FilterDialog->WhereClause().Count() : 0;
+                for (const std::string& caption : viewer::noHitsCaptions(settings, conditions))
                     m_tree.addRoot(caption);
                 tvMain->PopupMenu = nullptr;
             }
@@ -541,7 +561,10 @@ void TQZView::RefreshCurrentView() {
     BaseFunctions->WindowNameChanged(this, WindowName);
 }
 
-void TQZView::ShowRootItems(std::int32_t /*BottomUp*/, std::int32_t /*Distribution*/) {}
+void TQZView::ShowRootItems(std::int32_t /*BottomUp*/, std::int32_t /*Distribution*/) {
+    // The filtered selections come first; the root items read them.
+    (void)SetFilter();
+}
 void TQZView::ShowDistribution(ViewNode* /*Node*/, std::int32_t /*Direction*/) {}
 void TQZView::ShowDependencies(ViewNode* /*Node*/, std::int32_t /*Direction*/) {}
 
@@ -880,4 +903,106 @@ void TQZView::removeTracks() {
         delete mnuView->findChild<QAction*>(qt("Track" + std::to_string(index)),
                                             Qt::FindDirectChildrenOnly);
     TrackList.clear();
+}
+
+// ---- the root-item filter ------------------------------------------------------
+
+void TQZView::SetFilter1Click(QObject* /*Sender*/) {
+    if (!FilterDialog)
+        return;
+    FilterDialog->InitFilter(cbViewBy->currentText().toStdString());
+    FilterDialog->exec();
+    const std::string result = FilterDialog->FilterResult();
+    if (result == "Changed")
+        rbFilterOn->setChecked(true);
+    else if (result == "Cleared")
+        rbFilterOff->setChecked(true);
+    if (!result.empty())
+        RefreshCurrentView();
+}
+
+void TQZView::ClearFilter1Click(QObject* /*Sender*/) {
+    if (FilterDialog)
+        FilterDialog->cbClearClick(nullptr);
+    RefreshCurrentView();
+}
+
+bool TQZView::HintAboutFilter(std::int32_t Count) {
+    const bool filterOn = rbFilterOn->isChecked();
+    if (filterOn && FilterDialog && FilterDialog->WhereClause().Count() > 0)
+        return false;
+    const std::string limit = tbRootItemLimit->text().toStdString();
+    const std::optional<std::int32_t> number = viewer::checkRootItemLimit(limit).limit;
+    if (!number || Count != *number)
+        return false;
+    // No: a run without a display never opens a dialog nobody can close.
+    if (!platform::dialogs().askYesNo(
+            "This View contains more than " + limit + " RootItems," + "\r" +
+                (filterOn ? "do You want to change the Filter?" : "do You want to use Filter?"),
+            false))
+        return false;
+    SetFilter1Click(nullptr);
+    return true;
+}
+
+viewer::FilterSql TQZView::filterSql() const {
+    static const TQZWhereClause none;
+    return viewer::FilterSql(
+        connection(), Handles, FilterDialog ? FilterDialog->WhereClause() : none,
+        FilterDialog && FilterDialog->CaseSensitive(), cbViewBy->currentText().toStdString());
+}
+
+bool TQZView::SetFilter() {
+    viewer::FilterSql sql = filterSql();
+    const bool packages = sql.SetFilter(rbFilterOn->isChecked());
+    ObjectFilterWhere = sql.ObjectFilterWhere;
+    EntryFilterWhere = sql.EntryFilterWhere;
+    RowFilterWhere = sql.RowFilterWhere;
+    WordFilterWhere = sql.WordFilterWhere;
+    return packages;
+}
+
+void TQZView::AppendFilterString(std::int32_t Index, std::string& Text) {
+    filterSql().AppendFilterString(Index, Text);
+}
+
+void TQZView::ActivateFilter(const TQZItems& Items, const std::string& Command) {
+    platform::WaitCursor hourglass;
+    if (!FilterDialog)
+        return;
+    FilterDialog->WhereClause().Clear();
+    const viewer::HandOverFilter handOver = viewer::handOverFilter(
+        connection(), Handles, Items, [] { QCoreApplication::processEvents(); });
+    for (const viewer::HandOverRow& row : handOver.rows)
+        FilterDialog->AddFilterRow(row.attribute, row.op, row.value, row.join);
+    if (handOver.level.empty())
+        return;
+    // The looked-up names are compared exactly.
+    FilterDialog->cbCaseSensitive->setChecked(true);
+    const bool applied = FilterDialog->cbApplyClick(nullptr);
+    (Command.find("Distribution") != std::string::npos ? rbDistribution : rbDependencies)
+        ->setChecked(true);
+    (Command.find("TopDown") != std::string::npos ? rbTopDown : rbBottomUp)->setChecked(true);
+    // Rows that were refused do not filter, so the switch stays as it was.
+    if (applied)
+        rbFilterOn->setChecked(true);
+    {
+        // Selecting the level runs no change handling.
+        const QSignalBlocker quiet(cbViewBy);
+        cbViewBy->setCurrentIndex(cbViewBy->findText(qt(handOver.level)));
+    }
+    SyncMenuItems();
+    const viewer::OptionBox box = viewer::handOverOption(CurrentSettings());
+    cbOption->setVisible(box.shown);
+    lblOption->setVisible(box.shown);
+    if (box.shown)
+        lblOption->setText(qt(box.label));
+    if (box.checked && *box.checked) {
+        cbOption->setChecked(true);
+    } else if (box.checked) {
+        // Unchecking runs nothing.
+        const QSignalBlocker quiet(cbOption);
+        cbOption->setChecked(false);
+    }
+    SetUserHint();
 }

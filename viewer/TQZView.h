@@ -9,6 +9,7 @@
 // gives it up when it reconnects or goes. It belongs to the main form and
 // borrows the engine.
 
+#include "FilterSql.h"
 #include "MouseBookkeeping.h"
 #include "TrackRules.h"
 #include "TreeMirror.h"
@@ -32,6 +33,8 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class TQZFilter;
+class TQZItems;
 class ViewTreeWidget;
 
 class TQZView : public TQZFormInterface {
@@ -91,6 +94,11 @@ public:
     QAction* AutoCompleteTrackfromSelection1;
     QAction* AddTracktoTracks1;
 
+    // The root-item filter dialog; made anew by every connection, owned here
+    // (its Qt parent is the view only so that it centres on it).
+    std::unique_ptr<TQZFilter> FilterDialog;
+    // Where texts of the applied filter, rebuilt by SetFilter.
+    std::string ObjectFilterWhere, EntryFilterWhere, RowFilterWhere, WordFilterWhere;
     std::vector<TTrack> TrackList;
     viewer::ViewHandles Handles; // bound by AssignDBPointers
     bool ExpandAllActive = false;     // a plain Expand All is running
@@ -135,6 +143,19 @@ public:
     std::int32_t GetCRUDIcon(std::int32_t Current, std::int32_t UseType);
     void ExpandAll1Click(QObject* Sender);
 
+    // The root-item filter.
+    void SetFilter1Click(QObject* Sender);
+    void ClearFilter1Click(QObject* Sender);
+    // At the root-item limit: offers the filter; true when the user took it.
+    bool HintAboutFilter(std::int32_t Count);
+    // Builds the where texts and selects the cursors the root items read;
+    // true when the filter holds a package condition.
+    bool SetFilter();
+    void AppendFilterString(std::int32_t Index, std::string& Text);
+    // The hand-over list becomes filter rows; Command ("DependenciesTopDown")
+    // sets the view type and direction.
+    void ActivateFilter(const TQZItems& Items, const std::string& Command);
+
     // The root items and the two expansions; they add nothing yet.
     void ShowRootItems(std::int32_t BottomUp, std::int32_t Distribution);
     void ShowDistribution(viewer::ViewNode* Node, std::int32_t Direction);
@@ -168,6 +189,9 @@ private:
     void showMessageTree(const std::string& caption);
     void removeTracks();
     void applyOptionBox(const viewer::OptionBox& box);
+    TQZDataAccessInterface& connection() const;
+    // The SQL of the applied filter as the panel stands.
+    viewer::FilterSql filterSql() const;
     void pullSelection();
     void expandNode(viewer::ViewNode& node);
     QAction* viewByItem(viewer::Level level) const;

@@ -19,6 +19,13 @@ const char* levelText(Level level) {
     return index < kLevelTexts.size() ? kLevelTexts[index] : "";
 }
 
+std::optional<Level> levelFromText(const std::string& text) {
+    for (std::size_t index = 0; index < kLevelTexts.size(); ++index)
+        if (text == kLevelTexts[index])
+            return static_cast<Level>(index);
+    return std::nullopt;
+}
+
 std::string userHint(const ViewSettings& settings) {
     const std::string L = levelText(settings.ViewBy);
     const Level level = settings.ViewBy;

@@ -36,6 +36,8 @@ struct ViewSettings {
 
 // "System" .. "Data"; the View By list's entries in level order.
 const char* levelText(Level level);
+// The level of one of those texts; none for any other.
+std::optional<Level> levelFromText(const std::string& text);
 
 // The hint text after "View: ".
 std::string userHint(const ViewSettings& settings);

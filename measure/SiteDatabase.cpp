@@ -44,8 +44,7 @@ SiteDatabase::SiteDatabase(const std::string& connectionString,
 SiteDatabase::~SiteDatabase() = default;
 
 void SiteDatabase::createMissingTables(dataaccess::Dialect dialect,
-                                       const std::vector<std::string>& tables,
-                                       SchemaText schema) {
+                                       const std::vector<std::string>& tables, SchemaText schema) {
     dataaccess::RowSet existing;
     if (dialect == dataaccess::Dialect::SQLite)
         m_backend->selectBound("SELECT upper(name) FROM sqlite_master WHERE type = 'table'", {},

@@ -77,13 +77,14 @@ struct TypeRule {
     std::string_view none;
 };
 
+// clang-format off
 constexpr TypeRule kTransactionTypes[] = {
     // one file type both written and removed, or written twice over
     {"EI", Scope::OneFileType, "ID", ""},
     {"EI", Scope::OneFileType, "IU", ""},
     {"EI", Scope::OneFileType, "UD", ""},
-    {"EO", Scope::Chain, "U", ""},
-    {"EQ", Scope::Chain, "", ""},
+    {"EO", Scope::Chain,       "U",  ""},
+    {"EQ", Scope::Chain,       "",   ""},
 };
 
 constexpr TypeRule kFileTypeTypes[] = {
@@ -92,8 +93,9 @@ constexpr TypeRule kFileTypeTypes[] = {
     {"EIF", Scope::OneFileType, "I", "S"},
     // The rules as first written test "I" without "S" once more here; that test
     // can decide nothing the row above has not, so it has no row.
-    {"ILF", Scope::Chain, "", ""},
+    {"ILF", Scope::Chain,       "",  ""},
 };
+// clang-format on
 
 bool holds(const TypeRule& rule, std::string_view letters) {
     return std::all_of(rule.all.begin(), rule.all.end(),
@@ -280,8 +282,8 @@ void TQZCountFP::CountFTR() {
     for (TFTR& ftr : FTRs) {
         std::unique_ptr<core::DataSet> words =
             sourceQuery({"SELECT QZWord FROM QZWORD ",
-                         "WHERE QZFileID = " + number(ftr.FileID) + " AND QZObjectID = " +
-                             number(ftr.ObjectID) +
+                         "WHERE QZFileID = " + number(ftr.FileID) +
+                             " AND QZObjectID = " + number(ftr.ObjectID) +
                              " AND QZWordType = " + number(wtVariableDeclaration),
                          " ORDER BY QZStatementID, QZWordID"});
         for (; !words->eof(); words->next()) {
@@ -392,33 +394,31 @@ const std::optional<TQZCountFP::ObjectRow>& TQZCountFP::objectRow(std::int32_t F
     if (found != m_objects.end())
         return found->second;
     std::optional<ObjectRow> row;
-    std::unique_ptr<core::DataSet> rows =
-        sourceQuery({"SELECT QZSystemID, QZComputerID, QZApplicationID, QZFileID, QZObjectID, "
-                     "QZLanguageID, QZIcon, QZObjectName FROM QZOBJECT ",
-                     "WHERE QZFileID = " + number(FileID) + " AND QZObjectID = " +
-                         number(ObjectID)});
+    std::unique_ptr<core::DataSet> rows = sourceQuery(
+        {"SELECT QZSystemID, QZComputerID, QZApplicationID, QZFileID, QZObjectID, "
+         "QZLanguageID, QZIcon, QZObjectName FROM QZOBJECT ",
+         "WHERE QZFileID = " + number(FileID) + " AND QZObjectID = " + number(ObjectID)});
     if (!rows->eof())
-        row = ObjectRow{rows->value(0).toInt32(), rows->value(1).toInt32(),
-                        rows->value(2).toInt32(), rows->value(3).toInt32(),
-                        rows->value(4).toInt32(), rows->value(5).toInt32(),
-                        rows->value(6).toInt32(), rows->value(7).toString()};
+        row =
+            ObjectRow{rows->value(0).toInt32(), rows->value(1).toInt32(), rows->value(2).toInt32(),
+                      rows->value(3).toInt32(), rows->value(4).toInt32(), rows->value(5).toInt32(),
+                      rows->value(6).toInt32(), rows->value(7).toString()};
     return m_objects.emplace(key, std::move(row)).first->second;
 }
 
-const std::vector<TQZCountFP::Dependency>& TQZCountFP::callsOf(std::int32_t FileID,
-                                                               std::int32_t ObjectID,
-                                                               std::int32_t EntryID) {
+const std::vector<TQZCountFP::Dependency>&
+TQZCountFP::callsOf(std::int32_t FileID, std::int32_t ObjectID, std::int32_t EntryID) {
     const Key key{FileID, ObjectID, EntryID};
     auto found = m_calls.find(key);
     if (found != m_calls.end())
         return found->second;
     std::vector<Dependency> calls;
-    std::unique_ptr<core::DataSet> rows = sourceQuery(
-        {"SELECT QZFileID, QZObjectID, QZEntryID, QZFromFileID, QZFromStatementID ",
-         "FROM QZDEPENDENCIES WHERE QZFromFileID = " + number(FileID) +
-             " AND QZFromObjectID = " + number(ObjectID) + " AND QZFromEntryID = " +
-             number(EntryID),
-         " ORDER BY QZFromStatementID, QZFromWordID, QZFileID, QZObjectID, QZEntryID"});
+    std::unique_ptr<core::DataSet> rows =
+        sourceQuery({"SELECT QZFileID, QZObjectID, QZEntryID, QZFromFileID, QZFromStatementID ",
+                     "FROM QZDEPENDENCIES WHERE QZFromFileID = " + number(FileID) +
+                         " AND QZFromObjectID = " + number(ObjectID) +
+                         " AND QZFromEntryID = " + number(EntryID),
+                     " ORDER BY QZFromStatementID, QZFromWordID, QZFileID, QZObjectID, QZEntryID"});
     for (; !rows->eof(); rows->next())
         calls.push_back({rows->value(0).toInt32(), rows->value(1).toInt32(),
                          rows->value(2).toInt32(), rows->value(3).toInt32(),
@@ -471,7 +471,8 @@ bool TQZCountFP::MakeCallChainList(std::int32_t Index) {
                 use.ObjectName = object->ObjectName;
                 const std::int32_t from = call.FromStatementID;
                 const std::int32_t base =
-                    (from >= 0 ? from / kStatementStep : (from - kStatementStep + 1) / kStatementStep) *
+                    (from >= 0 ? from / kStatementStep
+                               : (from - kStatementStep + 1) / kStatementStep) *
                     kStatementStep;
                 use.StatementWhere = "QZFileID = " + number(call.FromFileID) +
                                      " AND QZStatementID >= " + number(base) +
@@ -487,9 +488,9 @@ bool TQZCountFP::MakeCallChainList(std::int32_t Index) {
 void TQZCountFP::RefineCallChainFTRList() {
     for (TFTR& use : ChainFTRs) {
         std::vector<TStatementWord> words;
-        std::unique_ptr<core::DataSet> rows = sourceQuery(
-            {"SELECT QZStatementID, QZWordID, QZWord, QZWordType FROM QZWORD ",
-             "WHERE " + use.StatementWhere, " ORDER BY QZStatementID, QZWordID"});
+        std::unique_ptr<core::DataSet> rows =
+            sourceQuery({"SELECT QZStatementID, QZWordID, QZWord, QZWordType FROM QZWORD ",
+                         "WHERE " + use.StatementWhere, " ORDER BY QZStatementID, QZWordID"});
         for (; !rows->eof(); rows->next())
             words.push_back({rows->value(2).toString(), rows->value(3).toInt32()});
         RefineCallChainFTR(use, words);
@@ -521,9 +522,8 @@ void TQZCountFP::RefineCallChainFTR(TFTR& Use, std::span<const TStatementWord> W
                 Use.Action = "SELECT";
                 started = true;
             }
-        } else if (word.WordType == wtWordInComment ||
-                   word.WordType == wtTableIdentifier || upper == "DISTINCT" ||
-                   upper == "SET") {
+        } else if (word.WordType == wtWordInComment || word.WordType == wtTableIdentifier ||
+                   upper == "DISTINCT" || upper == "SET") {
         } else if (upper == "WHERE" || upper == "ORDER" || upper == "VALUES") {
             ends = true;
         } else if (upper == "*") {
@@ -586,8 +586,7 @@ std::int32_t TQZCountFP::CheckFTROut() {
     return CheckFTROut(ChainFTRs, FTRs);
 }
 
-std::int32_t TQZCountFP::CheckFTROut(std::span<const TFTR> ChainFTRs,
-                                     std::span<const TFTR> FTRs) {
+std::int32_t TQZCountFP::CheckFTROut(std::span<const TFTR> ChainFTRs, std::span<const TFTR> FTRs) {
     std::set<std::string> read;
     for (const TFTR& use : ChainFTRs) {
         if (use.Action != "SELECT")
@@ -621,12 +620,12 @@ std::int32_t TQZCountFP::CheckMessDETOut(std::size_t Index) {
         return 0;
     std::int32_t count = 0;
     for (const TCallChainEntry& entry : CallChain) {
-        std::unique_ptr<core::DataSet> rows = sourceQuery(
-            {"SELECT Count(*) FROM QZWORD ",
-             "WHERE QZFileID = " + number(entry.FileID) + " AND QZObjectID = " +
-                 number(entry.ObjectID) + " AND QZEntryID = " + number(entry.EntryID) +
-                 " AND UPPER(QZWord) = " + platform::quoteSql(word) +
-                 " AND QZWordType <> " + number(wtWordInComment)});
+        std::unique_ptr<core::DataSet> rows =
+            sourceQuery({"SELECT Count(*) FROM QZWORD ",
+                         "WHERE QZFileID = " + number(entry.FileID) + " AND QZObjectID = " +
+                             number(entry.ObjectID) + " AND QZEntryID = " + number(entry.EntryID) +
+                             " AND UPPER(QZWord) = " + platform::quoteSql(word) +
+                             " AND QZWordType <> " + number(wtWordInComment)});
         if (!rows->eof())
             count += rows->value(0).toInt32();
     }
@@ -676,17 +675,16 @@ void TQZCountFP::DecideFTRTypes(std::span<TFTR> FTRs) {
 
 void TQZCountFP::SaveFTR(const std::string& SourceDBName) {
     for (const TFTR& ftr : FTRs)
-        FPConnection->append("QZFTR", {SourceDBName, ftr.SystemID, ftr.ComputerID,
-                                       ftr.ApplicationID, ftr.FileID, ftr.ObjectID, CountDate,
-                                       ftr.ObjectName, ftr.DETs, ftr.DETCount, ftr.RelatedFTRs,
-                                       ftr.FTRType});
+        FPConnection->append("QZFTR",
+                             {SourceDBName, ftr.SystemID, ftr.ComputerID, ftr.ApplicationID,
+                              ftr.FileID, ftr.ObjectID, CountDate, ftr.ObjectName, ftr.DETs,
+                              ftr.DETCount, ftr.RelatedFTRs, ftr.FTRType});
 }
 
 void TQZCountFP::SaveLT(const std::string& SourceDBName) {
     for (const TLogicalTransactions& t : LTs)
         FPConnection->append("QZLogicalTransactions",
                              {SourceDBName, t.SystemID, t.ComputerID, t.ApplicationID, t.FileID,
-                              t.ObjectID, t.EntryID, t.ObjectName, t.EntryName, CountDate,
-                              t.LTType, t.FTRCount, t.DETsIn, t.DETsOut, t.MessageDETs,
-                              t.FTRsChanged});
+                              t.ObjectID, t.EntryID, t.ObjectName, t.EntryName, CountDate, t.LTType,
+                              t.FTRCount, t.DETsIn, t.DETsOut, t.MessageDETs, t.FTRsChanged});
 }

@@ -42,9 +42,9 @@ struct TFTR {
     // Names each followed by ";": the declared data elements of a file type, the
     // ones a statement names for a use ("*" for all of them).
     std::string DETs;
-    std::int32_t DETCount = 0;      // declared data elements; 0 for a use
-    std::string RelatedFTRs;        // "FileID.ObjectID;" of each related file type
-    std::string StatementWhere;     // a use: the where text of its statement's words
+    std::int32_t DETCount = 0;  // declared data elements; 0 for a use
+    std::string RelatedFTRs;    // "FileID.ObjectID;" of each related file type
+    std::string StatementWhere; // a use: the where text of its statement's words
     // A use: "SELECT", "INSERT", "UPDATE", "DELETE" or empty. A file type: the
     // letters "S", "I", "U", "D" of every use of it, each once, as first met.
     std::string Action;
@@ -161,9 +161,9 @@ private:
     std::string nextCountDate(const std::string& SourceDBName);
 
     std::string m_logPath;
-    std::string m_connectFailure; // why ConnectToFPDB answered false
+    std::string m_connectFailure;                 // why ConnectToFPDB answered false
     std::unique_ptr<platform::PendingFile> m_log; // the log of the count under way
-    std::set<Key> m_inChain;                       // the keys of CallChain
+    std::set<Key> m_inChain;                      // the keys of CallChain
     std::map<std::pair<std::int32_t, std::int32_t>, std::optional<ObjectRow>> m_objects;
     std::map<Key, std::vector<Dependency>> m_calls;
 };

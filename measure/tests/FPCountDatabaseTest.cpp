@@ -26,23 +26,31 @@ TEST(FPCountDatabaseTest, ANewFileGetsBothTablesInColumnOrder) {
     testsupport::TempFolder folder;
     FPCountDatabase db(folder.file("a;b=c/VN_FPCount.db"));
     EXPECT_THAT(columns(db, "QZFTR"),
-                ElementsAre("QZDBName", "QZSystemID", "QZComputerID", "QZApplicationID",
-                            "QZFileID", "QZObjectID", "QZCountDate", "QZObjectName", "QZDETs",
-                            "QZDETCount", "QZRelatedFTRs", "QZFTRType"));
+                ElementsAre("QZDBName", "QZSystemID", "QZComputerID", "QZApplicationID", "QZFileID",
+                            "QZObjectID", "QZCountDate", "QZObjectName", "QZDETs", "QZDETCount",
+                            "QZRelatedFTRs", "QZFTRType"));
     EXPECT_THAT(columns(db, "QZLogicalTransactions"),
-                ElementsAre("QZDBName", "QZSystemID", "QZComputerID", "QZApplicationID",
-                            "QZFileID", "QZObjectID", "QZEntryID", "QZObjectName", "QZEntryName",
-                            "QZCountDate", "QZLTType", "QZFTRCount", "QZDETsIn", "QZDETsOut",
-                            "QZMessageDETs", "QZFTRsChanged"));
+                ElementsAre("QZDBName", "QZSystemID", "QZComputerID", "QZApplicationID", "QZFileID",
+                            "QZObjectID", "QZEntryID", "QZObjectName", "QZEntryName", "QZCountDate",
+                            "QZLTType", "QZFTRCount", "QZDETsIn", "QZDETsOut", "QZMessageDETs",
+                            "QZFTRsChanged"));
 }
 
 TEST(FPCountDatabaseTest, RowsStayOnlyWhenCommitted) {
     testsupport::TempFolder folder;
     const std::string path = folder.file("VN_FPCount.db");
-    const std::vector<platform::Variant> row = {std::string("Main"), 1, 2, 3, 4, 5,
+    const std::vector<platform::Variant> row = {std::string("Main"),
+                                                1,
+                                                2,
+                                                3,
+                                                4,
+                                                5,
                                                 std::string("2026-01-05 10:00:00.000"),
-                                                std::string("T'1"), std::string("A;"), 1,
-                                                std::string(), std::string("ILF")};
+                                                std::string("T'1"),
+                                                std::string("A;"),
+                                                1,
+                                                std::string(),
+                                                std::string("ILF")};
     {
         FPCountDatabase db(path);
         db.append("QZFTR", row);

@@ -49,10 +49,13 @@ protected:
     std::vector<std::string> tablesOnDisk() const {
         std::vector<std::string> names;
         sqlite3* raw = nullptr;
-        EXPECT_EQ(sqlite3_open_v2(fpPath().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_open_v2(fpPath().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
         sqlite3_stmt* statement = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(raw, "SELECT name FROM sqlite_master WHERE type = 'table' "
-                                          "ORDER BY name", -1, &statement, nullptr),
+        EXPECT_EQ(sqlite3_prepare_v2(raw,
+                                     "SELECT name FROM sqlite_master WHERE type = 'table' "
+                                     "ORDER BY name",
+                                     -1, &statement, nullptr),
                   SQLITE_OK);
         while (sqlite3_step(statement) == SQLITE_ROW)
             names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
@@ -140,7 +143,8 @@ TEST_F(TQZCountFPBadInputTest, RowsThatCannotBeStoredLeaveNoPartOfTheCount) {
     // it cannot take the file-type rows.
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(fpPath().c_str(), &raw), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE QZFTR (QZDBName TEXT, QZCountDate TEXT)", nullptr, nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE QZFTR (QZDBName TEXT, QZCountDate TEXT)", nullptr,
+                           nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(raw);
     const std::int32_t table = addFile("T");

@@ -145,8 +145,9 @@ TEST_P(TQZCountFPCorpusTest, TransactionsAndChainLengthsEqualTheSqlOracle) {
         counted.emplace_back(t.FileID, t.ObjectID, t.EntryID);
     EXPECT_EQ(counted, expected);
     measure::FPCountDatabase stored(site.home() + "VN_FPCount.db");
-    EXPECT_EQ(stored.select("SELECT Count(*) FROM QZLogicalTransactions", {}).values(0)[0].toInt64(),
-              static_cast<std::int64_t>(counter.LTs.size()));
+    EXPECT_EQ(
+        stored.select("SELECT Count(*) FROM QZLogicalTransactions", {}).values(0)[0].toInt64(),
+        static_cast<std::int64_t>(counter.LTs.size()));
 
     // Each chain again, step by step, on a connection of the test's.
     counter.DataAccess.reset(site.engine().ConnectDB("Main", true));

@@ -130,10 +130,9 @@ TEST_F(TQZCountFPTest, ThreeUsesOfOneTableGiveThreeStatementWheres) {
     for (const TFTR& use : counter.ChainFTRs)
         wheres.push_back(use.StatementWhere);
     const std::string f = "QZFileID = " + std::to_string(file);
-    EXPECT_THAT(wheres,
-                ElementsAre(f + " AND QZStatementID >= 1000 AND QZStatementID <= 1499",
-                            f + " AND QZStatementID >= 2000 AND QZStatementID <= 2499",
-                            f + " AND QZStatementID >= 3000 AND QZStatementID <= 3499"));
+    EXPECT_THAT(wheres, ElementsAre(f + " AND QZStatementID >= 1000 AND QZStatementID <= 1499",
+                                    f + " AND QZStatementID >= 2000 AND QZStatementID <= 2499",
+                                    f + " AND QZStatementID >= 3000 AND QZStatementID <= 3499"));
     EXPECT_EQ(counter.ChainFTRs[1].Action, "SELECT");
     EXPECT_EQ(counter.ChainFTRs[1].DETs, "NAME;");
     EXPECT_EQ(counter.ChainFTRs[2].Action, "INSERT");
@@ -201,8 +200,8 @@ TEST_F(TQZCountFPTest, RelatedFileTypesOfTheFirstMetAreSuppressed) {
     }
     TQZCountFP counter(&engine());
     EXPECT_THAT(count(counter), IsEmpty());
-    EXPECT_EQ(counter.FTRs.at(0).RelatedFTRs, std::to_string(tables[1]) + ".1000;" +
-                                                  std::to_string(tables[2]) + ".1000;");
+    EXPECT_EQ(counter.FTRs.at(0).RelatedFTRs,
+              std::to_string(tables[1]) + ".1000;" + std::to_string(tables[2]) + ".1000;");
     EXPECT_EQ(counter.LTs.at(0).FTRCount, 2); // T1 with T2 and T3, and T4
     EXPECT_EQ(counter.LTs.at(0).DETsOut, 2);
     for (const TFTR& ftr : counter.FTRs)
@@ -271,13 +270,11 @@ TEST_F(TQZCountFPTest, TheLogOfASmallSystemMatchesItsGoldenFile) {
     EXPECT_THAT(fpRows("SELECT QZEntryName, QZLTType, QZFTRCount, QZDETsIn, QZDETsOut, "
                        "QZMessageDETs, QZFTRsChanged FROM QZLogicalTransactions ORDER BY "
                        "QZFileID, QZEntryID"),
-                ElementsAre("ORDPGM|EI|2|2|2|1|0", "SAVE_CLICK|EO|1|1|0|1|0",
-                            "LOAD|EQ|1|0|2|0|0"));
+                ElementsAre("ORDPGM|EI|2|2|2|1|0", "SAVE_CLICK|EO|1|1|0|1|0", "LOAD|EQ|1|0|2|0|0"));
     EXPECT_THAT(fpRows("SELECT QZObjectName, QZRelatedFTRs, QZFTRType FROM QZFTR ORDER BY "
                        "QZFileID"),
                 ElementsAre("CUSTOMER|" + std::to_string(history) + ".1000;|EIF",
-                            "CUSTHIST|" + std::to_string(customer) + ".1000;|ILF",
-                            "ORDERS||EIF"));
+                            "CUSTHIST|" + std::to_string(customer) + ".1000;|ILF", "ORDERS||EIF"));
 }
 
 } // namespace

@@ -6,50 +6,27 @@
 // entries and file-type uses; the start points are checked against an SQL
 // query. Without the sources the benchmark is skipped.
 
+#include "JavaBase.h"
+
 #include <measure/MeasureDatabase.h>
 #include <measure/TQZCountFP.h>
 #include <measure/TQZMeasure.h>
 
-#include <core/DataSet.h>
 #include <core/TQZDataAccessInterface.h>
 #include <engine/TQZBaseFunctions.h>
 
 #include <platform/IniFile.h>
 #include <platform/ProgramFolder.h>
-#include <platform/StringList.h>
-
-#include <tests/support/SourceLoad.h>
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <functional>
 #include <string>
-#include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
-
-double count(TQZDataAccessInterface& db, const std::string& sql) {
-    platform::StringList text;
-    text.add(sql);
-    std::unique_ptr<core::DataSet> rows = db.GetQuery(nullptr, text, true);
-    return rows->eof() ? 0.0 : static_cast<double>(rows->value(0).toInt64());
-}
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 double secondsOf(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
@@ -58,37 +35,18 @@ double secondsOf(const std::function<void()>& work) {
 }
 
 void BM_CountFPJavaBase(benchmark::State& state) {
-    const char* root = std::getenv("VELTRANE_JDK_SRC");
-    const fs::path base = root ? fs::path(root) / "java.base" : fs::path();
-    if (!root || !fs::is_directory(base)) {
-        state.SkipWithError("VELTRANE_JDK_SRC names no folder with java.base");
-        return;
-    }
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(base)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".java")
-            files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    const auto limit = static_cast<std::size_t>(state.range(0));
-    if (limit > 0 && files.size() > limit)
-        files.resize(limit);
-
     testsupport::SourceLoad load({"QZLIB0370.so"}, {"LangDef_Java"});
-    std::string folder = base.string();
-    if (limit > 0) {
-        for (const fs::path& file : files)
-            load.write(fs::relative(file, base).string(), readAll(file));
-        folder.clear();
-    }
-    load.load(folder);
+    const std::size_t files =
+        measurebench::loadJavaBase(state, load, static_cast<std::size_t>(state.range(0)));
+    if (files == 0)
+        return;
     const std::string home = platform::programFolder();
-    const double startPoints =
-        count(load.db(), "SELECT COUNT(*) FROM QZENTRY e WHERE NOT EXISTS (SELECT 1 FROM "
-                         "QZDEPENDENCIES d WHERE d.QZFileID = e.QZFileID AND d.QZObjectID = "
-                         "e.QZObjectID AND d.QZEntryID = e.QZEntryID) AND EXISTS (SELECT 1 FROM "
-                         "QZOBJECT o WHERE o.QZFileID = e.QZFileID AND o.QZObjectID = "
-                         "e.QZObjectID)");
+    const double startPoints = measurebench::scalar(
+        load.db(), "SELECT COUNT(*) FROM QZENTRY e WHERE NOT EXISTS (SELECT 1 FROM "
+                   "QZDEPENDENCIES d WHERE d.QZFileID = e.QZFileID AND d.QZObjectID = "
+                   "e.QZObjectID AND d.QZEntryID = e.QZEntryID) AND EXISTS (SELECT 1 FROM "
+                   "QZOBJECT o WHERE o.QZFileID = e.QZFileID AND o.QZObjectID = "
+                   "e.QZObjectID)");
 
     // The measurement run over the same database, for the ratio.
     const std::string connection = "Provider=SQLite;Data Source=" + home + "measure.db";
@@ -134,7 +92,7 @@ void BM_CountFPJavaBase(benchmark::State& state) {
         state.ResumeTiming();
     }
     const auto iterations = static_cast<double>(state.iterations());
-    state.counters["files"] = static_cast<double>(files.size());
+    state.counters["files"] = static_cast<double>(files);
     state.counters["measure s"] = measureSeconds;
     state.counters["count s"] = countSeconds / iterations;
     state.counters["count/measure"] = countSeconds / iterations / measureSeconds;

@@ -24,9 +24,9 @@ void FPSite::entry(std::int32_t file, std::int32_t object, std::int32_t entry,
     source().QZENTRY_Append(file, object, entry, language, name, "", "", 0, "");
 }
 
-void FPSite::statement(std::int32_t file, std::int32_t object, std::int32_t entry,
-                       std::int32_t statement, const std::string& words, std::int32_t language) {
-    std::istringstream in(words);
+std::vector<TStatementWord> statementWords(const std::string& text) {
+    std::vector<TStatementWord> words;
+    std::istringstream in(text);
     std::string word;
     while (in >> word) {
         std::int32_t type = 1;
@@ -38,9 +38,16 @@ void FPSite::statement(std::int32_t file, std::int32_t object, std::int32_t entr
                 word.resize(word.size() - 2);
             }
         }
-        source().QZWORD_Append(file, object, entry, statement, ++m_wordID, language, 0, 0, word,
-                               type, "", 0, 0);
+        words.push_back({word, type});
     }
+    return words;
+}
+
+void FPSite::statement(std::int32_t file, std::int32_t object, std::int32_t entry,
+                       std::int32_t statement, const std::string& words, std::int32_t language) {
+    for (const TStatementWord& word : statementWords(words))
+        source().QZWORD_Append(file, object, entry, statement, ++m_wordID, language, 0, 0,
+                               word.Word, word.WordType, "", 0, 0);
 }
 
 void FPSite::call(std::int32_t fromFile, std::int32_t fromObject, std::int32_t fromEntry,
@@ -81,18 +88,7 @@ std::string FPSite::countLog() const {
 
 std::vector<std::string> FPSite::fpRows(const std::string& sql) {
     measure::FPCountDatabase db(fpPath());
-    const dataaccess::RowSet found = db.select(sql, {});
-    std::vector<std::string> lines;
-    for (std::size_t r = 0; r < found.rowCount(); ++r) {
-        std::string line;
-        bool first = true;
-        for (const platform::Variant& value : found.values(r)) {
-            line += (first ? "" : "|") + value.toString();
-            first = false;
-        }
-        lines.push_back(line);
-    }
-    return lines;
+    return measuretest::joinedRows(db.select(sql, {}));
 }
 
 } // namespace fptest

@@ -17,6 +17,10 @@ inline constexpr std::int32_t kNatural = 20550, kCSharp = 30360, kJava = 30370;
 inline constexpr std::int32_t kFileTypeIcon = 20, kComment = 402, kDeclaration = 437,
                               kTable = 100999;
 
+// Words separated by blanks; a word ending ":T" is a table identifier, ":C" a
+// comment word, ":D" a data-element declaration, any other a plain word (1).
+std::vector<TStatementWord> statementWords(const std::string& text);
+
 class FPSite : public measuretest::MeasureSite {
 public:
     FPSite() : MeasureSite({}, {}) {}
@@ -25,8 +29,7 @@ public:
                 std::int32_t icon = 1, std::int32_t language = kNatural);
     void entry(std::int32_t file, std::int32_t object, std::int32_t entry, const std::string& name,
                std::int32_t language = kNatural);
-    // Words of one statement, separated by blanks; a word ending ":T" is a table
-    // identifier, ":C" a comment word, ":D" a data-element declaration.
+    // Words of one statement, written as for statementWords.
     void statement(std::int32_t file, std::int32_t object, std::int32_t entry,
                    std::int32_t statement, const std::string& words,
                    std::int32_t language = kNatural);

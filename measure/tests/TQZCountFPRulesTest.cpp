@@ -3,36 +3,18 @@
 // elements written and read, the types of transactions and file types, the
 // related file types and the start points kept.
 
+#include "FPCountFixture.h"
+
 #include <measure/TQZCountFP.h>
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr std::int32_t kComment = 402, kTable = 100999;
-
-// Words separated by blanks; a word ending ":T" is a table identifier, ":C" a
-// comment word, any other a plain word.
-std::vector<TStatementWord> words(const std::string& text) {
-    std::vector<TStatementWord> result;
-    std::istringstream in(text);
-    std::string word;
-    while (in >> word) {
-        std::int32_t type = 1;
-        if (word.size() > 2 && word.ends_with(":T"))
-            type = kTable;
-        else if (word.size() > 2 && word.ends_with(":C"))
-            type = kComment;
-        if (type != 1)
-            word.resize(word.size() - 2);
-        result.push_back({word, type});
-    }
-    return result;
-}
+using fptest::statementWords;
 
 struct StatementCase {
     const char* name;
@@ -61,8 +43,7 @@ constexpr StatementCase kStatements[] = {
     {"one-character-words-are-passed-over", "SELECT A , BB FROM T:T", "SELECT", "BB;"},
     {"order-ends-the-walk", "SELECT NAME ORDER BY CITY", "SELECT", "NAME;"},
     {"star-after-names-gives-all", "SELECT NAME , * FROM T:T", "SELECT", "*"},
-    {"keywords-any-case-names-as-stored", "select Name , city from T:T", "SELECT",
-     "Name;city;"},
+    {"keywords-any-case-names-as-stored", "select Name , city from T:T", "SELECT", "Name;city;"},
 };
 
 TEST(TQZCountFPRulesTest, RefineGivesActionAndDataElementsOfAStatement) {
@@ -71,7 +52,7 @@ TEST(TQZCountFPRulesTest, RefineGivesActionAndDataElementsOfAStatement) {
         TFTR use;
         use.DETs = "OLD;";
         use.Action = "OLD";
-        TQZCountFP::RefineCallChainFTR(use, words(row.words));
+        TQZCountFP::RefineCallChainFTR(use, statementWords(row.words));
         EXPECT_EQ(use.Action, row.action);
         EXPECT_EQ(use.DETs, row.dets);
     }
@@ -129,13 +110,11 @@ TEST(TQZCountFPRulesTest, CheckFTRCountsEachFileTypeOnceAndRelatedOnesNoMore) {
 
 TEST(TQZCountFPRulesTest, DataElementsWrittenAndReadAreDistinctNamesWithoutRegardToCase) {
     const std::vector<TFTR> fileTypes = {fileType(1, 1, "NAME;CITY;ZIP;")};
-    const std::vector<TFTR> uses = {use(1, 1, "INSERT", "NAME;CITY;"),
-                                    use(2, 1, "UPDATE", "city;STREET;"),
-                                    use(2, 1, "DELETE", "*"),
-                                    use(3, 1, "SELECT", "NAME;"),
-                                    use(1, 1, "SELECT", "*"),
-                                    use(4, 1, "SELECT", "*")};
-    EXPECT_EQ(TQZCountFP::CheckFTRIn(uses), 3);  // NAME, CITY, STREET
+    const std::vector<TFTR> uses = {
+        use(1, 1, "INSERT", "NAME;CITY;"), use(2, 1, "UPDATE", "city;STREET;"),
+        use(2, 1, "DELETE", "*"),          use(3, 1, "SELECT", "NAME;"),
+        use(1, 1, "SELECT", "*"),          use(4, 1, "SELECT", "*")};
+    EXPECT_EQ(TQZCountFP::CheckFTRIn(uses), 3);             // NAME, CITY, STREET
     EXPECT_EQ(TQZCountFP::CheckFTROut(uses, fileTypes), 3); // NAME, CITY, ZIP; 4.1 has none
     EXPECT_EQ(TQZCountFP::CheckFTROut({}, fileTypes), 0);
 }
@@ -152,7 +131,8 @@ TEST(TQZCountFPRulesTest, DecideLTTypeGivesEIEOOrEQ) {
         {"insert-one-delete-other", {use(1, 1, "INSERT"), use(2, 1, "DELETE")}, "EQ"},
         {"insert-and-delete-same", {use(1, 1, "INSERT"), use(1, 1, "DELETE")}, "EI"},
         {"insert-and-update-same", {use(1, 1, "UPDATE"), use(1, 1, "INSERT")}, "EI"},
-        {"update-and-delete-same", {use(2, 1, "SELECT"), use(1, 1, "DELETE"), use(1, 1, "UPDATE")},
+        {"update-and-delete-same",
+         {use(2, 1, "SELECT"), use(1, 1, "DELETE"), use(1, 1, "UPDATE")},
          "EI"},
         {"only-update", {use(1, 1, "UPDATE")}, "EO"},
         {"update-and-insert-apart", {use(1, 1, "UPDATE"), use(11, 1, "INSERT")}, "EO"},
@@ -182,9 +162,9 @@ TEST(TQZCountFPRulesTest, DecideFTRTypesGivesILFOrEIF) {
         const char* letters;
         const char* type;
     } cases[] = {
-        {"", "ILF"},   {"S", "EIF"},  {"SD", "EIF"},  {"DS", "EIF"},  {"IS", "ILF"},
-        {"I", "EIF"},  {"ID", "EIF"}, {"IU", "EIF"},  {"SU", "ILF"},  {"U", "ILF"},
-        {"D", "ILF"},  {"UD", "ILF"}, {"SIUD", "ILF"},
+        {"", "ILF"},  {"S", "EIF"},  {"SD", "EIF"},   {"DS", "EIF"}, {"IS", "ILF"},
+        {"I", "EIF"}, {"ID", "EIF"}, {"IU", "EIF"},   {"SU", "ILF"}, {"U", "ILF"},
+        {"D", "ILF"}, {"UD", "ILF"}, {"SIUD", "ILF"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.letters);
@@ -198,7 +178,7 @@ TEST(TQZCountFPRulesTest, DecideFTRTypesGivesILFOrEIF) {
 TEST(TQZCountFPRulesTest, FileTypesRelateByTheirFirstDataElement) {
     std::vector<TFTR> fileTypes = {fileType(1, 1, "NAME;CITY;"), fileType(2, 1, "NAME;ZIP;"),
                                    fileType(3, 1, "CITY;NAME;"), fileType(4, 1, ""),
-                                   fileType(5, 1, "NAMES;"), fileType(6, 1, "NAME;")};
+                                   fileType(5, 1, "NAMES;"),     fileType(6, 1, "NAME;")};
     TQZCountFP::RelateFTRs(fileTypes);
     EXPECT_EQ(fileTypes[0].RelatedFTRs, "2.1;6.1;");
     EXPECT_EQ(fileTypes[1].RelatedFTRs, "1.1;6.1;");
@@ -214,8 +194,8 @@ TEST(TQZCountFPRulesTest, NaturalStartPointsLongerThanSixCharactersAreDropped) {
         const char* name;
         bool kept;
     } cases[] = {
-        {20550, "ABCDEF", true},   {20550, "ABCDEFG", false}, {20550, "ÄBCDEF", true},
-        {30360, "ABCDEFG", true},  {20500, "ABCDEFG", true},  {20550, "", true},
+        {20550, "ABCDEF", true},  {20550, "ABCDEFG", false}, {20550, "ÄBCDEF", true},
+        {30360, "ABCDEFG", true}, {20500, "ABCDEFG", true},  {20550, "", true},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);

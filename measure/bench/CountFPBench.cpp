@@ -8,14 +8,12 @@
 
 #include "JavaBase.h"
 
-#include <measure/MeasureDatabase.h>
 #include <measure/TQZCountFP.h>
 #include <measure/TQZMeasure.h>
 
 #include <core/TQZDataAccessInterface.h>
 #include <engine/TQZBaseFunctions.h>
 
-#include <platform/IniFile.h>
 #include <platform/ProgramFolder.h>
 
 #include <QApplication>
@@ -50,15 +48,7 @@ void BM_CountFPJavaBase(benchmark::State& state) {
 
     // The measurement run over the same database, for the ratio.
     const std::string connection = "Provider=SQLite;Data Source=" + home + "measure.db";
-    {
-        platform::IniFile ini(home + "VN.ini");
-        ini.writeString("MEASURE", "CONNECTIONSTRING", connection);
-        ini.save();
-        measure::MeasureDatabase db(connection);
-        db.append("QZMEASUREATTRIBUTE", {std::string("2000-01-01"), 0, 1, 90, std::string("Main")});
-        db.append("QZMEASUREATTRIBUTE", {std::string("2000-01-01"), 1, 0, 91, std::string()});
-        db.commit();
-    }
+    measurebench::useMeasureDatabase(home, connection);
     const double measureSeconds = secondsOf([&] {
         TQZMeasure measurement(&load.engine());
         measurement.StartCount(home, "Main", "2026-01-05");

@@ -1,12 +1,15 @@
 #pragma once
 // What the benchmarks over a loaded java.base share: the JDK's sources below the
 // folder that VELTRANE_JDK_SRC names, loaded as java_bench loads them (the whole
-// folder, or the first files by path into the load folder), and a scalar
-// query on the loaded database.
+// folder, or the first files by path into the load folder), a scalar query on
+// the loaded database, and a measure database for the measurement run.
 
 #include <core/DataSet.h>
 #include <core/TQZDataAccessInterface.h>
 
+#include <measure/MeasureDatabase.h>
+
+#include <platform/IniFile.h>
 #include <platform/StringList.h>
 
 #include <tests/support/SourceLoad.h>
@@ -62,6 +65,18 @@ inline std::size_t loadJavaBase(benchmark::State& state, testsupport::SourceLoad
     }
     load.load(folder);
     return files.size();
+}
+
+// Names a new measure database in VN.ini of the program folder home, with "Main"
+// registered and an empty functions where clause: items and totals only.
+inline void useMeasureDatabase(const std::string& home, const std::string& connection) {
+    platform::IniFile ini(home + "VN.ini");
+    ini.writeString("MEASURE", "CONNECTIONSTRING", connection);
+    ini.save();
+    measure::MeasureDatabase db(connection);
+    db.append("QZMEASUREATTRIBUTE", {std::string("2000-01-01"), 0, 1, 90, std::string("Main")});
+    db.append("QZMEASUREATTRIBUTE", {std::string("2000-01-01"), 1, 0, 91, std::string()});
+    db.commit();
 }
 
 } // namespace measurebench

@@ -13,7 +13,6 @@
 #include <core/TQZDataAccessInterface.h>
 #include <engine/TQZBaseFunctions.h>
 
-#include <platform/IniFile.h>
 #include <platform/ProgramFolder.h>
 
 #include <QApplication>
@@ -53,17 +52,7 @@ void BM_MeasureJavaBase(benchmark::State& state) {
         state.PauseTiming();
         const std::string measureFile = home + "measure" + std::to_string(++run) + ".db";
         const std::string connection = "Provider=SQLite;Data Source=" + measureFile;
-        {
-            platform::IniFile ini(home + "VN.ini");
-            ini.writeString("MEASURE", "CONNECTIONSTRING", connection);
-            ini.save();
-            // Items and totals only: an empty functions where clause.
-            measure::MeasureDatabase db(connection);
-            db.append("QZMEASUREATTRIBUTE",
-                      {std::string("2000-01-01"), 0, 1, 90, std::string("Main")});
-            db.append("QZMEASUREATTRIBUTE", {std::string("2000-01-01"), 1, 0, 91, std::string()});
-            db.commit();
-        }
+        measurebench::useMeasureDatabase(home, connection);
         state.ResumeTiming();
         TQZMeasure measurement(&load.engine());
         measurement.StartCount(home, "Main", "2026-01-05");

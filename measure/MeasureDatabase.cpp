@@ -1,27 +1,6 @@
 #include "MeasureDatabase.h"
 
-#include <dataaccess/backend/ConnectionString.h>
-
-#include <platform/Exception.h>
-#include <platform/Text.h>
-
-#include <set>
-
 namespace measure {
-
-using platform::Exception;
-using platform::Variant;
-
-namespace {
-
-std::string placeholders(std::size_t count) {
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i)
-        text += i == 0 ? "?" : ", ?";
-    return text;
-}
-
-} // namespace
 
 const std::vector<std::string>& MeasureDatabase::tableNames() {
     static const std::vector<std::string> names = {"QZMEASUREATTRIBUTE", "QZSOURCEMEASURE",
@@ -31,64 +10,6 @@ const std::vector<std::string>& MeasureDatabase::tableNames() {
 }
 
 MeasureDatabase::MeasureDatabase(const std::string& connectionString)
-    : m_connectionString(connectionString) {
-    const dataaccess::ConnectionString parsed(connectionString);
-    try {
-        m_backend = dataaccess::openBackend(parsed);
-        const bool sqlite =
-            platform::equalsIgnoreCase(parsed.value("Provider").value_or(""), "SQLite");
-        // The transaction first: the tables of a new database come with the run.
-        m_backend->begin();
-        createMissingTables(sqlite ? dataaccess::Dialect::SQLite : dataaccess::Dialect::PostgreSQL);
-    } catch (...) {
-        m_backend.reset();
-        throw Exception(dataaccess::maskPasswordIn(platform::currentExceptionText(), parsed));
-    }
-}
-
-// Closing the connection with the transaction open rolls it back.
-MeasureDatabase::~MeasureDatabase() = default;
-
-void MeasureDatabase::createMissingTables(dataaccess::Dialect dialect) {
-    dataaccess::RowSet existing;
-    if (dialect == dataaccess::Dialect::SQLite)
-        m_backend->selectBound("SELECT upper(name) FROM sqlite_master WHERE type = 'table'", {},
-                               existing);
-    else
-        m_backend->selectBound("SELECT upper(relname) FROM pg_catalog.pg_class WHERE relkind IN "
-                               "('r', 'p') AND pg_catalog.pg_table_is_visible(oid)",
-                               {}, existing);
-    std::set<std::string> names;
-    for (std::size_t i = 0; i < existing.rowCount(); ++i)
-        names.insert(existing.values(i)[0].toString());
-    for (const std::string& table : tableNames()) {
-        if (names.contains(table))
-            continue;
-        for (const std::string& statement :
-             dataaccess::createStatements(measureSchemaText(dialect), table))
-            m_backend->execute(statement);
-    }
-}
-
-dataaccess::RowSet MeasureDatabase::select(const std::string& sql,
-                                           std::initializer_list<Variant> values) {
-    dataaccess::RowSet rows;
-    m_backend->selectBound(sql, std::span<const Variant>(values.begin(), values.size()), rows);
-    return rows;
-}
-
-std::int64_t MeasureDatabase::execute(const std::string& sql,
-                                      std::initializer_list<Variant> values) {
-    return m_backend->executeBound(sql, std::span<const Variant>(values.begin(), values.size()));
-}
-
-void MeasureDatabase::append(const std::string& table, const std::vector<Variant>& values) {
-    m_backend->executeBound(
-        "INSERT INTO " + table + " VALUES (" + placeholders(values.size()) + ")", values);
-}
-
-void MeasureDatabase::commit() {
-    m_backend->commit();
-}
+    : SiteDatabase(connectionString, tableNames(), &measureSchemaText) {}
 
 } // namespace measure

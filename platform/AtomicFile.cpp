@@ -17,39 +17,9 @@ std::string errnoText() {
     return std::strerror(errno);
 }
 
-// Closes the descriptor and removes the temporary file unless released.
-class TemporaryFile {
-public:
-    TemporaryFile(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}
-    ~TemporaryFile() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        if (!m_kept)
-            ::unlink(m_path.c_str());
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    int fd() const { return m_fd; }
-    const std::string& path() const { return m_path; }
-    void closeOrThrow() {
-        int fd = m_fd;
-        m_fd = -1;
-        if (::close(fd) != 0)
-            throw Exception("Cannot write \"" + m_path + "\": " + errnoText());
-    }
-    void keep() { m_kept = true; }
-
-private:
-    int m_fd;
-    std::string m_path;
-    bool m_kept = false;
-};
-
 } // namespace
 
-void writeFileAtomically(const std::string& path, std::string_view bytes,
-                         AtomicWriteOptions options) {
+PendingFile::PendingFile(const std::string& path, AtomicWriteOptions options) : m_path(path) {
     mode_t mode = 0644;
     struct stat existing {};
     if (options.ownerOnly)
@@ -58,31 +28,61 @@ void writeFileAtomically(const std::string& path, std::string_view bytes,
         mode = existing.st_mode & 07777;
 
     std::string pattern = path + ".tmp-XXXXXX";
-    int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
+    m_fd = ::mkstemp(pattern.data());
+    if (m_fd < 0)
         throw Exception("Cannot write \"" + path + "\": " + errnoText());
-    TemporaryFile temp(fd, pattern);
-    if (::fchmod(fd, mode) != 0)
-        throw Exception("Cannot write \"" + path + "\": " + errnoText());
+    m_temporary = pattern;
+    if (::fchmod(m_fd, mode) != 0) {
+        const std::string text = errnoText();
+        ::close(m_fd);
+        ::unlink(m_temporary.c_str());
+        throw Exception("Cannot write \"" + path + "\": " + text);
+    }
+}
 
+PendingFile::~PendingFile() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (!m_committed)
+        ::unlink(m_temporary.c_str());
+}
+
+void PendingFile::write(std::string_view bytes) {
+    if (m_fd < 0)
+        throw Exception("Cannot write \"" + m_path + "\": the file is closed");
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
-        ssize_t written = ::write(fd, data, left);
+        ssize_t written = ::write(m_fd, data, left);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            throw Exception("Cannot write \"" + path + "\": " + errnoText());
+            throw Exception("Cannot write \"" + m_path + "\": " + errnoText());
         }
         data += written;
         left -= static_cast<std::size_t>(written);
     }
-    if (::fsync(fd) != 0)
-        throw Exception("Cannot write \"" + path + "\": " + errnoText());
-    temp.closeOrThrow();
-    if (::rename(temp.path().c_str(), path.c_str()) != 0)
-        throw Exception("Cannot write \"" + path + "\": " + errnoText());
-    temp.keep();
+}
+
+void PendingFile::commit() {
+    if (m_fd < 0)
+        throw Exception("Cannot write \"" + m_path + "\": the file is closed");
+    if (::fsync(m_fd) != 0)
+        throw Exception("Cannot write \"" + m_path + "\": " + errnoText());
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
+        throw Exception("Cannot write \"" + m_path + "\": " + errnoText());
+    if (::rename(m_temporary.c_str(), m_path.c_str()) != 0)
+        throw Exception("Cannot write \"" + m_path + "\": " + errnoText());
+    m_committed = true;
+}
+
+void writeFileAtomically(const std::string& path, std::string_view bytes,
+                         AtomicWriteOptions options) {
+    PendingFile file(path, options);
+    file.write(bytes);
+    file.commit();
 }
 
 std::string readWholeFile(const std::string& path) {

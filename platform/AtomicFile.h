@@ -16,6 +16,32 @@ struct AtomicWriteOptions {
     bool ownerOnly = false;
 };
 
+// A file written in steps that takes the place of path only at commit(): the
+// bytes go to a temporary file beside it, created at construction, so a folder
+// that cannot take the file fails before anything is written. Destroyed without
+// commit(), it removes the temporary file and path stays as it was. It
+// owns its descriptor and is neither copied nor moved.
+class PendingFile {
+public:
+    // Throws Exception naming the path when the temporary file cannot be made.
+    explicit PendingFile(const std::string& path, AtomicWriteOptions options = {});
+    ~PendingFile();
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    // Throws Exception naming the path on a failed write.
+    void write(std::string_view bytes);
+    // Flushes to disk and renames over path. Throws Exception naming the path;
+    // path is then untouched.
+    void commit();
+
+private:
+    std::string m_path;
+    std::string m_temporary;
+    int m_fd = -1; // owned; -1 once closed
+    bool m_committed = false;
+};
+
 // Replaces (or creates) path with bytes. Throws Exception naming the path on
 // any failure; the target is then untouched and no temporary file is left.
 void writeFileAtomically(const std::string& path, std::string_view bytes,

@@ -111,9 +111,7 @@ std::string MeasureSite::measureLog() const {
     return testsupport::TempFolder::readFile(m_home + "MeasureLog.txt");
 }
 
-std::vector<std::string> MeasureSite::rows(const std::string& sql) {
-    measure::MeasureDatabase db(m_measureConnection);
-    const dataaccess::RowSet found = db.select(sql, {});
+std::vector<std::string> joinedRows(const dataaccess::RowSet& found) {
     std::vector<std::string> lines;
     for (std::size_t r = 0; r < found.rowCount(); ++r) {
         std::string line;
@@ -133,6 +131,11 @@ std::vector<std::string> MeasureSite::rows(const std::string& sql) {
         lines.push_back(line);
     }
     return lines;
+}
+
+std::vector<std::string> MeasureSite::rows(const std::string& sql) {
+    measure::MeasureDatabase db(m_measureConnection);
+    return joinedRows(db.select(sql, {}));
 }
 
 } // namespace measuretest

@@ -25,6 +25,9 @@ struct Word {
 // System 1 "SYS", computer 2 "PC", application 3 "APP" and application 4 "APP2".
 inline constexpr std::int32_t kSystem = 1, kComputer = 2, kApplication = 3, kApplication2 = 4;
 
+// Each row's values joined by "|" (reals with one decimal).
+std::vector<std::string> joinedRows(const dataaccess::RowSet& rows);
+
 class MeasureSite {
 public:
     // Packages and function classes as for testsupport::SourceLoad.

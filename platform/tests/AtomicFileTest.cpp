@@ -58,4 +58,37 @@ TEST(AtomicFileTest, ReadingAMissingFileOrAFolderFails) {
     EXPECT_THROW(platform::readWholeFile(folder.path()), platform::Exception);
 }
 
+int filesIn(const std::string& folder) {
+    int files = 0;
+    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(folder))
+        ++files;
+    return files;
+}
+
+TEST(AtomicFileTest, APendingFileReplacesThePathOnlyAtCommit) {
+    testsupport::TempFolder folder;
+    std::string path = folder.write("log.txt", "old");
+    {
+        platform::PendingFile file(path);
+        file.write("first ");
+        file.write("second");
+        EXPECT_EQ(platform::readWholeFile(path), "old");
+        file.commit();
+    }
+    EXPECT_EQ(platform::readWholeFile(path), "first second");
+    EXPECT_EQ(filesIn(folder.path()), 1);
+}
+
+TEST(AtomicFileTest, APendingFileDroppedWithoutCommitLeavesThePathAsItWas) {
+    testsupport::TempFolder folder;
+    std::string path = folder.write("log.txt", "old");
+    {
+        platform::PendingFile file(path);
+        file.write("half");
+    }
+    EXPECT_EQ(platform::readWholeFile(path), "old");
+    EXPECT_EQ(filesIn(folder.path()), 1);
+    EXPECT_THROW(platform::PendingFile(folder.file("missing/log.txt")), platform::Exception);
+}
+
 } // namespace

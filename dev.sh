@@ -105,7 +105,9 @@ fuzz() {
         # timeout-* and oom-* files in the target's folder are what was found.
         ( cd "$work" && TMPDIR="$tmp" "../fuzz_$target" -max_total_time="$seconds" \
               -timeout=10 -max_len=16384 -print_final_stats=1 -artifact_prefix=./ \
-              corpus seeds >fuzz.log 2>&1; status=$?; rm -rf "$tmp"; exit $status ) &
+              corpus seeds >fuzz.log 2>&1 && status=0 || status=$?
+          rm -rf "$tmp"
+          exit $status ) &
         if (( ++running >= parallel )); then
             wait -n || failed=1
             running=$((running - 1))

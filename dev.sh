@@ -5,6 +5,10 @@
 #   ./dev.sh test    build, then every test (offscreen Qt, SQLite, private PostgreSQL),
 #                    the corpus tests too (see corpora below)
 #   ./dev.sh run     build, then start build/bin/Veltrane (arguments are passed on)
+#   ./dev.sh fuzz [SECONDS]
+#                    build the fuzz targets with clang into build-fuzz/ and run each
+#                    for SECONDS (default 60), four at a time; what they find stays
+#                    in build-fuzz/fuzz/<target>/ (not part of the tests)
 # VELTRANE_BUILD_DIR picks another build folder; VELTRANE_SANITIZE=ON builds with
 # AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
@@ -17,10 +21,12 @@ PACKAGES=(cmake ninja-build g++ pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev unzip
           # Independent tools the measurement's tests compare their figures with.
           cloc checkstyle)
+# Only the fuzz targets need these: clang and its libFuzzer and sanitizer runtimes.
+FUZZ_PACKAGES=(clang libclang-rt-dev)
 
 deps() {
     local missing=()
-    for p in "${PACKAGES[@]}"; do
+    for p in "${PACKAGES[@]}" "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" \
             || missing+=("$p")
     done
@@ -87,10 +93,90 @@ run_tests() {
     ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" "$@"
 }
 
+FUZZ_DIR=build-fuzz
+FUZZ_TARGETS=(natural bullcobol web csharp java memorytable inifile middlewarerules)
+
+# Seeds of one target into Folder: the inputs of the golden tests, a few files of
+# the corpora, and the files kept in tests/fuzz/seeds.
+fuzz_seeds() {
+    local target=$1 folder=$2 corpora=../shared/corpora
+    rm -rf "$folder"
+    mkdir -p "$folder"
+    local golden=()
+    case "$target" in
+        natural|bullcobol|web|csharp|java) golden=(languages/"$target"/tests/golden/*/*) ;;
+    esac
+    for f in "${golden[@]}"; do
+        [ -f "$f" ] || continue
+        case "$(basename "$f")" in expected.txt|README) ;; *) cp "$f" "$folder/" ;; esac
+    done
+    [ -d "tests/fuzz/seeds/$target" ] && cp -R "tests/fuzz/seeds/$target/." "$folder/"
+    small() { find "$@" -type f -size -8k 2>/dev/null | sort | awk 'NR <= 12'; }
+    local f
+    case "$target" in
+        natural)
+            # Workstation files, given the number area the plug-in reads first.
+            small "$corpora/natural-natls" -name '*.NS?' | while read -r f; do
+                awk '{ printf "%06d%s\n", NR * 10, $0 }' "$f" >"$folder/$(basename "$f")"
+            done ;;
+        bullcobol) small "$corpora/cobol-carddemo" -iname '*.cbl' | xargs -r cp -t "$folder" ;;
+        csharp) small "$corpora/csharp-newtonsoft" -name '*.cs' | xargs -r cp -t "$folder" ;;
+        java) if [ -n "${VELTRANE_JDK_SRC:-}" ]; then
+                  small "$VELTRANE_JDK_SRC/java.base" -name '*.java' | xargs -r cp -t "$folder"
+              fi ;;
+    esac
+}
+
+fuzz() {
+    local seconds=${1:-60}
+    deps "${FUZZ_PACKAGES[@]}"
+    cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DVELTRANE_FUZZ=ON >/dev/null
+    cmake --build "$FUZZ_DIR" --target fuzzers
+    export ASAN_OPTIONS="detect_odr_violation=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+    local parallel=4 running=0 failed=0 target
+    for target in "${FUZZ_TARGETS[@]}"; do
+        local work="$FUZZ_DIR/fuzz/$target"
+        mkdir -p "$work/corpus"
+        fuzz_seeds "$target" "$work/seeds"
+        echo "fuzz $target: ${seconds} s, log in $work/fuzz.log"
+        # Each input is saved into a SQLite database: in memory-backed /dev/shm
+        # that runs about twice as fast.
+        local tmp
+        tmp=$(mktemp -d "$( [ -w /dev/shm ] && echo /dev/shm || echo "$PWD/$work")/vn-fuzz-XXXXXX")
+        # New inputs go to corpus/ and stay for the next run; crash-*, leak-*,
+        # timeout-* and oom-* files in the target's folder are what was found.
+        ( cd "$work" && TMPDIR="$tmp" "../fuzz_$target" -max_total_time="$seconds" \
+              -timeout=10 -max_len=16384 -print_final_stats=1 -artifact_prefix=./ \
+              corpus seeds >fuzz.log 2>&1 && status=0 || status=$?
+          rm -rf "$tmp"
+          exit $status ) &
+        if (( ++running >= parallel )); then
+            wait -n || failed=1
+            running=$((running - 1))
+        fi
+    done
+    while (( running > 0 )); do
+        wait -n || failed=1
+        running=$((running - 1))
+    done
+    for target in "${FUZZ_TARGETS[@]}"; do
+        local found
+        found=$(find "$FUZZ_DIR/fuzz/$target" -maxdepth 1 -type f \
+                     \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)
+        local log="$FUZZ_DIR/fuzz/$target/fuzz.log"
+        echo "fuzz $target: $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" |
+                               grep -o '[0-9]*$') runs," \
+             "$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*') edges covered," \
+             "$found finding(s)"
+    done
+    return $failed
+}
+
 case "${1:-}" in
     deps) deps ;;
     build) build ;;
     test) shift; run_tests "$@" ;;
     run) shift; build; exec "$BUILD_DIR/bin/Veltrane" "$@" ;;
-    *) echo "usage: $0 deps|build|test|run" >&2; exit 2 ;;
+    fuzz) shift; fuzz "$@" ;;
+    *) echo "usage: $0 deps|build|test|run|fuzz" >&2; exit 2 ;;
 esac

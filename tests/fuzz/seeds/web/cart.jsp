@@ -1,0 +1,4 @@
+<html>
+<% int count = 1; %>
+<div id="box">Items: <%= count %></div>
+</html>

@@ -298,3 +298,61 @@ TEST_F(SearchRunTest, TheSqlReportRunsOneReadOnlyStatement) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SearchRunTest, AnObjectTrackShowsItsObjectsInTrackOrder) {
+    const std::int32_t main = addFile(kJava, "Main.java");
+    const char* objects[] = {"ORDERS", "BILLING", "OTHER"};
+    for (int o = 1; o <= 3; ++o) {
+        addObject(main, o * 1000, kJava, objects[o - 1], "class", 5);
+        // Statement numbers run through the file, as a load writes them.
+        addRow(main, o * 1000, 0, o * 1000, std::string("total; // ") + objects[o - 1]);
+        addWord(main, o * 1000, 0, o * 1000, "TOTAL", 438);
+    }
+    commit();
+    TQZQuery* window = open();
+    ASSERT_NE(window, nullptr);
+    TQZItems track;
+    for (int o : {2, 1}) {
+        track.AddItem(main, 0, 0, 0, 0, o * 1000, 0, 0, 0);
+        track.AddText(objects[o - 1]);
+        track.AddParentText("");
+        track.AddLevel(1);
+    }
+    window->SetIn(&track, "Object Track");
+    ASSERT_NE(window->TrackItems, nullptr);
+    const std::string name = window->WindowName;
+    find(*window, kVariableUse, "total");
+    window->cbSearch->click();
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.texts().front();
+    EXPECT_EQ(rows(*window), (std::vector<std::string>{"SYS|HOST|APP|BILLING||total; // BILLING|2000",
+                                                       "SYS|HOST|APP|ORDERS||total; // ORDERS|1000"}));
+    platform::MemoryTable& r = window->CDS_QUERYRESULT;
+    r.first();
+    EXPECT_EQ(r.fieldValue("QRExeOrder").toInt32(), 10000);
+    r.next();
+    EXPECT_EQ(r.fieldValue("QRExeOrder").toInt32(), 20000);
+    EXPECT_EQ(window->lblOrderBy->text().toStdString(), "Order by: Object in Track, Entry, Statement");
+    EXPECT_EQ(window->WindowName, name);
+    EXPECT_EQ(window->HitDataSet, nullptr);
+}
+
+TEST_F(SearchRunTest, ALoadIntoTheWindowsDatabaseSearchesAgain) {
+    const std::int32_t main = addFile(kJava, "Main.java");
+    addRow(main, 0, 0, 1000, "total;");
+    addWord(main, 0, 0, 1000, "TOTAL", 438);
+    commit();
+    TQZQuery* window = open();
+    ASSERT_NE(window, nullptr);
+    find(*window, kVariableUse, "total");
+    window->cbSearch->click();
+    EXPECT_EQ(window->CDS_QUERYRESULT.recordCount(), 1u);
+    addRow(main, 0, 0, 2000, "total;");
+    addWord(main, 0, 0, 2000, "TOTAL", 438);
+    commit();
+    window->RefreshContent(window->DataAccess, nullptr, "");
+    EXPECT_EQ(window->CDS_QUERYRESULT.recordCount(), 2u);
+}
+
+} // namespace

@@ -59,6 +59,15 @@ protected:
         return qobject_cast<TQZQuery*>(engine->currentWindow());
     }
 
+    // A window on a database of one file with the one statement "x;".
+    TQZQuery* openOnOneStatement() {
+        const std::int32_t main = addFile(kJava, "Main.java");
+        addRow(main, 0, 0, 1000, "x;");
+        addWord(main, 0, 0, 1000, "X", 438);
+        commit();
+        return open();
+    }
+
     // The first FIND row: attribute, "equals" and the value.
     static void find(TQZQuery& window, int attribute, const std::string& value) {
         window.FindStack.attributeChanged(0, attribute);
@@ -208,11 +217,7 @@ TEST_F(SearchRunTest, BatchesOf39Then40AndAllForTheOutputFile) {
 }
 
 TEST_F(SearchRunTest, TheWildcardQuestionAndTheEmptyAnyWord) {
-    const std::int32_t main = addFile(kJava, "Main.java");
-    addRow(main, 0, 0, 1000, "x;");
-    addWord(main, 0, 0, 1000, "X", 438);
-    commit();
-    TQZQuery* window = open();
+    TQZQuery* window = openOnOneStatement();
     ASSERT_NE(window, nullptr);
     find(*window, kAnyWord, "");
     dialogs.script({DialogButton::No});
@@ -230,11 +235,7 @@ TEST_F(SearchRunTest, TheWildcardQuestionAndTheEmptyAnyWord) {
 }
 
 TEST_F(SearchRunTest, AFailingWorkerIsShownAndTheWindowStaysUsable) {
-    const std::int32_t main = addFile(kJava, "Main.java");
-    addRow(main, 0, 0, 1000, "x;");
-    addWord(main, 0, 0, 1000, "X", 438);
-    commit();
-    TQZQuery* window = open();
+    TQZQuery* window = openOnOneStatement();
     ASSERT_NE(window, nullptr);
     find(*window, kVariableUse, "x");
     const std::string database = window->SourceDBName;
@@ -264,11 +265,7 @@ TEST_F(SearchRunTest, AWhereClauseWithoutFindPartIsRefused) {
 }
 
 TEST_F(SearchRunTest, TheSqlReportRunsOneReadOnlyStatement) {
-    const std::int32_t main = addFile(kJava, "Main.java");
-    addRow(main, 0, 0, 1000, "x;");
-    addWord(main, 0, 0, 1000, "X", 438);
-    commit();
-    TQZQuery* window = open();
+    TQZQuery* window = openOnOneStatement();
     ASSERT_NE(window, nullptr);
     window->pcQueryTypeControl->setCurrentIndex(1);
     window->mmoSQL->setPlainText("-- DELETE FROM QZFILE\nSELECT QZFileName FROM QZFILE");

@@ -1062,7 +1062,7 @@ void TQZQuery::QueryTypeChanged(QObject* Sender) {
         cbGetCount->hide();
         cbCaseSensitive->hide();
         // The report's rows come with the report; until then the grid shows nothing.
-        dbgResult->setModel(nullptr);
+        dbgResult->setModel(ReportDataSet ? m_reportModel : nullptr);
         dbgResult->setContextMenuPolicy(Qt::NoContextMenu);
         if (!ReportDataSet) {
             lblCount->setText(kResultPlaceholder);

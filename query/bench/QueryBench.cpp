@@ -31,17 +31,19 @@ namespace fs = std::filesystem;
 constexpr int kAnyWord = 15;
 constexpr int kWordInComment = 9;
 
+// Loaded on first use; main frees it while the application still exists.
+std::unique_ptr<testsupport::SourceLoad> javaBaseLoad;
+
 testsupport::SourceLoad* javaBase() {
-    static std::unique_ptr<testsupport::SourceLoad> load;
-    if (load)
-        return load.get();
+    if (javaBaseLoad)
+        return javaBaseLoad.get();
     const char* root = std::getenv("VELTRANE_JDK_SRC");
     if (root == nullptr || !fs::is_directory(fs::path(root) / "java.base"))
         return nullptr;
-    load = std::make_unique<testsupport::SourceLoad>(std::vector<std::string>{"QZLIB0370.so"},
-                                                     std::vector<std::string>{"LangDef_Java"});
-    load->load((fs::path(root) / "java.base").string());
-    return load.get();
+    javaBaseLoad = std::make_unique<testsupport::SourceLoad>(
+        std::vector<std::string>{"QZLIB0370.so"}, std::vector<std::string>{"LangDef_Java"});
+    javaBaseLoad->load((fs::path(root) / "java.base").string());
+    return javaBaseLoad.get();
 }
 
 TQZQuery* openWindow(testsupport::SourceLoad& load, int attribute, int op, const char* value) {
@@ -146,5 +148,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    javaBaseLoad.reset();
     return 0;
 }

@@ -278,6 +278,11 @@ TEST_F(SearchRunTest, TheSqlReportRunsOneReadOnlyStatement) {
               "Main.java");
     ASSERT_FALSE(useLog().empty());
     EXPECT_NE(useLog().back().find(" QuerySQLReport 1 hits (0 sec) on "), std::string::npos);
+    // Back from the statements page, the grid shows the report again.
+    window->pcQueryTypeControl->setCurrentIndex(0);
+    window->pcQueryTypeControl->setCurrentIndex(1);
+    ASSERT_NE(window->dbgResult->model(), nullptr);
+    EXPECT_EQ(window->dbgResult->model()->rowCount(), 1);
 
     const char* refused[] = {"DELETE FROM QZFILE", "SELECT 1; DROP TABLE QZWORD",
                              "UPDATE QZWORD SET QZWord = 'Y'"};

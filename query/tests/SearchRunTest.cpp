@@ -68,11 +68,14 @@ protected:
         return open();
     }
 
-    // The first FIND row: attribute, "equals" and the value.
+    // The first FIND row, chosen as the user does: attribute, "equals" and the value.
     static void find(TQZQuery& window, int attribute, const std::string& value) {
-        window.FindStack.attributeChanged(0, attribute);
-        window.FindStack.operatorChanged(0, 0);
-        window.FindStack.setValue(0, value);
+        TQZQueryRow* row = window.FindRows.at(0);
+        row->cbAttribute->setCurrentIndex(attribute);
+        emit row->cbAttribute->activated(attribute);
+        row->cbOperator->setCurrentIndex(0);
+        emit row->cbOperator->activated(0);
+        row->cbValue->setEditText(QString::fromStdString(value));
     }
 
     // "system|computer|application|object|entry|row|statement" per result row, in order.

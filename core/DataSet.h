@@ -23,6 +23,8 @@ public:
     virtual platform::Variant value(std::int32_t index) const = 0;
     // By column name without regard to case; an unknown name throws.
     virtual platform::Variant value(const std::string& name) const = 0;
+    // The number of rows; -1 when the data set cannot tell without reading on.
+    virtual std::int32_t recordCount() const { return -1; }
 };
 
 } // namespace core

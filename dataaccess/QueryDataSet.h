@@ -19,6 +19,9 @@ public:
     std::string fieldName(std::int32_t index) const override;
     platform::Variant value(std::int32_t index) const override;
     platform::Variant value(const std::string& name) const override;
+    std::int32_t recordCount() const override {
+        return static_cast<std::int32_t>(m_rows.rowCount());
+    }
 
 private:
     RowSet m_rows;

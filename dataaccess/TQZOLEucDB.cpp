@@ -1013,6 +1013,13 @@ std::unique_ptr<core::DataSet> TQZOLEucDB::GetQuery(QObject* /*Owner*/, platform
     }
 }
 
+void TQZOLEucDB::interruptStatement() noexcept {
+    // The backend is only replaced by Connect and DisConnect, which the thread
+    // that runs the statement calls; the caller keeps them apart from this.
+    if (m_backend)
+        m_backend->interrupt();
+}
+
 std::string TQZOLEucDB::statementText(std::int32_t Table) const {
     const Cursor& c = cursor(Table);
     return c.secondLine.empty() ? c.firstLine : c.firstLine + "\n" + c.secondLine;

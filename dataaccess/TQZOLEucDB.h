@@ -18,6 +18,7 @@
 #include "RowSet.h"
 #include "Schema.h"
 
+#include <core/StatementInterrupt.h>
 #include <core/TQZDataAccessInterface.h>
 
 #include <array>
@@ -29,7 +30,7 @@
 #include <string_view>
 #include <vector>
 
-class TQZOLEucDB : public TQZDataAccessInterface {
+class TQZOLEucDB : public TQZDataAccessInterface, public core::StatementInterrupt {
 public:
     // True when the connection string names the Jet provider: UPPER( is then
     // written UCASE(.
@@ -115,6 +116,7 @@ public:
     // advisory lock of this connection. Either ends with the connection.
     std::optional<std::string> lockLoad(const std::string& holder) override;
     void unlockLoad() override;
+    void interruptStatement() noexcept override;
 
     // The statement a cursor holds: its first line and, after a line break, its
     // second line when it has one (the free-SQL cursor: its whole statement).

@@ -1,23 +1,32 @@
 #include "TQZQuery.h"
 
+#include "HitReader.h"
 #include "QueryWindowRules.h"
+#include "SearchCommand.h"
+#include "StatementMatch.h"
+#include "TQZQueryThread.h"
 #include "ResultGridModel.h"
 #include "TrackScope.h"
 
 #include <core/TQZBaseFunctionsInterface.h>
+#include <core/Globals.h>
 #include <core/TQZDataAccessInterface.h>
 #include <core/TQZQueryRow.h>
 #include <core/WindowRules.h>
 
+#include <platform/Clock.h>
+#include <platform/DosDateTime.h>
 #include <platform/DialogService.h>
 #include <platform/Exception.h>
 #include <platform/ProgramFolder.h>
+#include <platform/StringList.h>
 #include <platform/WaitCursor.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,6 +39,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStandardItemModel>
+#include <QThread>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -252,6 +263,7 @@ TQZQuery::TQZQuery(QWidget* AOwner, TQZBaseFunctionsInterface* BaseFunctions,
             [this] { runHandler([&] { cbSearchClick(cbSearch); }); });
     connect(Search1, &QAction::triggered, this,
             [this] { runHandler([&] { cbSearchClick(Search1); }); });
+    connect(cbStop, &QPushButton::clicked, this, [this] { m_stopRequested = true; });
     connect(pnlResize, &QPushButton::clicked, this,
             [this] { runHandler([&] { pnlResizeClick(pnlResize); }); });
     connect(dbgResult->verticalScrollBar(), &QScrollBar::valueChanged, this,
@@ -299,7 +311,7 @@ TQZQuery::~TQZQuery() {
         InRows.clear();
         delete takeCentralWidget();
         delete m_resultModel;
-        HitDataSet.reset();
+        freeHits();
         ReportDataSet.reset();
         TrackItems.reset();
         WhereClause.reset();
@@ -426,6 +438,295 @@ void TQZQuery::cbSearchClick(QObject* /*Sender*/) {
     if (std::string reason = cannotSearch(); !reason.empty()) {
         platform::dialogs().showMessage(reason);
         return;
+    }
+    const bool statements = pcQueryTypeControl->currentIndex() == 0;
+    // 1.
+    if (statements && FindStack.rows().front().value.empty()) {
+        const platform::DialogRequest question{
+            "<blank> is wildcard and will find all Words of choosen type\r\rContinue this search?",
+            platform::DialogKind::Warning,
+            {platform::DialogButton::Yes, platform::DialogButton::No},
+            platform::DialogButton::Yes};
+        if (platform::dialogs().ask(question) == platform::DialogButton::No)
+            return;
+    }
+    // 2. Every way out enables the commands again and restores the cursor.
+    platform::WaitCursor hourglass;
+    struct EnableAgain {
+        std::vector<QObject*> commands;
+        ~EnableAgain() {
+            for (QObject* command : commands) {
+                if (auto* widget = qobject_cast<QWidget*>(command))
+                    widget->setEnabled(true);
+                else if (auto* action = qobject_cast<QAction*>(command))
+                    action->setEnabled(true);
+            }
+        }
+    } enableAgain{{cbSearch, Search1, cbClearIn, cbClearAll, Clear1}};
+    for (QWidget* control : {static_cast<QWidget*>(cbSearch), static_cast<QWidget*>(cbClearIn),
+                             static_cast<QWidget*>(cbClearAll)})
+        control->setEnabled(false);
+    Search1->setEnabled(false);
+    Clear1->setEnabled(false);
+    // 3.
+    if (statements && !TrackItems) {
+        WindowName = query::searchWindowName(FindStack, InStack);
+        setWindowTitle(qt(core::fullCaption(WindowName, SourceDBName)));
+        BaseFunctions->WindowNameChanged(this, WindowName);
+    }
+    // 4.
+    lblCount->setText("Searching...");
+    pnlResult->repaint();
+    // 5.
+    if (statements)
+        searchStatements();
+    else
+        searchSqlReport();
+}
+
+void TQZQuery::searchStatements() {
+    // 6. - 8.
+    WhereClause->Clear();
+    const bool untouched = query::inStackUntouched(InStack, TrackItems.get());
+    if (!TrackItems && !untouched && (!CheckFindRow() || !CheckInRow()))
+        return;
+    // 9. - 10.
+    query::assembleWhereClause(FindStack, InStack, TrackItems.get(), Handles, *WhereClause);
+    // 11.
+    HiddenColumns.clear();
+    bool* const flags[] = {&HideSystemColumn, &HideComputerColumn, &HideApplicationColumn};
+    for (int c = 0; c < 3; ++c) {
+        if (*flags[c])
+            HiddenColumns.push_back(c);
+        *flags[c] = false;
+    }
+    const int columns = static_cast<int>(query::resultColumns().size());
+    for (int c = 0; c < columns; ++c)
+        if (dbgResult->isColumnHidden(c))
+            HiddenColumns.push_back(c);
+    // 12.
+    delete HideRowsDialog;
+    HideRowsDialog = nullptr;
+    UnhidehiddenRows1->setEnabled(false);
+    // 13.
+    dbgResult->hide();
+    setStatementsResultShown();
+    dbgResult->setUpdatesEnabled(false);
+    struct UpdatesAgain {
+        QWidget* grid;
+        ~UpdatesAgain() { grid->setUpdatesEnabled(true); }
+    } updatesAgain{dbgResult};
+    // 14.
+    HitCount = -1;
+    ReadProgress = -1;
+    SearchSeconds = 0;
+    StartTime = platform::Clock::now();
+    // 15.
+    Query(true, cbGetCount->isChecked());
+    // 16.
+    SearchSeconds = static_cast<std::int32_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(platform::Clock::now() - StartTime)
+            .count());
+    dbgResult->show();
+    dbgResult->setUpdatesEnabled(true);
+    for (int c : HiddenColumns)
+        dbgResult->setColumnHidden(c, true);
+    // 17.
+    lblCount->setText(
+        qt(query::countLabel(HitCount, ReadProgress, CDS_QUERYRESULT.recordCount()) + " (" +
+           std::to_string(SearchSeconds) + " sec)"));
+    // 18.
+    if (CDS_QUERYRESULT.sortOrder().empty()) {
+        CDS_QUERYRESULT.setSortOrder({"QRSystemName", "QRComputerName", "QRApplicationName",
+                                      "QRObjectName", "QREntryName", "QRStatementID"});
+        lblOrderBy->setText("Order by: System, Computer, Application, Object, Entry, Statement");
+    }
+    refreshGrid();
+    lblOrderBy->show();
+    for (int c = query::QueryResult::kShownColumns; c < columns; ++c)
+        dbgResult->setColumnHidden(c, true);
+    dbgResult->setContextMenuPolicy(Qt::CustomContextMenu);
+    // 19.
+    BaseFunctions->LogUse(platform::formatLocalTime(std::chrono::system_clock::to_time_t(
+                              platform::Clock::now())),
+                          "QueryForStatements",
+                          query::statementsLogDetail(lblCount->text().toStdString(),
+                                                     gbIn->title().toStdString(), SourceDBName));
+    // 28.
+    dbgResult->show();
+}
+
+void TQZQuery::searchSqlReport() {
+    // 20. - 21.
+    lblOrderBy->hide();
+    dbgResult->hide();
+    ReportDataSet.reset();
+    // 22. - 23.
+    platform::StringList sql;
+    for (const std::string& line : query::sqlReportLines(mmoSQL->toPlainText().toStdString()))
+        sql.add(line);
+    SearchSeconds = 0;
+    StartTime = platform::Clock::now();
+    try {
+        // The plug-in runs it only as one statement that changes nothing.
+        ReportDataSet = DataAccess->GetQuery(this, sql, true);
+    } catch (...) {
+        // 24.
+        platform::dialogs().showMessage(platform::currentExceptionText(),
+                                        platform::DialogKind::Error);
+        lblCount->setText("Error in SQL Statement");
+        return;
+    }
+    SearchSeconds = static_cast<std::int32_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(platform::Clock::now() - StartTime)
+            .count());
+    // 25. - 26.
+    ReportHitCount = ReportDataSet ? std::max(0, ReportDataSet->recordCount()) : 0;
+    showReport();
+    lblCount->setText(qt(std::to_string(ReportHitCount) + " hits" + " (" +
+                         std::to_string(SearchSeconds) + " sec)"));
+    dbgResult->setContextMenuPolicy(Qt::NoContextMenu);
+    // 27.
+    BaseFunctions->LogUse(platform::formatLocalTime(std::chrono::system_clock::to_time_t(
+                              platform::Clock::now())),
+                          "QuerySQLReport", lblCount->text().toStdString() + " on " + SourceDBName);
+    // 28.
+    dbgResult->show();
+}
+
+void TQZQuery::showReport() {
+    if (m_reportModel == nullptr)
+        m_reportModel = new QStandardItemModel(this);
+    m_reportModel->clear();
+    if (ReportDataSet) {
+        QStringList titles;
+        for (std::int32_t c = 0; c < ReportDataSet->fieldCount(); ++c)
+            titles << qt(ReportDataSet->fieldName(c));
+        m_reportModel->setHorizontalHeaderLabels(titles);
+        for (; !ReportDataSet->eof(); ReportDataSet->next()) {
+            QList<QStandardItem*> row;
+            for (std::int32_t c = 0; c < ReportDataSet->fieldCount(); ++c)
+                row << new QStandardItem(qt(ReportDataSet->value(c).toString()));
+            m_reportModel->appendRow(row);
+        }
+    }
+    dbgResult->setModel(m_reportModel);
+}
+
+void TQZQuery::freeHits() {
+    HitDataSet.reset();
+    HitDataAccess.reset();
+}
+
+bool TQZQuery::WordMatch(const std::string& Word, TOperator Operator, const std::string& Value) {
+    return query::WordMatch(Word, Operator, Value, cbCaseSensitive->isChecked());
+}
+
+bool TQZQuery::runWorker(const std::vector<std::string>& Lines, bool CountHits) {
+    TQZQueryThread worker;
+    worker.BaseFunctions = BaseFunctions;
+    worker.SourceDBName = SourceDBName;
+    for (const std::string& line : Lines)
+        worker.SQL.add(line);
+    worker.CountHits = CountHits;
+    m_stopRequested = false;
+    worker.start();
+    cbStop->show();
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    struct CursorBack {
+        ~CursorBack() { QApplication::restoreOverrideCursor(); }
+    } cursorBack;
+    while (!worker.done()) {
+        QThread::msleep(50);
+        QCoreApplication::processEvents();
+        if (m_stopRequested || cbStop->hasFocus()) {
+            // Cancels the statement and waits for the worker to end, so nothing
+            // of it outlives the search.
+            worker.stop();
+            cbStop->hide();
+            return false;
+        }
+    }
+    worker.join();
+    cbStop->hide();
+    if (!worker.Error.empty())
+        throw platform::Exception(worker.Error);
+    HitDataAccess = std::move(worker.DataAccess);
+    HitDataSet = std::move(worker.ResultDataSet);
+    return true;
+}
+
+void TQZQuery::Query(bool RunNew, bool CountHits) {
+    try {
+        Filling = true;
+        if (RunNew) {
+            freeHits();
+            CDS_QUERYRESULT.emptyTable();
+            CDS_QUERYRESULT.clearFilter();
+            CDS_QUERYRESULT.setFiltered(false);
+            CDS_QUERYRESULT.setSortOrder({});
+            m_kind = query::searchKind(gbIn->title().toStdString());
+            if (m_kind.EntryTrack)
+                lblOrderBy->setText(m_kind.InExecutionOrder
+                                        ? "Order by: Entry in Track, Statement (Execution Order)"
+                                        : "Order by: Entry in Track, Statement");
+            else if (m_kind.ObjectTrack)
+                lblOrderBy->setText("Order by: Object in Track, Entry, Statement");
+            query::SearchStatement statement = query::buildSearchStatement(
+                *DataAccess, Handles, *WhereClause, cbCaseSensitive->isChecked(),
+                gbIn->title().toStdString(), [] { QCoreApplication::processEvents(); });
+            AttributeFilter = statement.AttributeFilter;
+            PackageFilter = statement.PackageFilter;
+            ObjectFilter = statement.ObjectFilter;
+            EntryFilter = statement.EntryFilter;
+            NeedsStatementMatch = statement.NeedsStatementMatch;
+            MatchGroups = std::move(statement.MatchGroups);
+            if (statement.candidateFile) {
+                if (!runWorker(statement.lines, CountHits))
+                    return;
+                if (CountHits) {
+                    lblCount->setText("Counting Results...");
+                    HitCount = HitDataSet ? HitDataSet->recordCount() : -1;
+                    QCoreApplication::processEvents();
+                    lblCount->repaint();
+                }
+            } else {
+                platform::StringList sql;
+                sql.add(statement.lines.front());
+                HitDataSet = DataAccess->GetQuery(nullptr, sql, false);
+                HitCount = 0;
+            }
+            QCoreApplication::processEvents();
+        }
+        lblCount->setText(NeedsStatementMatch ? "Getting Results, matching And..."
+                                              : "Getting Results...");
+        lblCount->repaint();
+        if (HitDataSet) {
+            query::HitReadOptions options;
+            options.kind = RunNew ? m_kind : query::SearchKind{};
+            options.NeedsStatementMatch = NeedsStatementMatch;
+            options.CaseSensitive = cbCaseSensitive->isChecked();
+            options.ReadAll = cbOutputToFile->isChecked();
+            options.RunNew = RunNew;
+            query::readHits(*HitDataSet, *DataAccess, Handles, *WhereClause, MatchGroups, options,
+                            CDS_QUERYRESULT);
+        }
+        if (!HitDataSet || HitDataSet->eof())
+            ReadProgress = CDS_QUERYRESULT.recordCount() == 0
+                               ? 0
+                               : static_cast<std::int32_t>(CDS_QUERYRESULT.recordCount()) + 1;
+        if (CountHits && NeedsStatementMatch)
+            HitCount = -1;
+        if (RunNew && m_kind.TrackSearch) {
+            CDS_QUERYRESULT.setSortOrder({"QRExeOrder", "QRStatementID"});
+            freeHits();
+        }
+        StandingFilter = CDS_QUERYRESULT.filterConditions();
+        CDS_QUERYRESULT.first();
+        Filling = false;
+        refreshGrid();
+    } catch (...) {
+        throw platform::Exception("TQZQuery.Query: " + platform::currentExceptionText());
     }
 }
 
@@ -761,7 +1062,7 @@ void TQZQuery::QueryTypeChanged(QObject* Sender) {
         cbGetCount->hide();
         cbCaseSensitive->hide();
         // The report's rows come with the report; until then the grid shows nothing.
-        dbgResult->setModel(nullptr);
+        dbgResult->setModel(ReportDataSet ? m_reportModel : nullptr);
         dbgResult->setContextMenuPolicy(Qt::NoContextMenu);
         if (!ReportDataSet) {
             lblCount->setText(kResultPlaceholder);
@@ -814,7 +1115,7 @@ void TQZQuery::OnQueryResultScroll(QObject* /*Sender*/) {
                                   HitDataSet == nullptr || HitDataSet->eof()))
         return;
     platform::WaitCursor hourglass;
-    refreshGrid();
+    Query(false, HitCount >= 0);
     lblCount->setText(qt(query::countLabel(HitCount, ReadProgress, CDS_QUERYRESULT.recordCount())));
 }
 

@@ -9,6 +9,7 @@
 #include "CriteriaRows.h"
 #include "QueryHandles.h"
 #include "QueryResult.h"
+#include "SearchStatement.h"
 
 #include <core/DataSet.h>
 #include <core/TQZFormInterface.h>
@@ -100,6 +101,9 @@ public:
     QFrame* frIn = nullptr;             // made by ConnectToDB inside gbIn
     std::unique_ptr<TQZWhereClause> WhereClause;
     query::QueryHandles Handles;                  // bound by AssignDBPointers
+    // The search's own data-access object, whose connection ran the hit
+    // statement; freed right after HitDataSet.
+    std::unique_ptr<TQZDataAccessInterface> HitDataAccess;
     std::unique_ptr<core::DataSet> HitDataSet;    // the hits of the last statements search
     std::unique_ptr<core::DataSet> ReportDataSet; // the last SQL report
     bool Filling = false;                         // rows are being written into CDS_QUERYRESULT
@@ -115,6 +119,12 @@ public:
     bool HideApplicationColumn = false;
     QDialog* HideRowsDialog = nullptr; // made on first use
     std::vector<platform::FilterCondition> StandingFilter;
+    std::string AttributeFilter;
+    std::string PackageFilter;
+    std::string ObjectFilter;
+    std::string EntryFilter;
+    bool NeedsStatementMatch = false;
+    std::vector<query::MatchGroup> MatchGroups;
 
     query::CriteriaStack FindStack{query::CriteriaKind::Find};
     query::CriteriaStack InStack{query::CriteriaKind::In};
@@ -146,6 +156,8 @@ public:
     void cbClearAllClick(QObject* Sender);
     void cbClearInClick(QObject* Sender);
     void cbSearchClick(QObject* Sender);
+    void Query(bool RunNew, bool CountHits);
+    bool WordMatch(const std::string& Word, TOperator Operator, const std::string& Value);
     void SetIn(QObject* Items, const std::string& TrackText);
     void OnQueryResultScroll(QObject* Sender);
     void QueryTypeChanged(QObject* Sender);
@@ -170,7 +182,16 @@ private:
     void refreshGrid();
     // Why a search cannot run, or empty.
     std::string cannotSearch() const;
+    void searchStatements();
+    void searchSqlReport();
+    // Runs the statement on a worker; false when Stop ended the wait.
+    bool runWorker(const std::vector<std::string>& Lines, bool CountHits);
+    void freeHits();
+    void showReport();
 
     query::ResultGridModel* m_resultModel; // the grid's model of CDS_QUERYRESULT
     int m_activePage = 0;
+    query::SearchKind m_kind;      // of the last new search
+    bool m_stopRequested = false;  // Stop was clicked during the wait
+    class QStandardItemModel* m_reportModel = nullptr; // the rows of ReportDataSet
 };

@@ -117,6 +117,9 @@ public:
     // the lock tells of its holder.
     virtual std::optional<std::string> lockLoad(const std::string& holder) = 0;
     virtual void unlockLoad() = 0;
+    // Makes the statement running now on another thread fail; the only member
+    // that may be called while another thread uses the backend.
+    virtual void interrupt() noexcept = 0;
 
     // Told every statement after it ran, appends aside (tests follow the batches).
     void setObserver(std::function<void(const std::string&)> observer) {

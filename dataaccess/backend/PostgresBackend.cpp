@@ -227,6 +227,19 @@ PostgresBackend::PostgresBackend(const std::string& connectionInfo) {
     // Notices (an index that exists, a transaction that is open) are not failures.
     PQsetNoticeProcessor(
         m_connection.get(), [](void*, const char*) {}, nullptr);
+    m_cancel.reset(PQgetCancel(m_connection.get()));
+}
+
+void PgCancelFreer::operator()(PGcancel* cancel) const noexcept {
+    PQfreeCancel(cancel);
+}
+
+void PostgresBackend::interrupt() noexcept {
+    if (!m_cancel)
+        return;
+    char reason[256];
+    // A refused cancel leaves the statement to its own timeout.
+    PQcancel(m_cancel.get(), reason, sizeof reason);
 }
 
 PostgresBackend::~PostgresBackend() = default;

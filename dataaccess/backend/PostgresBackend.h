@@ -15,6 +15,7 @@
 
 typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
+typedef struct pg_cancel PGcancel;
 
 namespace dataaccess {
 
@@ -27,6 +28,10 @@ struct PgResultClearer {
     void operator()(PGresult* result) const noexcept;
 };
 using PgConnection = std::unique_ptr<PGconn, PgConnectionCloser>;
+struct PgCancelFreer {
+    void operator()(PGcancel* cancel) const noexcept;
+};
+using PgCancel = std::unique_ptr<PGcancel, PgCancelFreer>;
 using PgResult = std::unique_ptr<PGresult, PgResultClearer>;
 
 // libpq's connection string for the ADO one: Host, Port, Database, User ID and
@@ -71,6 +76,7 @@ public:
     // the session's application name, which every user of the server may read.
     std::optional<std::string> lockLoad(const std::string& holder) override;
     void unlockLoad() override;
+    void interrupt() noexcept override;
 
 private:
     // Parameter texts for libpq, each either a text or SQL NULL.
@@ -109,6 +115,7 @@ private:
     std::string errorText() const;
 
     PgConnection m_connection;
+    PgCancel m_cancel; // made with the connection; PQcancel through it is thread-safe
     std::optional<std::string> m_loadHolder; // while the load lock is held
     std::array<Buffer, kTableCount> m_buffers;
     std::array<bool, kTableCount> m_prepared{}; // insert statements prepared on this connection

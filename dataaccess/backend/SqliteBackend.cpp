@@ -255,6 +255,10 @@ void SqliteBackend::selectReadOnly(const std::string& sql, RowSet& rows) {
     notify(sql);
 }
 
+void SqliteBackend::interrupt() noexcept {
+    sqlite3_interrupt(m_db.get());
+}
+
 std::int64_t SqliteBackend::execute(const std::string& sql) {
     flush();
     startClock(kCommandTimeout);

@@ -54,6 +54,7 @@ public:
     std::int64_t executeBound(const std::string& sql,
                               std::span<const platform::Variant> values) override;
 
+    void interrupt() noexcept override;
     bool inTransaction() const override { return m_inTransaction; }
     bool lost() const override { return m_lost; }
     void begin() override;

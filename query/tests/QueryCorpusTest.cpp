@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace {
@@ -64,6 +65,45 @@ TEST(QueryCorpusTest, QueryThisObjectOnJsonConvertNamesItInTheInRow) {
     EXPECT_TRUE(row->rbEnd->isChecked());
     EXPECT_EQ(window->gbIn->title(), " In: ");
     ASSERT_EQ(window->FindRows.size(), 1u);
+    window->close();
+}
+
+// FIND "Any Word" equals BidirectionalDictionary over the whole corpus: one
+// result row per statement that names it. `grep -rnwi BidirectionalDictionary`
+// over the corpus finds nine lines, each in a statement of its own: four in
+// Utilities/BidirectionalDictionary.cs (the class and its three constructors,
+// the third of whose parameter lists goes on to the next line), two in
+// Serialization/DefaultReferenceResolver.cs and three in
+// Serialization/JsonSerializerInternalBase.cs (the field, the property and the
+// "new" whose arguments go on for three more lines, which counts once).
+TEST(QueryCorpusTest, AnyWordFindsOneRowPerStatementThatNamesIt) {
+    const std::string corpus = std::string(VN_SOURCE_DIR) + "/../shared/corpora/csharp-newtonsoft";
+    if (!std::filesystem::is_directory(corpus))
+        GTEST_SKIP() << "no corpus at " << corpus;
+    testsupport::SourceLoad load({"QZLIB0360.so"}, {"LangDef_CSharpDotNet"});
+    load.load(corpus);
+    ASSERT_EQ(load.engine().NewWindow("Query", "", "Main", nullptr, ""), "");
+    auto* window = qobject_cast<TQZQuery*>(load.engine().currentWindow());
+    ASSERT_NE(window, nullptr);
+    window->FindStack.attributeChanged(0, 15);
+    window->FindStack.operatorChanged(0, 0);
+    window->FindStack.setValue(0, "BidirectionalDictionary");
+    window->cbSearch->click();
+    EXPECT_TRUE(load.dialogs().texts().empty());
+    std::map<std::string, int> perFile;
+    platform::MemoryTable& result = window->CDS_QUERYRESULT;
+    for (result.first(); !result.eof(); result.next()) {
+        platform::StringList sql;
+        sql.add("SELECT QZFileName FROM QZFILE WHERE QZFileID = " +
+                std::to_string(result.fieldValue("QRFileID").toInt32()));
+        std::unique_ptr<core::DataSet> file = load.db().GetQuery(nullptr, sql, false);
+        ASSERT_TRUE(file && !file->eof());
+        ++perFile[file->value(0).toString()];
+    }
+    EXPECT_EQ(perFile, (std::map<std::string, int>{{"BidirectionalDictionary.cs", 4},
+                                                   {"DefaultReferenceResolver.cs", 2},
+                                                   {"JsonSerializerInternalBase.cs", 3}}));
+    EXPECT_EQ(window->ReadProgress, 10);
     window->close();
 }
 

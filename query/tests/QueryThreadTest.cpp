@@ -1,0 +1,170 @@
+// The search worker against the real engine on SQLite and on the private
+// PostgreSQL server: its result and its failure both end the wait, Stop
+// cancels a running statement and leaves nothing running, and workers that
+// connect while the UI thread uses the engine keep their objects apart.
+
+#include "QueryFixture.h"
+
+#include <query/TQZQueryThread.h>
+
+#include <tests/support/PostgresEnvironment.h>
+#include <tests/support/PostgresServer.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+[[maybe_unused]] ::testing::Environment* const kPostgresEnvironment =
+    ::testing::AddGlobalTestEnvironment(new testsupport::PostgresEnvironment);
+
+enum class Provider { SQLite, PostgreSQL };
+
+class QueryThreadTest : public querytest::QueryFixture,
+                        public ::testing::WithParamInterface<Provider> {
+protected:
+    void SetUp() override {
+        start();
+        if (GetParam() == Provider::PostgreSQL) {
+            testsupport::PostgresServer& server = testsupport::PostgresServer::shared();
+            platform::MemoryTable& stores = engine->CDS_DATABASES;
+            stores.append();
+            stores.setFieldValue("QZ_DBNAME", "Pg");
+            stores.setFieldValue("QZ_DBTYPE", "OLEuc");
+            stores.setFieldValue("QZ_DBCONNSTRING",
+                                 server.socketConnectionString(server.createDatabase("worker")));
+            stores.setFieldValue("QZ_DBDEFAULT", false);
+            stores.post();
+            database = "Pg";
+        }
+        db = engine->ConnectDB(database, false);
+        addFile(30370, "Main.java");
+        commit();
+    }
+
+    std::unique_ptr<TQZQueryThread> worker(const std::string& sql) {
+        auto thread = std::make_unique<TQZQueryThread>();
+        thread->BaseFunctions = engine.get();
+        thread->SourceDBName = database;
+        thread->SQL.add(sql);
+        return thread;
+    }
+
+    static void waitUntilDone(TQZQueryThread& thread) {
+        while (!thread.done())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        thread.join();
+    }
+
+    std::string longStatement() const {
+        return GetParam() == Provider::SQLite
+                   ? "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                     "SELECT max(x) FROM c"
+                   : "SELECT pg_sleep(60)";
+    }
+
+    std::string database = querytest::kDefaultDatabase;
+};
+
+TEST_P(QueryThreadTest, TheResultComesWithItsOwnObject) {
+    std::unique_ptr<TQZQueryThread> thread = worker("SELECT QZFileName FROM QZFILE");
+    thread->start();
+    waitUntilDone(*thread);
+    EXPECT_EQ(thread->Error, "");
+    ASSERT_NE(thread->ResultDataSet, nullptr);
+    EXPECT_EQ(thread->ResultDataSet->recordCount(), 1);
+    EXPECT_EQ(thread->ResultDataSet->value(0).toString(), "Main.java");
+    ASSERT_NE(thread->DataAccess, nullptr);
+    EXPECT_NE(thread->DataAccess.get(), db);
+}
+
+TEST_P(QueryThreadTest, AFailureEndsTheWaitWithItsMessage) {
+    const std::string statements[] = {"SELECT NoSuchColumn FROM QZWORD",
+                                      "DELETE FROM QZFILE"};
+    for (const std::string& sql : statements) {
+        SCOPED_TRACE(sql);
+        std::unique_ptr<TQZQueryThread> thread = worker(sql);
+        thread->start();
+        waitUntilDone(*thread);
+        EXPECT_NE(thread->Error, "");
+        EXPECT_EQ(thread->ResultDataSet, nullptr);
+    }
+    std::unique_ptr<TQZQueryThread> unknown = worker("SELECT 1");
+    unknown->SourceDBName = "NoSuchDatabase";
+    unknown->start();
+    waitUntilDone(*unknown);
+    EXPECT_NE(unknown->Error.find("NoSuchDatabase"), std::string::npos) << unknown->Error;
+    EXPECT_EQ(db->GetCount(db->GetTable("QZFILE")), 1);
+}
+
+TEST_P(QueryThreadTest, StopCancelsTheStatementAndTheNextSearchRunsAtOnce) {
+    std::unique_ptr<TQZQueryThread> thread = worker(longStatement());
+    thread->start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_FALSE(thread->done());
+    thread->stop();
+    EXPECT_TRUE(thread->done());
+    EXPECT_EQ(thread->ResultDataSet, nullptr);
+    EXPECT_NE(thread->Error, "");
+    thread.reset();
+
+    std::unique_ptr<TQZQueryThread> next = worker("SELECT QZFileName FROM QZFILE");
+    next->start();
+    waitUntilDone(*next);
+    EXPECT_EQ(next->Error, "");
+    ASSERT_NE(next->ResultDataSet, nullptr);
+    EXPECT_EQ(next->ResultDataSet->recordCount(), 1);
+}
+
+TEST_P(QueryThreadTest, StopBeforeTheStatementStartsEndsTheWorkerToo) {
+    for (int i = 0; i < 5; ++i) {
+        std::unique_ptr<TQZQueryThread> thread = worker(longStatement());
+        thread->start();
+        thread->stop();
+        EXPECT_TRUE(thread->done());
+    }
+}
+
+// The workers' ConnectDB runs while this thread asks the engine for its
+// shared object and walks its database names (a ThreadSanitizer build shows
+// any access the engine's mutex does not cover).
+TEST_P(QueryThreadTest, WorkersConnectWhileTheEngineServesTheUiThread) {
+    std::vector<std::unique_ptr<TQZQueryThread>> threads;
+    for (int i = 0; i < 6; ++i) {
+        threads.push_back(worker("SELECT QZFileName FROM QZFILE"));
+        threads.back()->start();
+    }
+    bool running = true;
+    while (running) {
+        TQZDataAccessInterface* shared = engine->ConnectDB(database, false);
+        EXPECT_EQ(shared, db);
+        shared->DisConnect(false, true);
+        EXPECT_NE(engine->GetSourceDBName(true, false, false), "");
+        running = false;
+        for (const auto& t : threads)
+            running = running || !t->done();
+    }
+    std::vector<TQZDataAccessInterface*> objects;
+    for (const auto& t : threads) {
+        t->join();
+        EXPECT_EQ(t->Error, "");
+        ASSERT_NE(t->ResultDataSet, nullptr);
+        EXPECT_EQ(t->ResultDataSet->recordCount(), 1);
+        objects.push_back(t->DataAccess.get());
+    }
+    std::sort(objects.begin(), objects.end());
+    EXPECT_EQ(std::unique(objects.begin(), objects.end()), objects.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(Providers, QueryThreadTest,
+                         ::testing::Values(Provider::SQLite, Provider::PostgreSQL),
+                         [](const auto& info) {
+                             return info.param == Provider::SQLite ? "SQLite" : "PostgreSQL";
+                         });
+
+} // namespace

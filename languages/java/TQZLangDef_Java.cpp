@@ -429,24 +429,6 @@ constexpr TWordType kCloseTop = 99016;
 constexpr TSectionType kProjectDescription = 101;
 using shared::isBodyContext;
 
-// The name without the type parameters that the type-argument rule joined to it
-// ("Entry<K,V>" is "Entry"), up to an unclosed "<".
-std::string withoutTypeArguments(const std::string& name) {
-    if (name.find('<') == std::string::npos)
-        return name;
-    std::string plain;
-    int depth = 0;
-    for (char c : name) {
-        if (c == '<')
-            ++depth;
-        else if (c == '>' && depth > 0)
-            --depth;
-        else if (depth == 0)
-            plain += c;
-    }
-    return plain;
-}
-
 // Adds the files with the extension in folder, then those of its sub-folders.
 std::int32_t addMembers(std::vector<TPackageTable>& packages, const std::string& folder,
                         const std::string& extension, std::int32_t count) {
@@ -723,10 +705,10 @@ void TQZLangDef_Java::OnBeforeSaveToDB(bool FileComplete, bool) {
         for (TObjectTable& o : Objects) {
             for (std::string* name : {&o.ObjectName, &o.ObjectIdentifier, &o.ObjectInherits,
                                       &o.ObjectType, &o.SubObjectParentName})
-                *name = withoutTypeArguments(*name);
+                *name = platform::withoutTypeArguments(*name);
         }
         for (TEntryTable& e : Entries)
-            e.ObjectIdentifier = withoutTypeArguments(e.ObjectIdentifier);
+            e.ObjectIdentifier = platform::withoutTypeArguments(e.ObjectIdentifier);
         // A project description gathers the Java files of its folder and below.
         if (Packages.size() == 1) {
             Packages.front().PackageType = "Project";

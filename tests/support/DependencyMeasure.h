@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <iomanip>
 #include <map>
 #include <memory>
@@ -115,9 +116,10 @@ inline double percent(std::size_t part, std::size_t whole) {
 }
 
 // Prints "recall: N % (found of expected)" for the edges Truth holds, then each
-// one the stored edges miss; returns the percentage.
+// one the stored edges miss, with what Why says of it; returns the percentage.
 inline double printRecall(std::ostream& out, const std::string& title, const FileEdges& truth,
-                          const FileEdges& stored) {
+                          const FileEdges& stored,
+                          const std::function<std::string(const FileEdge&)>& why = {}) {
     std::size_t found = 0;
     for (const FileEdge& edge : truth)
         found += stored.count(edge);
@@ -126,7 +128,8 @@ inline double printRecall(std::ostream& out, const std::string& title, const Fil
         << " of " << truth.size() << ")\n";
     for (const FileEdge& edge : truth)
         if (stored.count(edge) == 0)
-            out << "  missed " << edge.first << " -> " << edge.second << "\n";
+            out << "  missed " << edge.first << " -> " << edge.second
+                << (why ? " " + why(edge) : std::string()) << "\n";
     return figure;
 }
 
@@ -144,6 +147,22 @@ inline double printPrecision(std::ostream& out, const std::string& title,
         if (references.count(edge) == 0)
             out << "  unconfirmed " << edge.first << " -> " << edge.second << "\n";
     return figure;
+}
+
+// Prints what a load of Files files below Root holds, then the recall of each
+// kind of statement the source has against the rows, targets by name; returns
+// the recall of each kind.
+inline std::map<std::string, double>
+printStatementRecall(std::ostream& out, const std::string& title, TQZDataAccessInterface& db,
+                     const std::filesystem::path& root, std::size_t files,
+                     const std::map<std::string, FileEdges>& truth) {
+    const FileEdges stored = byTargetName(storedFileEdges(db, root));
+    out << "== " << title << ": " << files << " files, "
+        << scalar(db, "SELECT COUNT(*) FROM QZDEPENDENCIES") << " dependency rows\n";
+    std::map<std::string, double> figures;
+    for (const auto& [kind, edges] : truth)
+        figures[kind] = printRecall(out, kind, edges, stored);
+    return figures;
 }
 
 } // namespace testsupport

@@ -11,8 +11,6 @@
 #include <tests/support/SourceLoad.h>
 #include <tests/support/TempFolder.h>
 
-#include <QApplication>
-
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -64,14 +62,9 @@ void BM_CobolDependencies(benchmark::State& state) {
         load.setExtensions("BULLCOB", ".bullcob;.cbl;.cpy;.CBL;.CPY;");
         load.load(corpus.string());
         state.PauseTiming();
-        const testsupport::FileEdges stored =
-            testsupport::byTargetName(testsupport::storedFileEdges(load.db(), corpus));
-        std::cout << "== CardDemo: " << files.size() << " files, "
-                  << testsupport::scalar(load.db(), "SELECT COUNT(*) FROM QZDEPENDENCIES")
-                  << " dependency rows\n";
-        for (const auto& [kind, edges] : truth)
-            state.counters[kind + " recall %"] =
-                testsupport::printRecall(std::cout, kind, edges, stored);
+        for (const auto& [kind, recall] : testsupport::printStatementRecall(
+                 std::cout, "CardDemo", load.db(), corpus, files.size(), truth))
+            state.counters[kind + " recall %"] = recall;
         state.ResumeTiming();
     }
 }
@@ -79,12 +72,3 @@ void BM_CobolDependencies(benchmark::State& state) {
 BENCHMARK(BM_CobolDependencies)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -14,7 +14,6 @@
 #include <tests/support/DependencyMeasure.h>
 #include <tests/support/SourceLoad.h>
 
-#include <QApplication>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -89,8 +88,10 @@ std::vector<std::string> classesOf(const std::string& package, std::string& erro
 // What the bytecode of one class says it uses, by internal class name.
 struct ClassUses {
     std::string file;            // the source file, relative to java.base
-    std::set<std::string> calls; // members referred to, supertypes, declared types
-    std::set<std::string> named; // classes the code names otherwise
+    std::set<std::string> members;    // classes whose methods and fields the code uses
+    std::set<std::string> supertypes; // what the class extends and implements
+    std::set<std::string> declared;   // the types in the declarations of its members
+    std::set<std::string> named;      // classes the code names otherwise
 };
 
 std::string internalName(std::string name) {
@@ -131,18 +132,18 @@ std::map<std::string, ClassUses> readJavap(const std::string& text) {
             const std::size_t slash = name.rfind('/');
             current->file = name.substr(0, slash + 1) + source;
             addAll(line.substr(static_cast<std::size_t>(match.position(0) + match.length(0))),
-                   current->calls);
+                   current->supertypes);
             continue;
         }
         if (!current)
             continue;
         if (std::regex_search(line, match, member)) {
-            current->calls.insert(match[1]);
+            current->members.insert(match[1]);
         } else if (std::regex_search(line, match, classRef)) {
             current->named.insert(match[1]);
         } else if (line.size() > 2 && line.compare(0, 2, "  ") == 0 && line[2] != ' ' &&
                    line.back() == ';') {
-            addAll(line, current->calls); // a member's declaration
+            addAll(line, current->declared); // a member's declaration
         }
     }
     return uses;
@@ -169,7 +170,8 @@ void BM_JavaDependencies(benchmark::State& state, const std::string& package) {
         state.SkipWithError(error.c_str());
         return;
     }
-    FileEdges calls, references;
+    // The call edges by what gives them.
+    FileEdges members, supertypes, declared, references;
     for (const auto& [name, use] : uses) {
         auto add = [&](const std::set<std::string>& targets, FileEdges& into) {
             for (const std::string& target : targets) {
@@ -178,10 +180,27 @@ void BM_JavaDependencies(benchmark::State& state, const std::string& package) {
                     into.emplace(use.file, found->second.file);
             }
         };
-        add(use.calls, calls);
+        add(use.members, members);
+        add(use.supertypes, supertypes);
+        add(use.declared, declared);
         add(use.named, references);
     }
+    FileEdges calls = members;
+    calls.insert(supertypes.begin(), supertypes.end());
+    calls.insert(declared.begin(), declared.end());
     references.insert(calls.begin(), calls.end());
+    // A missed edge is named by what gives it: "[members supertype declaration]".
+    std::map<std::string, std::size_t> missedBy;
+    auto why = [&](const FileEdge& edge) {
+        std::string kinds;
+        for (const auto& [kind, edges] : {std::pair<const char*, const FileEdges*>{"members", &members},
+                                          {"supertype", &supertypes},
+                                          {"declaration", &declared}})
+            if (edges->count(edge))
+                kinds += (kinds.empty() ? "" : " ") + std::string(kind);
+        ++missedBy[kinds];
+        return "[" + kinds + "]";
+    };
 
     for (auto _ : state) {
         testsupport::SourceLoad load({"QZLIB0370.so"}, {"LangDef_Java"});
@@ -192,7 +211,12 @@ void BM_JavaDependencies(benchmark::State& state, const std::string& package) {
                   << testsupport::scalar(load.db(), "SELECT COUNT(*) FROM QZFILE") << " files, "
                   << testsupport::scalar(load.db(), "SELECT COUNT(*) FROM QZDEPENDENCIES")
                   << " dependency rows\n";
-        state.counters["recall %"] = testsupport::printRecall(std::cout, package, calls, stored);
+        missedBy.clear();
+        state.counters["recall %"] =
+            testsupport::printRecall(std::cout, package, calls, stored, why);
+        for (const auto& [kinds, count] : missedBy)
+            std::cout << "  missed [" << kinds << "]: " << count << "\n";
+        testsupport::printRecall(std::cout, package + " members", members, stored);
         state.counters["precision %"] =
             testsupport::printPrecision(std::cout, package, references, stored);
         state.counters["call edges"] = static_cast<double>(calls.size());
@@ -211,12 +235,3 @@ BENCHMARK_CAPTURE(BM_JavaDependencies, time, std::string("java/time"))
     ->Unit(benchmark::kSecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

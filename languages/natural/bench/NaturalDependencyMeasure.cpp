@@ -12,8 +12,6 @@
 #include <tests/support/DependencyMeasure.h>
 #include <tests/support/SourceLoad.h>
 
-#include <QApplication>
-
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -42,14 +40,9 @@ void BM_NaturalDependencies(benchmark::State& state) {
             load.write(path, testsupport::withSequenceNumbers(text));
         load.load();
         state.PauseTiming();
-        const testsupport::FileEdges stored =
-            testsupport::byTargetName(testsupport::storedFileEdges(load.db(), load.folder()));
-        std::cout << "== natls: " << files.size() << " files, "
-                  << testsupport::scalar(load.db(), "SELECT COUNT(*) FROM QZDEPENDENCIES")
-                  << " dependency rows\n";
-        for (const auto& [kind, edges] : truth)
-            state.counters[kind + " recall %"] =
-                testsupport::printRecall(std::cout, kind, edges, stored);
+        for (const auto& [kind, recall] : testsupport::printStatementRecall(
+                 std::cout, "natls", load.db(), load.folder(), files.size(), truth))
+            state.counters[kind + " recall %"] = recall;
         state.ResumeTiming();
     }
 }
@@ -57,12 +50,3 @@ void BM_NaturalDependencies(benchmark::State& state) {
 BENCHMARK(BM_NaturalDependencies)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

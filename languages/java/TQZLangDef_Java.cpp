@@ -640,6 +640,11 @@ bool TQZLangDef_Java::GetWordType(const std::string& Word, TWordType& WordType) 
             WordType = kNotTyped;
 
         shared::markConstructorCall(*this, AfterNew, stringWord);
+        // The constructor is the first call after "new": a call in its arguments
+        // ("new HashSet<String>(Provider.ids())") is no constructor, nor is its
+        // qualifier a namespace.
+        if (AfterNew && !stringWord && newest.Word == "(")
+            AfterNew = false;
 
         if (shared::braceEndsStatement(*this)) {
             InAssignment = false;

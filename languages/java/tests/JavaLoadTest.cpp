@@ -123,4 +123,22 @@ TEST(JavaLoadTest, AGenericTypeIsFoundByItsNameAlone) {
               "Maker.java\t2000\t7000\t3000\tSink.java\t1000\t1000\t100002\n");
 }
 
+TEST(JavaLoadTest, ACallInTheArgumentsOfAConstructorIsNoConstructor) {
+    testsupport::SourceLoad load({"QZLIB0370.so"}, {"LangDef_Java"});
+    load.write("q/Provider.java", "package q;\npublic class Provider {\n"
+                                  "    public static Set<String> ids() {\n"
+                                  "        return null;\n    }\n}\n");
+    load.write("q/User.java", "package q;\nimport java.util.HashSet;\npublic class User {\n"
+                              "    Set<String> all() {\n"
+                              "        return new HashSet<String>(Provider.ids());\n    }\n}\n");
+    load.load();
+    // The class that qualifies the call and the method it calls.
+    EXPECT_EQ(testsupport::query(load.db(),
+                                 "SELECT QZFromEntryID, QZFromStatementID, QZFromWordID, QZFileID, "
+                                 "QZObjectID, QZEntryID, QZDependencyType FROM QZDEPENDENCIES "
+                                 "WHERE QZFromFileID <> QZFileID ORDER BY 1, 2, 3"),
+              "1000\t5000\t5000\t1\t1000\t0\t100003\n"
+              "1000\t5000\t7000\t1\t1000\t1000\t100002\n");
+}
+
 } // namespace

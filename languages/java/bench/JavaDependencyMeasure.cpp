@@ -106,7 +106,7 @@ std::map<std::string, ClassUses> readJavap(const std::string& text) {
     static const std::regex compiledFrom(R"(^Compiled from "([^"]+)\")");
     static const std::regex header(R"(\b(?:class|interface)\s+([\w.$]+))");
     static const std::regex qualified(R"([A-Za-z_][\w$]*(?:\.[A-Za-z_][\w$]*)+)");
-    static const std::regex member(R"(// (?:Method|InterfaceMethod|Field) ([\w/$]+)\.)");
+    static const std::regex member(R"(// (?:Method|InterfaceMethod|Field) ([\w/$]+)\.("<init>")?)");
     static const std::regex classRef(R"(// class (?:"\[*L?)?([\w/$]+))");
     std::map<std::string, ClassUses> uses;
     std::istringstream lines(text);
@@ -138,7 +138,10 @@ std::map<std::string, ClassUses> readJavap(const std::string& text) {
         if (!current)
             continue;
         if (std::regex_search(line, match, member)) {
-            current->members.insert(match[1]);
+            // The constructor of the superclass is called whether the source
+            // says so or not: that edge is the supertype's.
+            if (!match[2].matched || current->supertypes.count(match[1]) == 0)
+                current->members.insert(match[1]);
         } else if (std::regex_search(line, match, classRef)) {
             current->named.insert(match[1]);
         } else if (line.size() > 2 && line.compare(0, 2, "  ") == 0 && line[2] != ' ' &&

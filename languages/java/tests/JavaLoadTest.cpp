@@ -141,4 +141,21 @@ TEST(JavaLoadTest, ACallInTheArgumentsOfAConstructorIsNoConstructor) {
               "1000\t5000\t7000\t1\t1000\t1000\t100002\n");
 }
 
+TEST(JavaLoadTest, ACastBeforeAMemberAccessLeavesTheQualifierItsOwnType) {
+    testsupport::SourceLoad load({"QZLIB0370.so"}, {"LangDef_Java"});
+    load.write("q/Adjuster.java", "package q;\npublic interface Adjuster {\n"
+                                  "    Object adjust(Object value);\n}\n");
+    load.write("q/Day.java", "package q;\npublic class Day {\n"
+                             "    public Day with(Adjuster adjuster) {\n"
+                             "        return (Day) adjuster.adjust(this);\n    }\n}\n");
+    load.load();
+    // The parameter's interface and its method, not a method of the cast's class.
+    EXPECT_EQ(testsupport::query(load.db(),
+                                 "SELECT QZFromEntryID, QZFromStatementID, QZFromWordID, QZFileID, "
+                                 "QZObjectID, QZEntryID, QZDependencyType FROM QZDEPENDENCIES "
+                                 "WHERE QZFromFileID <> QZFileID ORDER BY 1, 2, 3"),
+              "1000\t4000\t5000\t1\t1000\t0\t100003\n"
+              "1000\t4000\t7000\t1\t1000\t1000\t100002\n");
+}
+
 } // namespace

@@ -28,6 +28,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -92,6 +93,8 @@ struct ClassUses {
     std::set<std::string> supertypes; // what the class extends and implements
     std::set<std::string> declared;   // the types in the declarations of its members
     std::set<std::string> named;      // classes the code names otherwise
+    std::set<std::pair<std::string, std::string>> used; // class and member the code uses
+    std::set<std::string> declares;                      // the names of its own members
 };
 
 std::string internalName(std::string name) {
@@ -106,11 +109,14 @@ std::map<std::string, ClassUses> readJavap(const std::string& text) {
     static const std::regex compiledFrom(R"(^Compiled from "([^"]+)\")");
     static const std::regex header(R"(\b(?:class|interface)\s+([\w.$]+))");
     static const std::regex qualified(R"([A-Za-z_][\w$]*(?:\.[A-Za-z_][\w$]*)+)");
-    static const std::regex member(R"(// (?:Method|InterfaceMethod|Field) ([\w/$]+)\.("<init>")?)");
+    static const std::regex member(
+        R"(// (?:Method|InterfaceMethod|Field) (?:([\w/$]+)\.)?("<init>"|[\w$]+):)");
+    static const std::regex methodName(R"(([\w$]+)\()");
+    static const std::regex fieldName(R"(([\w$]+);$)");
     static const std::regex classRef(R"(// class (?:"\[*L?)?([\w/$]+))");
     std::map<std::string, ClassUses> uses;
     std::istringstream lines(text);
-    std::string line, source;
+    std::string line, source, currentName;
     ClassUses* current = nullptr;
     bool wantHeader = false;
     auto addAll = [](const std::string& text, std::set<std::string>& into) {
@@ -129,6 +135,7 @@ std::map<std::string, ClassUses> readJavap(const std::string& text) {
             wantHeader = false;
             const std::string name = internalName(match[1]);
             current = &uses[name];
+            currentName = name;
             const std::size_t slash = name.rfind('/');
             current->file = name.substr(0, slash + 1) + source;
             addAll(line.substr(static_cast<std::size_t>(match.position(0) + match.length(0))),
@@ -140,16 +147,41 @@ std::map<std::string, ClassUses> readJavap(const std::string& text) {
         if (std::regex_search(line, match, member)) {
             // The constructor of the superclass is called whether the source
             // says so or not: that edge is the supertype's.
-            if (!match[2].matched || current->supertypes.count(match[1]) == 0)
-                current->members.insert(match[1]);
+            // A member of the class itself is named without its class.
+            const std::string owner = match[1].matched ? match[1].str() : currentName;
+            if (match[2] != "\"<init>\"" || current->supertypes.count(owner) == 0)
+                current->members.insert(owner);
+            current->used.emplace(owner, match[2]);
         } else if (std::regex_search(line, match, classRef)) {
             current->named.insert(match[1]);
         } else if (line.size() > 2 && line.compare(0, 2, "  ") == 0 && line[2] != ' ' &&
                    line.back() == ';') {
             addAll(line, current->declared); // a member's declaration
+            if (std::regex_search(line, match, methodName) ||
+                std::regex_search(line, match, fieldName))
+                current->declares.insert(match[1]);
         }
     }
     return uses;
+}
+
+// The class that declares a member the bytecode names on Owner: Owner or the
+// nearest of its supertypes in the package that declares a member of the name.
+std::string declaringClass(const std::map<std::string, ClassUses>& uses, const std::string& owner,
+                           const std::string& member) {
+    std::vector<std::string> queue = {owner};
+    std::set<std::string> seen = {owner};
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+        const auto found = uses.find(queue[next]);
+        if (found == uses.end())
+            continue;
+        if (found->second.declares.count(member))
+            return queue[next];
+        for (const std::string& super : found->second.supertypes)
+            if (seen.insert(super).second)
+                queue.push_back(super);
+    }
+    return owner;
 }
 
 void BM_JavaDependencies(benchmark::State& state, const std::string& package) {
@@ -187,6 +219,12 @@ void BM_JavaDependencies(benchmark::State& state, const std::string& package) {
         add(use.supertypes, supertypes);
         add(use.declared, declared);
         add(use.named, references);
+        // The rows lead to the class that declares a member, the bytecode names
+        // the type it is used through: both are the code's references.
+        std::set<std::string> declaring;
+        for (const auto& [owner, member] : use.used)
+            declaring.insert(declaringClass(uses, owner, member));
+        add(declaring, references);
     }
     FileEdges calls = members;
     calls.insert(supertypes.begin(), supertypes.end());

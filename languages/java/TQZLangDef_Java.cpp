@@ -486,6 +486,42 @@ void TQZLangDef_Java::startFileIfNew() {
     m_checked.clear();
     m_inPackageStatement = false;
     m_endedPackageStatement = 0;
+    m_annotation = Annotation::None;
+    m_annotationDepth = 0;
+}
+
+bool TQZLangDef_Java::passOverAnnotation(const std::string& Word, TWordType& WordType,
+                                         bool stringWord) {
+    if (m_annotation == Annotation::None || InComment)
+        return false;
+    switch (m_annotation) {
+    case Annotation::Name:
+        m_annotation = Annotation::AfterName;
+        break;
+    case Annotation::AfterName:
+        if (Word == ".") {
+            m_annotation = Annotation::Name;
+        } else if (Word == "(" && !stringWord) {
+            m_annotation = Annotation::Arguments;
+            m_annotationDepth = 1;
+        } else {
+            m_annotation = Annotation::None; // the code after the annotation
+            return false;
+        }
+        break;
+    case Annotation::Arguments:
+        if (stringWord)
+            return true; // a string word stays one
+        if (Word == "(")
+            ++m_annotationDepth;
+        else if (Word == ")" && --m_annotationDepth == 0)
+            m_annotation = Annotation::None;
+        break;
+    case Annotation::None:
+        return false;
+    }
+    WordType = wtWordInComment;
+    return true;
 }
 
 bool TQZLangDef_Java::IsWordBreak(const std::string& Line, std::int32_t Pos,
@@ -582,9 +618,24 @@ bool TQZLangDef_Java::GetWordType(const std::string& Word, TWordType& WordType) 
                     Words[Words.size() - 2].WordType = wtVariableDeclaration; // a constant
             }
         }
+        if (passOverAnnotation(*word, WordType, stringWord))
+            return !stringWord;
         bool found = TQZLanguageDefinitionsInterface::GetWordType(*word, WordType);
         if (found && WordType == kPassedOverLine && !stringWord && *word == "package")
             m_inPackageStatement = true;
+        // An annotation is passed over, not the rest of its row: a declaration
+        // may follow it there ("@Override public int hashCode() {").
+        if (found && WordType == kPassedOverLine && !stringWord && *word == "@") {
+            m_annotation = Annotation::Name;
+            WordType = wtWordInComment;
+            // As the first word of a row after a brace it begins a statement,
+            // as its passed-over row did.
+            if (shared::braceEndsStatement(*this)) {
+                InAssignment = false;
+                AfterNew = false;
+            }
+            return true;
+        }
         if (Words.size() < 3)
             return found;
         const std::size_t n = Words.size() - 1;

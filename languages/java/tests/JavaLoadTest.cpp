@@ -158,4 +158,24 @@ TEST(JavaLoadTest, ACastBeforeAMemberAccessLeavesTheQualifierItsOwnType) {
               "1000\t4000\t7000\t1\t1000\t1000\t100002\n");
 }
 
+TEST(JavaLoadTest, AnAnnotationLeavesTheDeclarationOnItsRow) {
+    testsupport::SourceLoad load({"QZLIB0370.so"}, {"LangDef_Java"});
+    load.write("q/Pool.java", "package q;\npublic class Pool {\n"
+                              "    @jdk.internal.Contended static final class Slot {\n    }\n"
+                              "    @Override public String toString() {\n        return null;\n    }\n"
+                              "    void add() {\n        Slot s = new Slot();\n    }\n}\n");
+    load.write("q/Queue.java", "package q;\npublic class Queue {\n"
+                               "    static final class Slot {\n    }\n}\n");
+    load.load();
+    using testsupport::query;
+    EXPECT_EQ(query(load.db(), "SELECT QZFileID, QZObjectName FROM QZOBJECT ORDER BY 1, 2"),
+              "1\tPOOL\n1\tPOOL.SLOT\n2\tQUEUE\n2\tQUEUE.SLOT\n");
+    EXPECT_EQ(query(load.db(), "SELECT QZFileID, QZEntryName FROM QZENTRY ORDER BY 1, 2"),
+              "1\tADD\n1\tTOSTRING\n");
+    // The nested class constructed is the one of the file itself.
+    EXPECT_EQ(query(load.db(), "SELECT QZFromStatementID, QZFromWordID, QZFileID, QZObjectID, "
+                               "QZEntryID, QZDependencyType FROM QZDEPENDENCIES ORDER BY 1, 2"),
+              "9000\t5000\t1\t2000\t0\t100002\n");
+}
+
 } // namespace

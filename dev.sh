@@ -20,7 +20,10 @@ PACKAGES=(cmake ninja-build g++ pkg-config
           libsqlite3-dev libpq-dev postgresql
           libgtest-dev libgmock-dev libbenchmark-dev unzip
           # Independent tools the measurement's tests compare their figures with.
-          cloc checkstyle)
+          cloc checkstyle
+          # The compiler's view of the JDK's classes that the dependency measure checks
+          # a loaded JDK package against, and the sources of the same JDK.
+          openjdk-17-jdk-headless openjdk-17-source)
 # Only the fuzz targets need these: clang and its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 

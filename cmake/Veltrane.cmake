@@ -29,3 +29,14 @@ function(vn_tests label)
         DISCOVERY_MODE PRE_TEST
         PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# vn_dependency_measure(NAME source PACKAGES packages...): a benchmark that loads
+# a real tree through the engine with the named packages and checks its
+# dependency rows; built into bench/ with everything else, never run by the tests.
+function(vn_dependency_measure name source)
+    cmake_parse_arguments(ARG "" "" "PACKAGES" ${ARGN})
+    add_executable(${name} ${source})
+    target_link_libraries(${name} PRIVATE QZLIB0100 vn_testsupport_load vn_benchmain)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+    add_dependencies(${name} ${ARG_PACKAGES})
+endfunction()

@@ -1646,7 +1646,10 @@ void TQZLanguageDefinitionsInterface::CheckIdentifier(std::int32_t WordIndex) {
         auto qualifiedBefore = [&]() {
             return typeAt(i, -1) == wtQualifier && typeAt(i, -2) != kFirstQualifierKeyword;
         };
-        if (typeAt(i, -2) == kPendingStart) {
+        // A cast's type goes to the word after the cast, unless that word
+        // qualifies a member: "(T) a.b()" casts what a.b() gives, and a keeps
+        // its own type.
+        if (typeAt(i, -2) == kPendingStart && typeAt(i, +1) != wtQualifier) {
             const TWordTable& start = Words[i - 2];
             PendingIdentifiers.push_back({start.Word, start.SectionLevel});
             w.ObjectIdentifier = start.Word;

@@ -81,8 +81,10 @@ void ReferenceResolver::addTables(const std::string& name) {
 }
 
 void ReferenceResolver::prepareWord() {
-    m_calledName = m_word.Word;
-    m_qualifier = m_word.ObjectIdentifier;
+    // A generic type is found by its name alone: "new FutureTask<T>(...)", or a
+    // call through a variable declared "BiConsumer<A, T>".
+    m_calledName = platform::withoutTypeArguments(m_word.Word);
+    m_qualifier = platform::withoutTypeArguments(m_word.ObjectIdentifier);
     if (m_calledName == "'")
         m_calledName = "?";
     if (m_qualifier == "'")

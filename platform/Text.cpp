@@ -217,6 +217,22 @@ bool isNumeric(std::string_view text) {
     return digits;
 }
 
+std::string withoutTypeArguments(std::string_view name) {
+    if (name.find('<') == std::string_view::npos || name.front() == '<')
+        return std::string(name);
+    std::string plain;
+    int depth = 0;
+    for (char c : name) {
+        if (c == '<')
+            ++depth;
+        else if (c == '>' && depth > 0)
+            --depth;
+        else if (depth == 0)
+            plain += c;
+    }
+    return plain;
+}
+
 std::string_view rightStr(std::string_view text, int count) {
     if (count <= 0)
         return {};

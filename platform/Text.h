@@ -43,6 +43,11 @@ std::int32_t parseDecimal(std::string_view text);
 // The last count characters; count <= 0 gives "", a count beyond the text the whole.
 std::string_view rightStr(std::string_view text, int count);
 
+// A name without the type arguments that follow it ("Entry<K,V>" is "Entry",
+// "Map<K,V>.Entry" is "Map.Entry"), up to an unclosed "<"; a text that begins
+// with "<" names no generic type and stays as it is.
+std::string withoutTypeArguments(std::string_view name);
+
 // The value as an SQL string literal: in single quotes, each single quote doubled.
 std::string quoteSql(std::string_view value);
 // Only the doubling of single quotes, for a literal whose quotes are written apart.

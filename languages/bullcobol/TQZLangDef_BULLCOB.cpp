@@ -437,8 +437,13 @@ TQZLangDef_BULLCOB::TQZLangDef_BULLCOB(QObject* Owner, const std::string& Progra
     SetFContexts(-1, kProcedureSection, 25,   wtUndefined);
     SetFContexts(-1, 128,               25,   431);
     SetFContexts(-1, 128,               30,   431);
-    // Names of copy members and SQL includes.
+    // Names of copy members and SQL includes; a quoted copy name two words on.
     SetFContexts(+1, 143,               -1,   kObjectReference);
+    SetFContexts(+2, 143,               -10,  kObjectReference);
+    SetFContexts(+2, 143,               -20,  kObjectReference);
+    SetFContexts(+2, 143,               -25,  kObjectReference);
+    SetFContexts(+2, 143,               -30,  kObjectReference);
+    SetFContexts(+2, 143,               -310, kObjectReference);
     // Declared names, pictures and their attributes before the procedure division.
     SetFContexts(+1, 439,               10,   wtVariableDeclaration);
     SetFContexts(+2, 439,               10,   442);

@@ -429,24 +429,6 @@ constexpr TWordType kCloseTop = 99016;
 constexpr TSectionType kProjectDescription = 101;
 using shared::isBodyContext;
 
-// The name without the type parameters that the type-argument rule joined to it
-// ("Entry<K,V>" is "Entry"), up to an unclosed "<".
-std::string withoutTypeArguments(const std::string& name) {
-    if (name.find('<') == std::string::npos)
-        return name;
-    std::string plain;
-    int depth = 0;
-    for (char c : name) {
-        if (c == '<')
-            ++depth;
-        else if (c == '>' && depth > 0)
-            --depth;
-        else if (depth == 0)
-            plain += c;
-    }
-    return plain;
-}
-
 // Adds the files with the extension in folder, then those of its sub-folders.
 std::int32_t addMembers(std::vector<TPackageTable>& packages, const std::string& folder,
                         const std::string& extension, std::int32_t count) {
@@ -504,6 +486,42 @@ void TQZLangDef_Java::startFileIfNew() {
     m_checked.clear();
     m_inPackageStatement = false;
     m_endedPackageStatement = 0;
+    m_annotation = Annotation::None;
+    m_annotationDepth = 0;
+}
+
+bool TQZLangDef_Java::passOverAnnotation(const std::string& Word, TWordType& WordType,
+                                         bool stringWord) {
+    if (m_annotation == Annotation::None || InComment)
+        return false;
+    switch (m_annotation) {
+    case Annotation::Name:
+        m_annotation = Annotation::AfterName;
+        break;
+    case Annotation::AfterName:
+        if (Word == ".") {
+            m_annotation = Annotation::Name;
+        } else if (Word == "(" && !stringWord) {
+            m_annotation = Annotation::Arguments;
+            m_annotationDepth = 1;
+        } else {
+            m_annotation = Annotation::None; // the code after the annotation
+            return false;
+        }
+        break;
+    case Annotation::Arguments:
+        if (stringWord)
+            return true; // a string word stays one
+        if (Word == "(")
+            ++m_annotationDepth;
+        else if (Word == ")" && --m_annotationDepth == 0)
+            m_annotation = Annotation::None;
+        break;
+    case Annotation::None:
+        return false;
+    }
+    WordType = wtWordInComment;
+    return true;
 }
 
 bool TQZLangDef_Java::IsWordBreak(const std::string& Line, std::int32_t Pos,
@@ -600,9 +618,24 @@ bool TQZLangDef_Java::GetWordType(const std::string& Word, TWordType& WordType) 
                     Words[Words.size() - 2].WordType = wtVariableDeclaration; // a constant
             }
         }
+        if (passOverAnnotation(*word, WordType, stringWord))
+            return !stringWord;
         bool found = TQZLanguageDefinitionsInterface::GetWordType(*word, WordType);
         if (found && WordType == kPassedOverLine && !stringWord && *word == "package")
             m_inPackageStatement = true;
+        // An annotation is passed over, not the rest of its row: a declaration
+        // may follow it there ("@Override public int hashCode() {").
+        if (found && WordType == kPassedOverLine && !stringWord && *word == "@") {
+            m_annotation = Annotation::Name;
+            WordType = wtWordInComment;
+            // As the first word of a row after a brace it begins a statement,
+            // as its passed-over row did.
+            if (shared::braceEndsStatement(*this)) {
+                InAssignment = false;
+                AfterNew = false;
+            }
+            return true;
+        }
         if (Words.size() < 3)
             return found;
         const std::size_t n = Words.size() - 1;
@@ -658,6 +691,11 @@ bool TQZLangDef_Java::GetWordType(const std::string& Word, TWordType& WordType) 
             WordType = kNotTyped;
 
         shared::markConstructorCall(*this, AfterNew, stringWord);
+        // The constructor is the first call after "new": a call in its arguments
+        // ("new HashSet<String>(Provider.ids())") is no constructor, nor is its
+        // qualifier a namespace.
+        if (AfterNew && !stringWord && newest.Word == "(")
+            AfterNew = false;
 
         if (shared::braceEndsStatement(*this)) {
             InAssignment = false;
@@ -723,10 +761,10 @@ void TQZLangDef_Java::OnBeforeSaveToDB(bool FileComplete, bool) {
         for (TObjectTable& o : Objects) {
             for (std::string* name : {&o.ObjectName, &o.ObjectIdentifier, &o.ObjectInherits,
                                       &o.ObjectType, &o.SubObjectParentName})
-                *name = withoutTypeArguments(*name);
+                *name = platform::withoutTypeArguments(*name);
         }
         for (TEntryTable& e : Entries)
-            e.ObjectIdentifier = withoutTypeArguments(e.ObjectIdentifier);
+            e.ObjectIdentifier = platform::withoutTypeArguments(e.ObjectIdentifier);
         // A project description gathers the Java files of its folder and below.
         if (Packages.size() == 1) {
             Packages.front().PackageType = "Project";

@@ -53,11 +53,20 @@ private:
     // In GetWordType, before the look-up: the ";" of a package statement ends its
     // passed-over line, and the word after it on the row begins a new statement.
     void endPackageStatement(bool stringWord);
+    // In GetWordType, before the look-up: true for a word of an annotation, which
+    // becomes a comment word (a string word in its arguments stays one).
+    bool passOverAnnotation(const std::string& Word, TWordType& WordType, bool stringWord);
 
     std::uint64_t m_fileNumber = 0; // FileNumber of the file the fields belong to
     shared::CheckedWords m_checked; // the words CheckIdentifier has seen in this file
     // The package statement's passed-over line is open; its ";" ends it.
     bool m_inPackageStatement = false;
+    // Where in an annotation ("@" name ["(" arguments ")"]) the scan stands: its
+    // words are passed over like a comment's, and what follows on its row is
+    // read as code.
+    enum class Annotation { None, Name, AfterName, Arguments };
+    Annotation m_annotation = Annotation::None;
+    int m_annotationDepth = 0; // open parentheses of its arguments
     // The statement that a package statement's ";" ended, 0 when none: a word that
     // follows on its row begins the next statement.
     std::int32_t m_endedPackageStatement = 0;

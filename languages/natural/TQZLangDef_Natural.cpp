@@ -990,6 +990,16 @@ void TQZLangDef_Natural::CheckIdentifier(std::int32_t WordIndex) {
             }
         }
 
+        // FETCH REPEAT 'name': the name stands a word later than after FETCH or
+        // FETCH RETURN, where the rule for a quoted call target looks, so that
+        // rule took the opening quote.
+        if (w.WordType == kCallTarget && (w.Word == "'" || w.Word == "\"") &&
+            textAt(-1) == "REPEAT" && textAt(-2) == "FETCH" && at(1) &&
+            at(1)->WordType == wtStringDelimiter) {
+            w.WordType = wtStringDelimiter;
+            at(1)->WordType = kCallTarget;
+        }
+
         // Embedded SQL: qualified names, and the tables a SELECT reads.
         checkEmbeddedSqlNames(WordIndex);
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -127,6 +128,22 @@ TEST(TextTest, ComparisonAgreesWithUpperCaseOnEveryShortByteString) {
         }
     }
     EXPECT_EQ(mismatches, 0);
+}
+
+TEST(TextTest, TypeArgumentsAreCutFromAName) {
+    const std::pair<std::string_view, std::string_view> rows[] = {
+        {"FUTURETASK", "FUTURETASK"},
+        {"FUTURETASK<T>", "FUTURETASK"},
+        {"BICONSUMER<A,T>", "BICONSUMER"},
+        {"MAP<K,LIST<V>>", "MAP"},
+        {"MAP<K,V>.ENTRY", "MAP.ENTRY"},
+        {"ENTRY<K", "ENTRY"},
+        {"<", "<"},
+        {"<=", "<="},
+        {"", ""},
+    };
+    for (const auto& [name, plain] : rows)
+        EXPECT_EQ(platform::withoutTypeArguments(name), plain) << name;
 }
 
 TEST(TextTest, TrimRemovesBlanksAndControlCharacters) {

@@ -60,6 +60,33 @@ TEST(BullCobolLoadTest, GoldenCases) {
     testsupport::expectGoldenCases(kGoldenFolder, {"QZLIB0570.so"}, {"LangDef_BULLCOB"});
 }
 
+TEST(BullCobolLoadTest, AQuotedCopyNameGivesTheDependencyOfTheUnquotedOne) {
+    testsupport::SourceLoad load({"QZLIB0570.so"}, {"LangDef_BULLCOB"});
+    load.write("DATEREC.bullcob", rows({"000100 01  WS-DATE  PIC 9(8)."}));
+    load.write("DATEFMT.bullcob", rows({"000100     MOVE WS-DATE TO WS-OUT."}));
+    load.write("DATECHK.bullcob", rows({"000100     DISPLAY WS-DATE."}));
+    load.write("SHOW.bullcob",
+               rows({"000100 IDENTIFICATION DIVISION.", "000200 PROGRAM-ID. SHOW.",
+                     "000300 DATA DIVISION.", "000400 WORKING-STORAGE SECTION.",
+                     "000500     COPY DATEREC.", "000600 01  WS-OUT   PIC 9(8).",
+                     "000700 PROCEDURE DIVISION.", "000800 MAIN-PARA.",
+                     "000900     COPY 'DATEFMT'.", "001000     IF WS-OUT = 0",
+                     "001100         COPY \"DATECHK\"", "001200     END-IF.",
+                     "001300     STOP RUN."}));
+    load.load();
+    // Unquoted in the data division, in apostrophes in a paragraph, in quotes
+    // inside an IF.
+    EXPECT_EQ(testsupport::query(
+                  load.db(), "SELECT f.QZFileName, d.QZFromStatementID, d.QZFromWordID, "
+                             "t.QZFileName, d.QZObjectID, d.QZEntryID, d.QZDependencyType "
+                             "FROM QZDEPENDENCIES d JOIN QZFILE f ON f.QZFileID = "
+                             "d.QZFromFileID JOIN QZFILE t ON t.QZFileID = d.QZFileID "
+                             "WHERE d.QZFromFileID <> d.QZFileID ORDER BY 1, 2, 3"),
+              "SHOW.bullcob\t10000\t2000\tDATEREC.bullcob\t1000\t0\t100001\n"
+              "SHOW.bullcob\t17000\t3000\tDATEFMT.bullcob\t1000\t0\t100001\n"
+              "SHOW.bullcob\t20000\t3000\tDATECHK.bullcob\t1000\t0\t100001\n");
+}
+
 TEST(BullCobolLoadTest, AnAssignmentBeforeTheNextParagraphGivesOneLink) {
     testsupport::expectDataFlowLinks("QZLIB0570.so", "LangDef_BULLCOB", "PAY.bullcob",
                                      "000100 IDENTIFICATION DIVISION.\n000200 PROGRAM-ID. PAY.\n"

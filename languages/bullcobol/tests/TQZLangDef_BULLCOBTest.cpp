@@ -73,7 +73,7 @@ TEST_F(BullCobolTablesTest, IdentityAndOptionBytes) {
 TEST_F(BullCobolTablesTest, TableSizes) {
     EXPECT_EQ(lang->FBreakWords.size(), 29u);
     EXPECT_EQ(lang->FWords.size(), 290u);
-    EXPECT_EQ(lang->FContexts.size(), 117u);
+    EXPECT_EQ(lang->FContexts.size(), 122u);
     EXPECT_EQ(lang->FSections.size(), 28u);
     EXPECT_EQ(lang->FObjectIcons.size(), 2u);
 }
@@ -238,6 +238,8 @@ TEST_F(BullCobolTablesTest, ContextRulesByContent) {
         {"entry name before section", -1, 25, 431, {128}},
         {"procedure section header", -1, 25, -1, {99402}},
         {"include name", 1, -1, 100001, {143}},
+        {"quoted copy name in data", 2, -20, 100001, {143}},
+        {"quoted copy name in a paragraph", 2, -30, 100001, {143}},
         {"declared after a level", 1, 10, 437, {439}},
         {"picture two after a level or 441", 2, 20, 442, {439, 441}},
         {"attribute after a picture", 1, 20, 440, {442}},

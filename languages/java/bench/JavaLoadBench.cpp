@@ -13,8 +13,6 @@
 
 #include <tests/support/SourceLoad.h>
 
-#include <QApplication>
-
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -117,12 +115,3 @@ BENCHMARK(BM_LoadJavaBase)
     ->Unit(benchmark::kSecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -97,4 +97,85 @@ TEST(JavaLoadTest, AnAssignmentOnTheRowOfAnEntryEndGivesOneLink) {
                                      "2000/9000<-2000/11000\n");
 }
 
+TEST(JavaLoadTest, AGenericTypeIsFoundByItsNameAlone) {
+    testsupport::SourceLoad load({"QZLIB0370.so"}, {"LangDef_Java"});
+    load.write("q/Task.java", "package q;\npublic class Task<T> {\n    public Task(T value) {\n"
+                              "    }\n}\n");
+    load.write("q/Sink.java",
+               "package q;\npublic interface Sink<A, T> {\n    void accept(A a, T t);\n}\n");
+    load.write("q/Maker.java", "package q;\npublic class Maker {\n"
+                               "    public <T> Task<T> make(T value) {\n"
+                               "        return new Task<T>(value);\n    }\n"
+                               "    void feed(Sink<String, Integer> sink) {\n"
+                               "        sink.accept(\"a\", 1);\n    }\n}\n");
+    load.load();
+    // From the generic constructor call to the class, from the parameter of a
+    // generic interface type to the interface, and from the call through it to
+    // its method.
+    EXPECT_EQ(testsupport::query(
+                  load.db(), "SELECT f.QZFileName, d.QZFromEntryID, d.QZFromStatementID, "
+                             "d.QZFromWordID, t.QZFileName, d.QZObjectID, d.QZEntryID, "
+                             "d.QZDependencyType FROM QZDEPENDENCIES d JOIN QZFILE f ON "
+                             "f.QZFileID = d.QZFromFileID JOIN QZFILE t ON t.QZFileID = "
+                             "d.QZFileID ORDER BY 1, 2, 3, 4"),
+              "Maker.java\t1000\t4000\t3000\tTask.java\t1000\t0\t100002\n"
+              "Maker.java\t2000\t7000\t1000\tSink.java\t1000\t0\t100003\n"
+              "Maker.java\t2000\t7000\t3000\tSink.java\t1000\t1000\t100002\n");
+}
+
+TEST(JavaLoadTest, ACallInTheArgumentsOfAConstructorIsNoConstructor) {
+    testsupport::SourceLoad load({"QZLIB0370.so"}, {"LangDef_Java"});
+    load.write("q/Provider.java", "package q;\npublic class Provider {\n"
+                                  "    public static Set<String> ids() {\n"
+                                  "        return null;\n    }\n}\n");
+    load.write("q/User.java", "package q;\nimport java.util.HashSet;\npublic class User {\n"
+                              "    Set<String> all() {\n"
+                              "        return new HashSet<String>(Provider.ids());\n    }\n}\n");
+    load.load();
+    // The class that qualifies the call and the method it calls.
+    EXPECT_EQ(testsupport::query(load.db(),
+                                 "SELECT QZFromEntryID, QZFromStatementID, QZFromWordID, QZFileID, "
+                                 "QZObjectID, QZEntryID, QZDependencyType FROM QZDEPENDENCIES "
+                                 "WHERE QZFromFileID <> QZFileID ORDER BY 1, 2, 3"),
+              "1000\t5000\t5000\t1\t1000\t0\t100003\n"
+              "1000\t5000\t7000\t1\t1000\t1000\t100002\n");
+}
+
+TEST(JavaLoadTest, ACastBeforeAMemberAccessLeavesTheQualifierItsOwnType) {
+    testsupport::SourceLoad load({"QZLIB0370.so"}, {"LangDef_Java"});
+    load.write("q/Adjuster.java", "package q;\npublic interface Adjuster {\n"
+                                  "    Object adjust(Object value);\n}\n");
+    load.write("q/Day.java", "package q;\npublic class Day {\n"
+                             "    public Day with(Adjuster adjuster) {\n"
+                             "        return (Day) adjuster.adjust(this);\n    }\n}\n");
+    load.load();
+    // The parameter's interface and its method, not a method of the cast's class.
+    EXPECT_EQ(testsupport::query(load.db(),
+                                 "SELECT QZFromEntryID, QZFromStatementID, QZFromWordID, QZFileID, "
+                                 "QZObjectID, QZEntryID, QZDependencyType FROM QZDEPENDENCIES "
+                                 "WHERE QZFromFileID <> QZFileID ORDER BY 1, 2, 3"),
+              "1000\t4000\t5000\t1\t1000\t0\t100003\n"
+              "1000\t4000\t7000\t1\t1000\t1000\t100002\n");
+}
+
+TEST(JavaLoadTest, AnAnnotationLeavesTheDeclarationOnItsRow) {
+    testsupport::SourceLoad load({"QZLIB0370.so"}, {"LangDef_Java"});
+    load.write("q/Pool.java", "package q;\npublic class Pool {\n"
+                              "    @jdk.internal.Contended static final class Slot {\n    }\n"
+                              "    @Override public String toString() {\n        return null;\n    }\n"
+                              "    void add() {\n        Slot s = new Slot();\n    }\n}\n");
+    load.write("q/Queue.java", "package q;\npublic class Queue {\n"
+                               "    static final class Slot {\n    }\n}\n");
+    load.load();
+    using testsupport::query;
+    EXPECT_EQ(query(load.db(), "SELECT QZFileID, QZObjectName FROM QZOBJECT ORDER BY 1, 2"),
+              "1\tPOOL\n1\tPOOL.SLOT\n2\tQUEUE\n2\tQUEUE.SLOT\n");
+    EXPECT_EQ(query(load.db(), "SELECT QZFileID, QZEntryName FROM QZENTRY ORDER BY 1, 2"),
+              "1\tADD\n1\tTOSTRING\n");
+    // The nested class constructed is the one of the file itself.
+    EXPECT_EQ(query(load.db(), "SELECT QZFromStatementID, QZFromWordID, QZFileID, QZObjectID, "
+                               "QZEntryID, QZDependencyType FROM QZDEPENDENCIES ORDER BY 1, 2"),
+              "9000\t5000\t1\t2000\t0\t100002\n");
+}
+
 } // namespace

@@ -113,4 +113,20 @@ TEST(NaturalLoadTest, AnAssignmentBeforeTheEndOfASubroutineGivesOneLink) {
         "6000/4000<-6000/2000\n");
 }
 
+TEST(NaturalLoadTest, EachFormOfFetchGivesItsDependency) {
+    testsupport::SourceLoad load({"QZLIB0550.so"}, {"LangDef_Natural"});
+    load.setExtensions("Natural", ".NSP;");
+    load.write("PROG2.NSP", source({"DEFINE DATA LOCAL", "1 #A (N5)", "END-DEFINE",
+                                    "FETCH 'PROG3'", "FETCH RETURN 'PROG3' #A",
+                                    "FETCH REPEAT 'PROG3'", "END"}));
+    load.write("PROG3.NSP",
+               source({"DEFINE DATA LOCAL", "END-DEFINE", "WRITE 'DONE'", "END"}));
+    load.load();
+    EXPECT_EQ(query(load.db(), "SELECT QZFromStatementID, QZFromWordID, QZFileID, QZObjectID, "
+                               "QZEntryID, QZDependencyType FROM QZDEPENDENCIES WHERE "
+                               "QZFromFileID <> QZFileID ORDER BY 1, 2"),
+              "3001\t3000\t2\t1000\t1000\t100002\n3002\t4000\t2\t1000\t1000\t100002\n"
+              "3003\t4000\t2\t1000\t1000\t100002\n");
+}
+
 } // namespace

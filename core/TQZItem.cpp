@@ -17,3 +17,49 @@ std::string TQZItem::GetItemID() const {
     }
     return id;
 }
+
+namespace core {
+
+ItemKind itemKind(const TQZItem& Item) {
+    if (Item.WordID > 0)
+        return ItemKind::Data;
+    if (Item.StatementID > 0)
+        return ItemKind::Code;
+    if (Item.EntryID > 0)
+        return ItemKind::Entry;
+    if (Item.ObjectID > 0)
+        return ItemKind::Object;
+    if (Item.PackageID > 0)
+        return ItemKind::Package;
+    if (Item.ApplicationID > 0)
+        return ItemKind::Application;
+    if (Item.ComputerID > 0)
+        return ItemKind::Computer;
+    if (Item.SystemID > 0)
+        return ItemKind::System;
+    return ItemKind::None;
+}
+
+bool sameItem(ItemKind Kind, const TQZItem& A, const TQZItem& B) {
+    switch (Kind) {
+    case ItemKind::Entry:
+        return A.FileID == B.FileID && A.ObjectID == B.ObjectID && A.EntryID == B.EntryID;
+    case ItemKind::Object:
+        return A.FileID == B.FileID && A.ObjectID == B.ObjectID;
+    case ItemKind::Package:
+        return A.FileID == B.FileID && A.PackageID == B.PackageID;
+    case ItemKind::Application:
+        return A.ApplicationID == B.ApplicationID;
+    case ItemKind::Computer:
+        return A.ComputerID == B.ComputerID;
+    case ItemKind::System:
+        return A.SystemID == B.SystemID;
+    case ItemKind::None:
+    case ItemKind::Data:
+    case ItemKind::Code:
+        break;
+    }
+    return false;
+}
+
+} // namespace core

@@ -27,3 +27,16 @@ public:
     // file:system:computer:application:package:object:entry:statement:word
     std::string GetItemID() const;
 };
+
+namespace core {
+
+// What an item is: the first identifier above 0 from the word up to the system.
+enum class ItemKind { None, Data, Code, Entry, Object, Package, Application, Computer, System };
+
+ItemKind itemKind(const TQZItem& Item);
+
+// True when A and B are the same item of kind Kind (Kind being itemKind of
+// both); data and code items are never the same, nor items of no kind.
+bool sameItem(ItemKind Kind, const TQZItem& A, const TQZItem& B);
+
+} // namespace core

@@ -21,43 +21,7 @@ constexpr int kEntries = 6;
 constexpr int kAnd = 1;
 constexpr int kOr = 2;
 
-enum class Kind { None, Entry, Object, Package, Application, Computer, System };
-
-Kind kindOf(const TQZItem& item) {
-    if (item.EntryID > 0)
-        return Kind::Entry;
-    if (item.ObjectID > 0)
-        return Kind::Object;
-    if (item.PackageID > 0)
-        return Kind::Package;
-    if (item.ApplicationID > 0)
-        return Kind::Application;
-    if (item.ComputerID > 0)
-        return Kind::Computer;
-    if (item.SystemID > 0)
-        return Kind::System;
-    return Kind::None;
-}
-
-bool sameKey(Kind kind, const TQZItem& a, const TQZItem& b) {
-    switch (kind) {
-    case Kind::Entry:
-        return a.FileID == b.FileID && a.ObjectID == b.ObjectID && a.EntryID == b.EntryID;
-    case Kind::Object:
-        return a.FileID == b.FileID && a.ObjectID == b.ObjectID;
-    case Kind::Package:
-        return a.FileID == b.FileID && a.PackageID == b.PackageID;
-    case Kind::Application:
-        return a.ApplicationID == b.ApplicationID;
-    case Kind::Computer:
-        return a.ComputerID == b.ComputerID;
-    case Kind::System:
-        return a.SystemID == b.SystemID;
-    case Kind::None:
-        break;
-    }
-    return false;
-}
+using Kind = core::ItemKind;
 
 std::string text(const TQZItems& items, std::int32_t index) {
     return index >= 0 && static_cast<std::size_t>(index) < items.Texts.size() ? items.GetText(index)
@@ -141,6 +105,8 @@ void addRows(const Lookup& lookup, Kind kind, const TQZItem& item, const TQZItem
             add(kSystems, *name, kOr);
         return;
     case Kind::None:
+    case Kind::Data:
+    case Kind::Code:
         return;
     }
 }
@@ -171,10 +137,10 @@ TrackScope setIn(const TQZItems& Items, const std::string& TrackText,
                 TrackItems->AddParentText(static_cast<std::size_t>(i) < Items.ParentTexts.size()
                                               ? Items.GetParentText(i)
                                               : std::string());
-            } else if (const Kind kind = kindOf(item); kind != Kind::None) {
+            } else if (const Kind kind = core::itemKind(item); kind != Kind::None) {
                 bool doubled = false;
                 for (std::int32_t j = 0; j < i && !doubled; ++j)
-                    doubled = sameKey(kind, item, Items.GetItem(j));
+                    doubled = core::sameItem(kind, item, Items.GetItem(j));
                 if (!doubled)
                     addRows(lookup, kind, item, i > 0 ? &Items.GetItem(i - 1) : nullptr, InRows);
             }

@@ -11,49 +11,8 @@ namespace viewer {
 
 namespace {
 
-// What an item is, by the first identifier above 0 in this order; it names the
-// View By level the item asks for.
-enum class Kind { None, Data, Code, Entry, Object, Package, Application, Computer, System };
-
-Kind kindOf(const TQZItem& item) {
-    if (item.WordID > 0)
-        return Kind::Data;
-    if (item.StatementID > 0)
-        return Kind::Code;
-    if (item.EntryID > 0)
-        return Kind::Entry;
-    if (item.ObjectID > 0)
-        return Kind::Object;
-    if (item.PackageID > 0)
-        return Kind::Package;
-    if (item.ApplicationID > 0)
-        return Kind::Application;
-    if (item.ComputerID > 0)
-        return Kind::Computer;
-    if (item.SystemID > 0)
-        return Kind::System;
-    return Kind::None;
-}
-
-// Data and code items are never duplicates.
-bool sameItem(Kind kind, const TQZItem& a, const TQZItem& b) {
-    switch (kind) {
-    case Kind::Entry:
-        return a.FileID == b.FileID && a.ObjectID == b.ObjectID && a.EntryID == b.EntryID;
-    case Kind::Object:
-        return a.FileID == b.FileID && a.ObjectID == b.ObjectID;
-    case Kind::Package:
-        return a.FileID == b.FileID && a.PackageID == b.PackageID;
-    case Kind::Application:
-        return a.ApplicationID == b.ApplicationID;
-    case Kind::Computer:
-        return a.ComputerID == b.ComputerID;
-    case Kind::System:
-        return a.SystemID == b.SystemID;
-    default:
-        return false;
-    }
-}
+// The kind of an item names the View By level it asks for.
+using Kind = core::ItemKind;
 
 // Positions in the full attribute list.
 constexpr std::int32_t kSystemsName = 0, kComputersName = 1, kApplicationsName = 2,
@@ -231,12 +190,12 @@ HandOverFilter handOverFilter(TQZDataAccessInterface& db, const ViewHandles& han
     for (std::int32_t index = 0; index < items.Count(); ++index) {
         try {
             const TQZItem& item = items.GetItem(index);
-            const Kind kind = kindOf(item);
+            const Kind kind = core::itemKind(item);
             if (kind != Kind::None) {
                 filter.level = levelText(kindRow(kind).level);
                 bool repeated = false;
                 for (std::int32_t earlier = 0; earlier < index && !repeated; ++earlier)
-                    repeated = sameItem(kind, items.GetItem(earlier), item);
+                    repeated = core::sameItem(kind, items.GetItem(earlier), item);
                 if (!repeated)
                     addItem(lookup, kind, item, index > 0 ? &items.GetItem(index - 1) : nullptr,
                             filter.rows);

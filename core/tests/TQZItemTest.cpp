@@ -54,3 +54,49 @@ TEST(TQZItemTest, ListsAreAppendedSeparately) {
 }
 
 } // namespace
+
+TEST(TQZItemTest, AnItemIsOfTheKindOfItsDeepestIdentifier) {
+    using core::ItemKind;
+    struct Case {
+        const char* name;
+        TQZItem item;
+        ItemKind kind;
+    };
+    // file, system, computer, application, package, object, entry, statement, word
+    const Case cases[] = {
+        {"nothing given", TQZItem(), ItemKind::None},
+        {"a file alone", TQZItem(5, 0, 0, 0, 0, 0, 0, 0, 0), ItemKind::None},
+        {"a system", TQZItem(0, 3, 0, 0, 0, 0, 0, 0, 0), ItemKind::System},
+        {"a computer of a system", TQZItem(0, 3, 4, 0, 0, 0, 0, 0, 0), ItemKind::Computer},
+        {"an application", TQZItem(0, 3, 4, 6, 0, 0, 0, 0, 0), ItemKind::Application},
+        {"a package", TQZItem(5, 3, 4, 6, 2, 0, 0, 0, 0), ItemKind::Package},
+        {"an object in a package", TQZItem(5, 3, 4, 6, 2, 1000, 0, 0, 0), ItemKind::Object},
+        {"an entry", TQZItem(5, 0, 0, 0, 0, 1000, 2000, 0, 0), ItemKind::Entry},
+        {"a statement", TQZItem(5, 0, 0, 0, 0, 1000, 2000, 3000, 0), ItemKind::Code},
+        {"a word", TQZItem(5, 0, 0, 0, 0, 1000, 2000, 3000, 4), ItemKind::Data},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(core::itemKind(c.item), c.kind);
+    }
+}
+
+TEST(TQZItemTest, ItemsAreTheSameByTheIdentifiersOfTheirKind) {
+    using core::ItemKind;
+    const TQZItem object(5, 3, 0, 0, 0, 1000, 0, 0, 0);
+    // Another system, the same object of the same file.
+    EXPECT_TRUE(core::sameItem(ItemKind::Object, object, TQZItem(5, 9, 0, 0, 0, 1000, 0, 0, 0)));
+    // The same object number in another file.
+    EXPECT_FALSE(core::sameItem(ItemKind::Object, object, TQZItem(6, 3, 0, 0, 0, 1000, 0, 0, 0)));
+    const TQZItem entry(5, 0, 0, 0, 0, 1000, 2000, 0, 0);
+    EXPECT_FALSE(core::sameItem(ItemKind::Entry, entry, TQZItem(5, 0, 0, 0, 0, 1000, 3000, 0, 0)));
+    EXPECT_TRUE(core::sameItem(ItemKind::Package, TQZItem(5, 0, 0, 0, 2, 0, 0, 0, 0),
+                               TQZItem(5, 1, 1, 1, 2, 0, 0, 0, 0)));
+    EXPECT_TRUE(core::sameItem(ItemKind::System, TQZItem(0, 3, 0, 0, 0, 0, 0, 0, 0),
+                               TQZItem(7, 3, 0, 0, 0, 0, 0, 0, 0)));
+    // Statements and words are never taken for one another, not even for themselves.
+    const TQZItem word(5, 0, 0, 0, 0, 1000, 2000, 3000, 4);
+    EXPECT_FALSE(core::sameItem(ItemKind::Data, word, word));
+    const TQZItem statement(5, 0, 0, 0, 0, 1000, 2000, 3000, 0);
+    EXPECT_FALSE(core::sameItem(ItemKind::Code, statement, statement));
+}

@@ -115,6 +115,8 @@ public:
     // advisory lock of this connection. Either ends with the connection.
     std::optional<std::string> lockLoad(const std::string& holder) override;
     void unlockLoad() override;
+    bool beginBulkLoad() override;
+    void endBulkLoad() override;
 
     // The statement a cursor holds: its first line and, after a line break, its
     // second line when it has one (the free-SQL cursor: its whole statement).
@@ -162,6 +164,8 @@ private:
     void freshen(unsigned counter);
     // Opens the cursor and the transaction an append needs.
     void prepareAppend(Cursor& c);
+    // Opens a closed cursor for appends only: without reading its selection.
+    void openForAppend(Cursor& c);
     // Writes one row (values in definition order) and makes it the current row.
     void insertRow(Cursor& c, std::span<const dataaccess::Field> values);
     // The key of the current row, found first for a row held back by its append.

@@ -657,7 +657,7 @@ void SqliteBackend::writeWordStatistics() {
     static const Typical typical[] = {
         {"QZWORD_KEY", {3000, 300, 30, 3, 1}},   {"QZWORD_WORD", {100, 30, 3, 2}},
         {"QZWORD_IDENTIFIER", {1000, 300}},      {"QZWORD_LINE", {3000, 10}},
-        {"QZWORD_STATEMENT", {3000, 10, 1}},
+        {"QZWORD_STATEMENT", {3000, 10, 1}},      {"QZWORD_DECLARATION", {100000, 30000, 3}},
     };
     if (selectInteger("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")
             .value_or(0) == 0)

@@ -58,9 +58,15 @@ TEST_P(TQZOLEucDBBulkLoadTest, TheIndexesAreBuiltAgainAtTheEndWithTheirStatistic
     EXPECT_EQ(wordIndexes(), all);
     EXPECT_EQ(wordStatistics(), 3);
     // The planner takes the word index for a word, not the whole table.
-    const auto plan = rows("EXPLAIN QUERY PLAN SELECT * FROM QZWORD WHERE QZWord = 'BETA'");
+    const auto plan = rows("EXPLAIN QUERY PLAN SELECT * FROM QZWORD WHERE QZWord = 'BETA' AND "
+                           "QZWordType = 0");
     ASSERT_FALSE(plan.empty());
     EXPECT_NE(plan.back().back().find("QZWORD_WORD"), std::string::npos) << plan.back().back();
+    const auto declarations = rows("EXPLAIN QUERY PLAN SELECT * FROM QZWORD WHERE QZWord = "
+                                   "'BETA' AND QZWordType = 437 AND QZEntryID = 0");
+    ASSERT_FALSE(declarations.empty());
+    EXPECT_NE(declarations.back().back().find("QZWORD_DECLARATION"), std::string::npos)
+        << declarations.back().back();
 }
 
 TEST_P(TQZOLEucDBBulkLoadTest, ADatabaseThatHoldsWordsKeepsItsIndexes) {

@@ -479,12 +479,16 @@ void TQZOLEucDB::unlockLoad() {
     }
 }
 
+void TQZOLEucDB::outsideTransaction(const std::string& refusal) {
+    requireConnected();
+    if (m_backend->inTransaction())
+        throw Exception(refusal);
+    closeCursors();
+}
+
 bool TQZOLEucDB::beginBulkLoad() {
     try {
-        requireConnected();
-        if (m_backend->inTransaction())
-            throw Exception("A first load starts outside a transaction");
-        closeCursors();
+        outsideTransaction("A first load starts outside a transaction");
         if (!m_backend->dropLoadIndexes())
             return false;
         countCommit();
@@ -496,10 +500,7 @@ bool TQZOLEucDB::beginBulkLoad() {
 
 void TQZOLEucDB::endBulkLoad() {
     try {
-        requireConnected();
-        if (m_backend->inTransaction())
-            throw Exception("The indexes are built outside a transaction");
-        closeCursors();
+        outsideTransaction("The indexes are built outside a transaction");
         for (const dataaccess::IndexDef& index : m_backend->missingIndexes()) {
             m_backend->createIndex(index);
             countCommit();

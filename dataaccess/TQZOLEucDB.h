@@ -159,6 +159,8 @@ private:
     void openCursor(Cursor& c);
     void closeCursors();
     void ensureTransaction();
+    // Throws refusal while a write transaction is open; else closes the cursors.
+    void outsideTransaction(const std::string& refusal);
     // Reads the highest stored identifier of a counter once per write transaction,
     // under the counter lock, so numbers handed out by another program count too.
     void freshen(unsigned counter);

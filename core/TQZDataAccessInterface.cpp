@@ -156,3 +156,9 @@ std::optional<std::string> TQZDataAccessInterface::lockLoad(const std::string& /
 }
 
 void TQZDataAccessInterface::unlockLoad() {}
+
+bool TQZDataAccessInterface::beginBulkLoad() {
+    return false;
+}
+
+void TQZDataAccessInterface::endBulkLoad() {}

@@ -156,4 +156,14 @@ public:
     virtual std::optional<std::string> lockLoad(const std::string& holder);
     // 31. Gives the load lock back; nothing when this object does not hold it.
     virtual void unlockLoad();
+    // 32. The start of a first load, outside a transaction: when the word table
+    // is empty and the database fills its large tables faster without their
+    // indexes, leaves those out until endBulkLoad() and answers true (a commit
+    // of its own); else changes nothing and answers false. A connection made
+    // while no load runs builds whatever index is missing, so a load that ends
+    // in between leaves a database that the next connection repairs.
+    virtual bool beginBulkLoad();
+    // 33. Builds the indexes left out, each in a commit of its own, then what
+    // the database needs to read as fast with them as after any other load.
+    virtual void endBulkLoad();
 };

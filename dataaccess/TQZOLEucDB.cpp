@@ -314,9 +314,31 @@ std::size_t TQZOLEucDB::column(const Cursor& c, std::string_view upperName) cons
 
 void TQZOLEucDB::prepareAppend(Cursor& c) {
     requireConnected();
-    if (!c.open)
-        openCursor(c);
+    if (!c.open) {
+        // The attribute cursor holds its whole table, which callers read back.
+        if (dataaccess::Backend::heldBack(*c.id))
+            openForAppend(c);
+        else
+            openCursor(c);
+    }
     ensureTransaction();
+}
+
+void TQZOLEucDB::openForAppend(Cursor& c) {
+    // Every commit closes the cursors, and a load appends after every commit:
+    // reading the selection again each time would cost a statement per file,
+    // and a whole table while a first load leaves its indexes out.
+    const dataaccess::TableDef& def = dataaccess::tableDef(*c.id);
+    std::vector<std::string> names;
+    for (const dataaccess::ColumnDef& column : def.columns)
+        names.push_back(platform::upperCase(column.name));
+    c.rows.reset(std::move(names), m_backend->keyWidth());
+    c.definitionColumn.resize(def.columns.size());
+    for (std::size_t i = 0; i < def.columns.size(); ++i)
+        c.definitionColumn[i] = static_cast<int>(i);
+    c.appendedPending = false;
+    c.open = true;
+    c.position = 0;
 }
 
 void TQZOLEucDB::insertRow(Cursor& c, std::span<const Field> values) {
@@ -454,6 +476,38 @@ void TQZOLEucDB::unlockLoad() {
             m_backend->unlockLoad();
     } catch (...) {
         platform::reraise("TQZOLEucDB.unlockLoad");
+    }
+}
+
+void TQZOLEucDB::outsideTransaction(const std::string& refusal) {
+    requireConnected();
+    if (m_backend->inTransaction())
+        throw Exception(refusal);
+    closeCursors();
+}
+
+bool TQZOLEucDB::beginBulkLoad() {
+    try {
+        outsideTransaction("A first load starts outside a transaction");
+        if (!m_backend->dropLoadIndexes())
+            return false;
+        countCommit();
+        return true;
+    } catch (...) {
+        platform::reraise("TQZOLEucDB.beginBulkLoad");
+    }
+}
+
+void TQZOLEucDB::endBulkLoad() {
+    try {
+        outsideTransaction("The indexes are built outside a transaction");
+        for (const dataaccess::IndexDef& index : m_backend->missingIndexes()) {
+            m_backend->createIndex(index);
+            countCommit();
+        }
+        m_backend->finishIndexes();
+    } catch (...) {
+        platform::reraise("TQZOLEucDB.endBulkLoad");
     }
 }
 

@@ -117,6 +117,8 @@ public:
     std::optional<std::string> lockLoad(const std::string& holder) override;
     void unlockLoad() override;
     void interruptStatement() noexcept override;
+    bool beginBulkLoad() override;
+    void endBulkLoad() override;
 
     // The statement a cursor holds: its first line and, after a line break, its
     // second line when it has one (the free-SQL cursor: its whole statement).
@@ -159,11 +161,15 @@ private:
     void openCursor(Cursor& c);
     void closeCursors();
     void ensureTransaction();
+    // Throws refusal while a write transaction is open; else closes the cursors.
+    void outsideTransaction(const std::string& refusal);
     // Reads the highest stored identifier of a counter once per write transaction,
     // under the counter lock, so numbers handed out by another program count too.
     void freshen(unsigned counter);
     // Opens the cursor and the transaction an append needs.
     void prepareAppend(Cursor& c);
+    // Opens a closed cursor for appends only: without reading its selection.
+    void openForAppend(Cursor& c);
     // Writes one row (values in definition order) and makes it the current row.
     void insertRow(Cursor& c, std::span<const dataaccess::Field> values);
     // The key of the current row, found first for a row held back by its append.

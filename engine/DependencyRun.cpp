@@ -199,6 +199,26 @@ void DependencyRun::resetDebugClock() {
     engine.DebugClock = std::chrono::steady_clock::now();
 }
 
+const std::vector<std::int32_t>& DependencyRun::filesNamed(const std::string& UpperName) {
+    if (!m_filesByName) {
+        m_filesByName.emplace();
+        if (db.SelectBegin(fileTable, "QZFileID >= 0")) {
+            do {
+                const std::string name =
+                    platform::upperCase(db.GetFieldValue(fileTable, fileFileName).toString());
+                const std::int32_t file = db.GetFieldValue(fileTable, fileFileID).toInt32();
+                (*m_filesByName)[name].push_back(file);
+                const std::size_t dot = name.find('.');
+                if (dot != std::string::npos)
+                    (*m_filesByName)[name.substr(0, dot)].push_back(file);
+            } while (db.SelectNext(fileTable));
+        }
+    }
+    static const std::vector<std::int32_t> kNone;
+    const auto found = m_filesByName->find(UpperName);
+    return found == m_filesByName->end() ? kNone : found->second;
+}
+
 std::int32_t RunStage::intOf(std::int32_t Table, std::int32_t Field) {
     return m_db.GetFieldValue(Table, Field).toInt32();
 }

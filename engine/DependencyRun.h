@@ -25,8 +25,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class TQZBaseFunctions;
@@ -192,6 +194,11 @@ struct DependencyRun {
     DependencyRowWriter rows;                        // the QZDEPENDENCIES writer and its row count
 
     // ---- Helpers ------------------------------------------------------------------
+    // The files an include names: those whose name, upper case, is UpperName,
+    // or is UpperName up to its first dot; in file order. Read once per run
+    // (no file is added while dependencies are resolved) instead of a search
+    // of QZFILE for every include.
+    const std::vector<std::int32_t>& filesNamed(const std::string& UpperName);
     // " CaseSensitive=-1" when the current file's language compares exactly,
     // else " CaseSensitive=0".
     std::string caseMarker() const;
@@ -232,6 +239,9 @@ struct DependencyRun {
     void stageMarker(const std::string& Marker, std::int32_t FileID);
     // Sets the engine's DebugClock to now.
     void resetDebugClock();
+
+private:
+    std::optional<std::unordered_map<std::string, std::vector<std::int32_t>>> m_filesByName;
 };
 
 // The base of the classes that carry out one stage on a run: the run, its data

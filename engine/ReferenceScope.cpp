@@ -124,21 +124,7 @@ void ReferenceResolver::buildFilePart() {
             words("QZFileID = " + n(m_file) + " AND QZWordType IN (" + n(kIncludeName) + "," +
                   n(kObjectReference) + ")");
         for (const WordRow& include : includes) {
-            const std::string name = platform::upperCase(include.Word);
-            std::vector<std::int32_t> files;
-            if (m_db.SelectBegin(m_run.fileTable, "UPPER(QZFileName) LIKE " +
-                                                      q(DependencyRun::likeText(name) + "%") +
-                                                      DependencyRun::likeEscape())) {
-                do {
-                    const std::string found = platform::upperCase(
-                        m_db.GetFieldValue(m_run.fileTable, m_run.fileFileName).toString());
-                    const std::size_t dot = found.find('.');
-                    if (found == name || (dot != std::string::npos && dot == name.size()))
-                        files.push_back(
-                            m_db.GetFieldValue(m_run.fileTable, m_run.fileFileID).toInt32());
-                } while (m_db.SelectNext(m_run.fileTable));
-            }
-            for (std::int32_t file : files)
+            for (std::int32_t file : m_run.filesNamed(platform::upperCase(include.Word)))
                 for (const ObjectRow& o : objects("QZFileID = " + n(file)))
                     m_scope.push_back({o.FileID, o.ObjectID, true, false});
         }

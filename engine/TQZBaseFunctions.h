@@ -24,6 +24,7 @@
 #include <memory>
 #include <cstdint>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,10 @@ private:
     std::vector<FunctionEntry> m_functions; // registrations and cached objects, in order
     bool m_batchMode = false;
     std::vector<std::string> m_unlistedFolders; // of the running or last load, in scan order
+    // Files of a first load whose rows were deleted at its start: their first
+    // reading need not delete them once more (without the indexes of a first
+    // load that would read whole tables).
+    std::set<std::int32_t> m_rowsDeleted;
     platform::TextLog m_useLog; // "VN_UserLog.txt", open while the use log is on
     std::unique_ptr<TQZLoadProgress> m_loadProgress; // a batch load's own window
     std::int32_t m_windowWidth = 0;                  // 0: new windows keep their designed size

@@ -143,6 +143,54 @@ void deleteFile(TQZDataAccessInterface& db, std::int32_t fileID) {
     db.Commit(true, false);
 }
 
+// A first load into an empty word table, which the data access may write
+// without its large tables' indexes: the rows of every file still to load are
+// deleted in one pass at its start, and the indexes are built when its files
+// are read, also when the run stops or fails before.
+class BulkLoad {
+public:
+    BulkLoad(TQZDataAccessInterface& db, std::set<std::int32_t>& rowsDeleted,
+             const std::vector<std::int32_t>& toLoad)
+        : m_db(db), m_rowsDeleted(rowsDeleted) {
+        m_db.Commit(true, false);
+        m_active = m_db.beginBulkLoad();
+        if (!m_active)
+            return;
+        static const char* const kTables[] = {"QZOBJECT", "QZENTRY", "QZROW",
+                                              "QZPACKAGE", "QZDATAFLOW"};
+        for (const char* table : kTables)
+            m_db.Delete(m_db.GetTable(table),
+                        "QZFileID IN (SELECT QZFileID FROM QZFILE WHERE QZLoadTime = 0 OR "
+                        "QZDependencyChecked = 'E')",
+                        false);
+        m_db.Commit(true, false);
+        m_rowsDeleted.insert(toLoad.begin(), toLoad.end());
+    }
+    ~BulkLoad() {
+        try {
+            finish();
+        } catch (...) {
+            // The next connection builds what is missing.
+        }
+    }
+    BulkLoad(const BulkLoad&) = delete;
+    BulkLoad& operator=(const BulkLoad&) = delete;
+
+    void finish() {
+        m_rowsDeleted.clear();
+        if (!m_active)
+            return;
+        m_active = false;
+        m_db.Commit(true, false);
+        m_db.endBulkLoad();
+    }
+
+private:
+    TQZDataAccessInterface& m_db;
+    std::set<std::int32_t>& m_rowsDeleted;
+    bool m_active = false;
+};
+
 } // namespace
 
 struct TQZBaseFunctions::LoadRun {
@@ -407,7 +455,8 @@ std::int32_t TQZBaseFunctions::LoadFile(const std::string& FileName, std::int32_
                 "Language support for " +
                 (languageName.empty() ? "language " + id(LanguageID) : languageName) +
                 " is missing");
-        DataAccess->QZDeleteForFileID(FileID);
+        if (m_rowsDeleted.erase(FileID) == 0)
+            DataAccess->QZDeleteForFileID(FileID);
         std::string text = platform::decodeSourceBytes(platform::readWholeFile(FileName));
         language->InitializeForNewFile(DataAccess, FileName, FileID, SystemID, ComputerID,
                                        ApplicationID);
@@ -544,6 +593,7 @@ void TQZBaseFunctions::loadFiles(LoadRun& run) {
         while (db.SelectNext(f.table));
         db.Commit(true, false);
     }
+    BulkLoad bulk(db, m_rowsDeleted, run.toLoad);
     DebugClock = std::chrono::steady_clock::now();
     auto select = [&](std::int32_t fileID, bool onlyToLoad) {
         std::string where = "QZFileID = " + id(fileID);
@@ -646,6 +696,7 @@ void TQZBaseFunctions::loadFiles(LoadRun& run) {
         }
         db.Commit(true, false);
     }
+    bulk.finish();
 }
 
 void TQZBaseFunctions::runScripts(LoadRun& run) {

@@ -20,12 +20,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,7 +52,30 @@ std::string contents(TQZDataAccessInterface& db) {
                db, "SELECT QZFileID, DENSE_RANK() OVER (ORDER BY QZPackageID), "
                    "RANK() OVER (ORDER BY QZContentCounter), QZPackageName, QZPackageType, "
                    "QZFileName, QZObjectIdentifier, QZObjectFileID, QZObjectID FROM QZPACKAGE "
-                   "ORDER BY QZFileID, QZPackageID, QZContentCounter");
+                   "ORDER BY QZFileID, QZPackageID, QZContentCounter") +
+           "== indexes\n" +
+           testsupport::query(db, "SELECT name FROM sqlite_master WHERE type = 'index' "
+                                  "ORDER BY name");
+}
+
+// The indexes of the tables a first load fills, read past the data access
+// (whose connection would build those missing); -1 when unreadable.
+int loadIndexes(const std::string& path) {
+    sqlite3* db = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db,
+                               "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND "
+                               "tbl_name IN ('QZWORD', 'QZOBJECT', 'QZENTRY', 'QZROW', "
+                               "'QZDATAFLOW')",
+                               -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            count = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return count;
 }
 
 class KilledLoadTest : public ::testing::Test {
@@ -300,6 +327,10 @@ protected:
             std::vector<int> ends;
             for (pid_t load : loads)
                 ends.push_back(exitStatus(load));
+            for (std::size_t i = 0; i < homes.size(); ++i) {
+                if (ends[i] == kEndedAfterCommit)
+                    stoppedIndexes.insert(loadIndexes(homes[i]->file("main.db")));
+            }
             std::vector<pid_t> reloads;
             for (std::size_t i = 0; i < homes.size(); ++i)
                 reloads.push_back(ends[i] == kEndedAfterCommit ? startReload(homes[i]->path()) : 0);
@@ -323,6 +354,8 @@ protected:
     }
 
     testsupport::TempFolder source;
+    // How many indexes of the load tables each stopped load left.
+    std::set<int> stoppedIndexes;
 };
 
 TEST_F(CommitPointTest, ALoadStoppedAfterAnyCommitIsCompletedByTheNext) {
@@ -352,10 +385,17 @@ TEST_F(CommitPointTest, ALoadStoppedAfterAnyCommitIsCompletedByTheNext) {
     }
     ASSERT_NE(first, second);
 
+    const int allIndexes = loadIndexes(firstDatabase);
+    ASSERT_GT(allIndexes, 1);
     writeBase(false);
     {
         SCOPED_TRACE("a first load");
         EXPECT_GT(everyCommit("", first), 20);
+        // It wrote its files without the indexes, and was stopped while it
+        // built them too.
+        EXPECT_TRUE(stoppedIndexes.contains(0));
+        EXPECT_TRUE(std::any_of(stoppedIndexes.begin(), stoppedIndexes.end(),
+                                [&](int n) { return n > 0 && n < allIndexes; }));
     }
     writeBase(true);
     {

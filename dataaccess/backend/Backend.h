@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dataaccess {
 
@@ -110,6 +111,20 @@ public:
     virtual void lockCounters() = 0;
     // Creates every table that is missing, with its indexes; existing ones stay.
     virtual void createMissingTables() = 0;
+
+    // A first load fills the large tables far faster without their indexes:
+    // when the word table is empty, drops the indexes of the tables a load
+    // fills and answers true; else (and where the database gains nothing by
+    // it) answers false and changes nothing. Its own commit.
+    virtual bool dropLoadIndexes() { return false; }
+    // The indexes of the schema that the database lacks, as statements that
+    // create them; one createIndex() each, in turn, builds them.
+    virtual std::vector<IndexDef> missingIndexes() { return {}; }
+    // Builds one missing index in a commit of its own.
+    virtual void createIndex(const IndexDef& index) { execute(index.create); }
+    // After the indexes are built again: the planner's statistics and the
+    // log's checkpoint, so what follows reads as fast as after a load with them.
+    virtual void finishIndexes() {}
 
     // The load lock of the database (TQZDataAccessInterface::lockLoad): held by
     // this connection until unlockLoad() or its end, and refused to a second

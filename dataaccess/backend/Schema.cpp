@@ -169,4 +169,18 @@ std::vector<std::string> createStatements(std::string_view ddl, std::string_view
     return result;
 }
 
+std::vector<IndexDef> indexDefs(Dialect dialect, TableId table) {
+    static constexpr std::string_view kCreate = "CREATE INDEX ";
+    std::vector<IndexDef> result;
+    for (const std::string& statement : createStatements(dialect, table)) {
+        if (!platform::upperCase(statement).starts_with(kCreate))
+            continue;
+        const std::string_view rest = std::string_view(statement).substr(kCreate.size());
+        const std::size_t end = rest.find(' ');
+        result.push_back({platform::upperCase(rest.substr(0, end)),
+                          "CREATE INDEX IF NOT EXISTS " + std::string(rest)});
+    }
+    return result;
+}
+
 } // namespace dataaccess

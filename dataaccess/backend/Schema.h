@@ -55,4 +55,13 @@ std::vector<std::string> createStatements(Dialect dialect, TableId table);
 // ";") and a table named in it.
 std::vector<std::string> createStatements(std::string_view ddl, std::string_view table);
 
+// An index of the DDL file: its name (upper case) and the statement that creates
+// it when it is missing (IF NOT EXISTS), so a database whose index was left out
+// or lost can be given it again at any time.
+struct IndexDef {
+    std::string name;
+    std::string create;
+};
+std::vector<IndexDef> indexDefs(Dialect dialect, TableId table);
+
 } // namespace dataaccess

@@ -10,6 +10,8 @@
 #include <limits>
 #include <set>
 
+#include <unistd.h>
+
 namespace dataaccess {
 
 namespace {
@@ -133,6 +135,9 @@ void SqliteBackend::fail() {
     std::string message = sqlite3_errmsg(m_db.get());
     if (code == SQLITE_INTERRUPT)
         message = "The statement ran longer than its time-out and was stopped";
+    else if (code == SQLITE_BUSY)
+        message = "The database is busy: another program is writing to it. "
+                  "Try again when it has finished";
     // Some failures (a full disk, an interrupt) roll the whole transaction back.
     if (m_inTransaction && sqlite3_get_autocommit(m_db.get()) != 0)
         m_lost = true;
@@ -513,6 +518,27 @@ std::optional<std::string> SqliteBackend::lockLoad(const std::string& holder) {
     return std::nullopt;
 }
 
+namespace {
+
+// The tables a load fills with rows by the million: a first load leaves
+// their indexes out, and only theirs are ever missing for that reason.
+constexpr TableId kLoadTables[] = {TableId::QZOBJECT, TableId::QZENTRY, TableId::QZROW,
+                                   TableId::QZWORD, TableId::QZDATAFLOW};
+
+} // namespace
+
+void SqliteBackend::inOwnTransaction(const std::function<void()>& body) {
+    begin();
+    try {
+        body();
+        commit();
+    } catch (...) {
+        sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        m_inTransaction = false;
+        throw;
+    }
+}
+
 void SqliteBackend::createMissingTables() {
     RowSet existing;
     select("SELECT upper(name) FROM sqlite_master WHERE type IN ('table', 'view')", existing,
@@ -525,24 +551,94 @@ void SqliteBackend::createMissingTables() {
         if (!names.contains(std::string(table.name)))
             missing.push_back(table.id);
     }
-    if (missing.empty() && hasWordStatistics())
-        return;
-    begin();
-    try {
-        for (TableId table : missing) {
-            for (const std::string& statement : createStatements(Dialect::SQLite, table))
-                execute(statement);
-        }
-        if (!hasWordStatistics()) // another program may have written them meanwhile
-            writeWordStatistics();
-        commit();
-    } catch (...) {
-        sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-        m_inTransaction = false;
-        throw;
+    if (!missing.empty() || !hasWordStatistics()) {
+        inOwnTransaction([&] {
+            for (TableId table : missing) {
+                for (const std::string& statement : createStatements(Dialect::SQLite, table))
+                    execute(statement);
+            }
+            if (!hasWordStatistics()) // another program may have written them meanwhile
+                writeWordStatistics();
+        });
+        // The connection plans with the statistics from now on.
+        execute("ANALYZE sqlite_master");
     }
-    // The connection plans with the statistics from now on.
+    repairIndexes();
+}
+
+void SqliteBackend::repairIndexes() {
+    if (m_loadLock || missingIndexes().empty())
+        return;
+    if (lockLoad("the repair of the indexes of a stopped load (process " +
+                 std::to_string(::getpid()) + ")"))
+        return; // a load runs: it builds them at the end of its first phase
+    const struct Unlock {
+        SqliteBackend& backend;
+        ~Unlock() { backend.unlockLoad(); }
+    } unlock{*this};
+    // The load that held the lock may have built them meanwhile.
+    const std::vector<IndexDef> missing = missingIndexes();
+    bool built = false;
+    for (const IndexDef& index : missing) {
+        try {
+            createIndex(index);
+            built = true;
+        } catch (const Exception&) {
+            // A table of another layout (a column missing) goes on without it;
+            // the connection reads the same rows, only slower.
+        }
+    }
+    if (built)
+        finishIndexes();
+}
+
+bool SqliteBackend::dropLoadIndexes() {
+    // Each commit of a file rewrites every page of an index that its rows
+    // touched, and the word indexes are ordered by word, so a first load with
+    // them writes the database many times over; building them once at the
+    // end writes it once. A database that holds words keeps them: the next
+    // build would cost more than the load gains.
+    if (selectInteger("SELECT 1 FROM QZWORD LIMIT 1"))
+        return false;
+    inOwnTransaction([&] {
+        for (TableId table : kLoadTables) {
+            for (const IndexDef& index : indexDefs(Dialect::SQLite, table))
+                execute("DROP INDEX IF EXISTS " + index.name);
+        }
+    });
+    return true;
+}
+
+std::vector<IndexDef> SqliteBackend::missingIndexes() {
+    RowSet existing;
+    select("SELECT upper(name) FROM sqlite_master WHERE type = 'index'", existing, false);
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < existing.rowCount(); ++i)
+        names.insert(existing.values(i)[0].toString());
+    std::vector<IndexDef> missing;
+    for (TableId table : kLoadTables) {
+        for (IndexDef& index : indexDefs(Dialect::SQLite, table)) {
+            if (!names.contains(index.name))
+                missing.push_back(std::move(index));
+        }
+    }
+    return missing;
+}
+
+void SqliteBackend::finishIndexes() {
+    // Dropping an index drops its statistics; the typical ones of a loaded
+    // database take their place (an ANALYZE of the whole word table would read
+    // it all once more, for proportions that are known).
+    inOwnTransaction([&] {
+        if (selectInteger("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")
+                .value_or(0) > 0)
+            execute("DELETE FROM sqlite_stat1 WHERE tbl = 'QZWORD'");
+        writeWordStatistics();
+    });
     execute("ANALYZE sqlite_master");
+    // The build wrote the indexes into the log: copied into the database now,
+    // the log starts small again.
+    execute("PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 bool SqliteBackend::hasWordStatistics() {
@@ -565,7 +661,7 @@ void SqliteBackend::writeWordStatistics() {
     static const Typical typical[] = {
         {"QZWORD_KEY", {3000, 300, 30, 3, 1}},   {"QZWORD_WORD", {100, 30, 3, 2}},
         {"QZWORD_IDENTIFIER", {1000, 300}},      {"QZWORD_LINE", {3000, 10}},
-        {"QZWORD_STATEMENT", {3000, 10, 1}},
+        {"QZWORD_STATEMENT", {3000, 10, 1}},      {"QZWORD_DECLARATION", {100000, 30000, 3}},
     };
     if (selectInteger("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")
             .value_or(0) == 0)

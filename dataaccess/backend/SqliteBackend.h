@@ -70,6 +70,9 @@ public:
 
     void lockCounters() override {}
     void createMissingTables() override;
+    bool dropLoadIndexes() override;
+    std::vector<IndexDef> missingIndexes() override;
+    void finishIndexes() override;
     std::optional<std::string> lockLoad(const std::string& holder) override;
     void unlockLoad() override { m_loadLock.reset(); }
 
@@ -98,6 +101,11 @@ private:
     // typical ones written for a database that has none.
     bool hasWordStatistics();
     void writeWordStatistics();
+    // Builds the indexes a stopped first load left out, unless a load runs
+    // (which builds them itself at the end of its first phase).
+    void repairIndexes();
+    // Runs body in a write transaction of its own, rolled back when it throws.
+    void inOwnTransaction(const std::function<void()>& body);
     // Writes every held-back row; called before any other statement.
     void flush();
     void flushTable(TableId table);

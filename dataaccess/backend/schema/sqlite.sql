@@ -118,6 +118,9 @@ CREATE INDEX QZWORD_LINE ON QZWORD (QZFileID, QZSequentialRowID);
 -- The words of one statement, or of a run of statements, of a file: what the
 -- resolution reads around every reference word.
 CREATE INDEX QZWORD_STATEMENT ON QZWORD (QZFileID, QZStatementID, QZWordID);
+-- The declarations of a name at one level (an object's, entry 0) in the whole
+-- database: the word index alone reads every local of that name as well.
+CREATE INDEX QZWORD_DECLARATION ON QZWORD (QZWordType, QZEntryID, QZWord);
 
 CREATE TABLE QZPACKAGE (
     QZFileID INTEGER,

@@ -35,6 +35,22 @@ double count(testsupport::SourceLoad& load, const std::string& sql) {
     return rows->eof() ? 0.0 : static_cast<double>(rows->value(0).toInt64());
 }
 
+// A checksum over every column of a table's rows, in any order: two loads that
+// wrote the same rows give the same figure. Texts count by length and their
+// first and last characters.
+std::string checksumSql(const std::string& table, const std::vector<std::string>& columns) {
+    std::string term = "0";
+    for (const std::string& column : columns) {
+        const std::string value = column.starts_with("T:")
+                                      ? "(length(" + column.substr(2) + ") * 1000 + unicode(" +
+                                            column.substr(2) + ") * 7 + unicode(substr(" +
+                                            column.substr(2) + ", -1)))"
+                                      : "ifnull(" + column + ", -1)";
+        term = "((" + term + ") * 1000003 + " + value + ") % 1000000007";
+    }
+    return "SELECT SUM(" + term + ") % 1000000007 FROM " + table;
+}
+
 std::string readAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -96,6 +112,18 @@ void BM_LoadJavaBase(benchmark::State& state) {
         words = count(load, "SELECT COUNT(*) FROM QZWORD");
         state.counters["words"] = words;
         state.counters["dependencies"] = count(load, "SELECT COUNT(*) FROM QZDEPENDENCIES");
+        state.counters["words checksum"] = count(
+            load, checksumSql("QZWORD", {"QZFileID", "QZObjectID", "QZEntryID", "QZStatementID",
+                                         "QZWordID", "QZLanguageID", "QZSectionType",
+                                         "QZSectionLevel", "T:QZWord", "QZWordType",
+                                         "T:QZObjectIdentifier", "QZSequentialRowID",
+                                         "QZSequentialPosID"}));
+        state.counters["dependencies checksum"] = count(
+            load, checksumSql("QZDEPENDENCIES",
+                              {"QZFileID", "QZObjectID", "QZEntryID", "QZStatementID", "QZWordID",
+                               "QZInheritsFileID", "QZInheritsObjectID", "QZFromFileID",
+                               "QZFromObjectID", "QZFromEntryID", "QZFromStatementID",
+                               "QZFromWordID", "QZDependencyType"}));
         state.counters["resolution s"] = resolutionSeconds(load.loadLog());
         state.counters["database MB"] =
             static_cast<double>(fs::file_size(fs::path(load.folder()).parent_path() / "main.db")) /
@@ -109,6 +137,7 @@ void BM_LoadJavaBase(benchmark::State& state) {
 
 BENCHMARK(BM_LoadJavaBase)
     ->Arg(300)
+    ->Arg(1000)
     ->Arg(0)
     ->Iterations(1)
     ->UseRealTime()

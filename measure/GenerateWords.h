@@ -1,0 +1,35 @@
+#pragma once
+// What the generation reads of a stored word, and how it asks for source text:
+// the pretty print and the NATURAL translation are plain functions of these,
+// so their rules run without a dialog or a database.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace measure {
+
+struct GenerateWord {
+    std::int32_t StatementID = 0;
+    std::int32_t WordID = 0; // 1000 for the first word of a statement
+    std::int32_t SectionLevel = 0;
+    std::string Word;        // upper case, as stored
+    std::int32_t WordType = 0;
+    std::int32_t RowID = 0;  // line of the file, from 1
+    std::int32_t PosID = 0;  // column of the word's first character, from 1
+};
+
+using GenerateWords = std::vector<GenerateWord>;
+
+// Text of a stored source line, from character Position (from 1) to its end;
+// empty when there is no such line or the position is past its end. The line
+// is the first line of a statement (GetRow) or a line of the file by number.
+using StatementTextReader =
+    std::function<std::string(std::int32_t StatementID, std::int32_t Position)>;
+using LineTextReader = std::function<std::string(std::int32_t RowID)>;
+
+// Characters from Position (from 1) on; empty past the end.
+std::string textFromPosition(const std::string& Line, std::int32_t Position);
+
+} // namespace measure

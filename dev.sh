@@ -16,7 +16,7 @@ PACKAGES=(cmake ninja-build g++ pkg-config
           libsqlite3-dev libpq-dev postgresql
           libgtest-dev libgmock-dev libbenchmark-dev unzip
           # Independent tools the measurement's tests compare their figures with.
-          cloc checkstyle)
+          cloc checkstyle gnucobol3)
 
 deps() {
     local missing=()

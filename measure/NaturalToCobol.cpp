@@ -484,8 +484,9 @@ void EntryTranslation::applyRule() {
         if (reached != nullptr && platform::upperCase(reached->Word) == "VALUE") {
             take();
             const GenerateWord* subject = take();
+            // The statement goes on to END-EVALUATE: a period would end it here.
             addRow("EVALUATE " + (subject != nullptr ? subject->Word : std::string("?")),
-                   m_level);
+                   m_level, false, true);
             m_base -= 2;
             m_evaluate = true;
         } else {
@@ -600,7 +601,8 @@ void EntryTranslation::applyRule() {
     } else if (upper == "END") {
         m_text = "EXIT";
     } else if (upper == "END-SUBROUTINE") {
-        addRow(platform::upperCase(m_entry.EntryName) + "-END", m_base, false, false);
+        // A paragraph name in area A, which the compiler reads only with its period.
+        addRow(platform::upperCase(m_entry.EntryName) + "-END.", m_base, false, false);
         m_text = "EXIT";
     } else if (upper == "ESCAPE") {
         const GenerateWord* target = take();
@@ -618,7 +620,7 @@ void EntryTranslation::applyRule() {
     } else if (upper == "END-FOR") {
         endFor();
     } else if (type == kStatementLabel) {
-        addRow(word.Word, m_base, false, false);
+        addRow(word.Word + ".", m_base, false, false);
     } else if (type == kStringWord) {
         m_text += quotedFrom(m_getRow(word.StatementID, word.PosID + 1), false);
         while (m_i + 1 < m_words.size() && m_words[m_i + 1].WordType == kStringWord)

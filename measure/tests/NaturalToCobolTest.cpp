@@ -259,7 +259,7 @@ TEST(NaturalToCobolTest, SubroutineEscapeTopAndEnd) {
     const CobolRows rows = translate(s, {check});
     const std::vector<std::string> tail(rows.end() - 7, rows.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"  ", " CHECK SECTION.", "    GO TO CHECK.",
-                                              "    EXIT.", "    EXIT.", " CHECK-END", " EXIT"}));
+                                              "    EXIT.", "    EXIT.", " CHECK-END.", " EXIT"}));
 }
 
 TEST(NaturalToCobolTest, MaskAndStringEnds) {
@@ -273,15 +273,16 @@ TEST(NaturalToCobolTest, MaskAndStringEnds) {
                                               "WRITE", "MOVE CALL 'MASK' USING '(X'"}));
 }
 
-TEST(NaturalToCobolTest, InputReceivesAMapMarkedForTheReader) {
+TEST(NaturalToCobolTest, InputCopyAndLabel) {
     NaturalSource s;
     NaturalEntry main = entry(1000, "PGM");
     s.add(1000, 2, "INPUT USING MAP 'M1'", {{"INPUT", -1}, {"USING", 99402}, {"MAP", 164}, {"'", kString}}, main.Words);
     s.add(2000, 2, "INCLUDE CC1", {{"INCLUDE", 143}, {"CC1", kUsing}}, main.Words);
-    s.add(3000, 2, "END", {{"END", -1}}, main.Words);
+    s.add(3000, 2, "LBL1.", {{"LBL1", 446}, {".", -1}}, main.Words);
+    s.add(4000, 2, "END", {{"END", -1}}, main.Words);
     EXPECT_EQ(procedure(translate(s, {main})),
               (std::vector<std::string>{".", "EXEC CICS RECEIVE MAP '?'.", "END-EXEC.", ".",
-                                        "COPY CC1.", "EXIT."}));
+                                        "COPY CC1.", "LBL1.", "EXIT."}));
 }
 
 } // namespace

@@ -17,19 +17,20 @@ struct GenerateWord {
     std::string Word;        // upper case, as stored
     std::int32_t WordType = 0;
     std::int32_t RowID = 0;  // line of the file, from 1
-    std::int32_t PosID = 0;  // column of the word's first character, from 1
+    std::int32_t PosID = 0;  // byte of the line where the word starts, from 1
 };
 
 using GenerateWords = std::vector<GenerateWord>;
 
-// Text of a stored source line, from character Position (from 1) to its end;
+// Text of a stored source line, from byte Position (from 1) to its end;
 // empty when there is no such line or the position is past its end. The line
 // is the first line of a statement (GetRow) or a line of the file by number.
 using StatementTextReader =
     std::function<std::string(std::int32_t StatementID, std::int32_t Position)>;
 using LineTextReader = std::function<std::string(std::int32_t RowID)>;
 
-// Characters from Position (from 1) on; empty past the end.
+// The bytes from Position (from 1) on; empty past the end. Positions are those
+// the scanner stores, counted in bytes of the stored line.
 std::string textFromPosition(const std::string& Line, std::int32_t Position);
 
 } // namespace measure

@@ -22,15 +22,35 @@ bool isBracketOrPoint(const std::string& word) {
            word == "}" || word == ".";
 }
 
-// Characters Count from Position (from 1) of Line.
+// Count bytes from Position (from 1) of Line.
 std::string cut(const std::string& Line, std::int32_t Position, std::int32_t Count) {
     const std::string rest = textFromPosition(Line, Position);
-    return Count > 0 ? std::string(platform::cutToWidth(rest, static_cast<std::size_t>(Count)))
-                     : std::string();
+    return Count > 0 ? rest.substr(0, static_cast<std::size_t>(Count)) : std::string();
+}
+
+// The word as the source line spells it: the stored text is upper case, and a
+// language that tells letters apart would read it back as another word.
+std::string spelled(const GenerateWord& word, const std::string& source) {
+    if (word.PosID < 1)
+        return word.Word;
+    const std::string typed = source.substr(std::min(source.size(), std::size_t(word.PosID - 1)),
+                                            word.Word.size());
+    return platform::upperCase(typed) == word.Word ? typed : word.Word;
+}
+
+// The part of a stored line that holds its source: the load keeps 250
+// characters of a longer line and marks the cut with "...!!".
+std::string sourcePart(std::string stored) {
+    constexpr std::string_view kCutMark = "...!!";
+    if (platform::characterCount(stored) == 255 && stored.size() >= kCutMark.size() &&
+        std::string_view(stored).substr(stored.size() - kCutMark.size()) == kCutMark)
+        stored.resize(stored.size() - kCutMark.size());
+    return stored;
 }
 
 std::string lineOf(const GenerateWords& words, std::size_t from, std::size_t to,
                    std::int32_t baseLevel, const LineTextReader& readLine) {
+    const std::string source = sourcePart(readLine(words[from].RowID));
     std::string line = std::string(
         static_cast<std::size_t>(std::max(0, words[from].SectionLevel - baseLevel)) * 3, ' ');
     bool blank = false;
@@ -43,11 +63,20 @@ std::string lineOf(const GenerateWords& words, std::size_t from, std::size_t to,
                 ++last;
             const std::int32_t start = word.PosID;
             const std::int32_t end =
-                words[last].PosID +
-                static_cast<std::int32_t>(platform::characterCount(words[last].Word));
+                words[last].PosID + static_cast<std::int32_t>(words[last].Word.size());
             if (blank)
                 line += ' ';
-            line += cut(readLine(word.RowID), start, end - start);
+            std::string run = cut(source, start, end - start);
+            // A stored line may be cut short (very long source lines are); the
+            // words past its end still stand at their positions.
+            for (std::size_t k = i; k <= last && run.size() < std::size_t(end - start); ++k) {
+                const std::size_t at = std::size_t(std::max(0, words[k].PosID - start));
+                if (at + words[k].Word.size() <= run.size())
+                    continue;
+                run.resize(at, ' ');
+                run += words[k].Word;
+            }
+            line += run;
             blank = true;
             i = last + 1;
             continue;
@@ -56,12 +85,12 @@ std::string lineOf(const GenerateWords& words, std::size_t from, std::size_t to,
             line += word.Word;
             blank = false;
         } else if (word.Word == "," || word.WordType == kStatementEnd) {
-            line += word.Word;
+            line += spelled(word, source);
             blank = true;
         } else {
             if (blank)
                 line += ' ';
-            line += word.Word;
+            line += spelled(word, source);
             blank = true;
         }
         ++i;
@@ -72,17 +101,8 @@ std::string lineOf(const GenerateWords& words, std::size_t from, std::size_t to,
 } // namespace
 
 std::string textFromPosition(const std::string& Line, std::int32_t Position) {
-    if (Position < 1)
-        Position = 1;
-    std::size_t skipped = 0;
-    std::size_t i = 0;
-    while (i < Line.size() && skipped + 1 < static_cast<std::size_t>(Position)) {
-        ++i;
-        while (i < Line.size() && (static_cast<unsigned char>(Line[i]) & 0xC0) == 0x80)
-            ++i;
-        ++skipped;
-    }
-    return i < Line.size() ? Line.substr(i) : std::string();
+    const std::size_t from = Position < 1 ? 0 : static_cast<std::size_t>(Position) - 1;
+    return from < Line.size() ? Line.substr(from) : std::string();
 }
 
 std::vector<std::string> PrettyPrintLines(const GenerateWords& Words,

@@ -28,6 +28,7 @@
 #include <QStyle>
 
 #include <filesystem>
+#include <map>
 #include <unistd.h>
 
 namespace measure {
@@ -363,12 +364,17 @@ void TQZGenerate::DoPrettyPrint() {
             const measure::GenerateWords found =
                 words({"SELECT * FROM QZWORD", "WHERE QZFILEID = " + number(fileID),
                        "ORDER BY QZFILEID, QZSEQUENTIALROWID, QZSEQUENTIALPOSID"});
-            const std::int32_t id = fileID;
-            const auto line = [this, id](std::int32_t rowID) {
-                std::unique_ptr<core::DataSet> rows =
-                    query({"SELECT QZROW FROM QZROW  WHERE QZFILEID = " + number(id) +
-                           "   AND QZSEQUENTIALROWID = " + number(rowID)});
-                return rows->eof() ? std::string() : rows->value(0).toString();
+            // The file's source lines in one read, instead of one query per line.
+            std::map<std::int32_t, std::string> source;
+            for (std::unique_ptr<core::DataSet> rows =
+                     query({"SELECT QZSEQUENTIALROWID, QZROW FROM QZROW  WHERE QZFILEID = " +
+                            number(fileID)});
+                 !rows->eof(); rows->next())
+                source.emplace(platform::parseDecimal(rows->value(0).toString()),
+                               rows->value(1).toString());
+            const auto line = [&source](std::int32_t rowID) {
+                const auto found = source.find(rowID);
+                return found == source.end() ? std::string() : found->second;
             };
             std::string bytes;
             for (const std::string& out : measure::PrettyPrintLines(found, line))

@@ -25,18 +25,21 @@ GenerateWord word(std::int32_t row, std::int32_t pos, const std::string& text,
     return w;
 }
 
+const LineTextReader kNoSource = [](std::int32_t) { return std::string(); };
+
 TEST(PrettyPrintTest, BracketsCommasAndPointsJoinWithoutBlanks) {
     const GenerateWords words = {word(1, 1, "CALL"), word(1, 6, "FOO"), word(1, 9, "("),
                                  word(1, 10, "A"),   word(1, 11, ","),  word(1, 13, "B"),
                                  word(1, 14, ")"),   word(1, 15, "X"),  word(1, 16, "."),
                                  word(1, 17, "Y"),   word(1, 18, ";", 2), word(1, 19, "Z")};
-    EXPECT_EQ(PrettyPrintLines(words, {}), std::vector<std::string>{"CALL FOO(A, B)X.Y; Z"});
+    EXPECT_EQ(PrettyPrintLines(words, kNoSource),
+              std::vector<std::string>{"CALL FOO(A, B)X.Y; Z"});
 }
 
 TEST(PrettyPrintTest, SkippedLinesComeOutEmptyAndLevelsIndent) {
     const GenerateWords words = {word(5, 1, "A", -1, 2), word(6, 4, "B", -1, 3),
                                  word(8, 1, "C", -1, 1)};
-    EXPECT_EQ(PrettyPrintLines(words, {}),
+    EXPECT_EQ(PrettyPrintLines(words, kNoSource),
               (std::vector<std::string>{"", "", "", "", "A", "   B", "", "C"}));
 }
 
@@ -54,7 +57,19 @@ TEST(PrettyPrintTest, StringsAndCommentsAreCutFromTheSourceLine) {
         word(2, 32, "*/", 402)};
     EXPECT_EQ(PrettyPrintLines(words, line),
               (std::vector<std::string>{"//   Keep   THIS  spacing",
-                                        "X = \"Mixed  Case\" + Y; /* note */"}));
+                                        "x = \"Mixed  Case\" + y; /* note */"}));
+}
+
+TEST(PrettyPrintTest, ALineCutByTheLoadGoesOnWithTheStoredWords) {
+    // The load keeps 250 characters of a longer line and marks the cut.
+    const std::string stored = std::string(240, ' ') + "Go(\"abcdefghij" + "...!!";
+    const LineTextReader line = [&](std::int32_t) { return stored; };
+    const GenerateWords words = {word(1, 241, "GO"), word(1, 243, "("),
+                                 word(1, 244, "\"", 400), word(1, 245, "ABCDEFGHIJKLMNOP", 400),
+                                 word(1, 261, "\"", 400), word(1, 262, ")"),
+                                 word(1, 264, "LATE")};
+    EXPECT_EQ(PrettyPrintLines(words, line),
+              std::vector<std::string>{"Go(\"ABCDEFGHIJKLMNOP\")LATE"});
 }
 
 TEST(PrettyPrintTest, NoWordsNoLines) {

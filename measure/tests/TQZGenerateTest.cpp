@@ -9,6 +9,7 @@
 #include <engine/TQZBaseFunctions.h>
 
 #include <platform/AtomicFile.h>
+#include <platform/MemoryTable.h>
 #include <platform/StringList.h>
 
 #include <tests/support/LanguageLoad.h>
@@ -125,6 +126,27 @@ TEST_F(GenerateTest, ChangingTheDatabaseBindsTheHandlesAgain) {
     made->ddDATABASEChange();
     EXPECT_EQ(made->LastDatabaseIndex, 1);
     EXPECT_EQ(made->RowField, made->DataAccess->GetField(made->DataAccess->GetTable("QZROW"), "QZRow"));
+    made->cbGenerate->click();
+    EXPECT_EQ(lastMessage().substr(0, 29), "Export into IBMCobol complete");
+}
+
+TEST_F(GenerateTest, AFailedConnectionReturnsToTheLastConnectedDatabase) {
+    loadFixtures({"LOOPS.NSP"});
+    platform::MemoryTable& databases = load.engine().CDS_DATABASES;
+    databases.append();
+    databases.setFieldValue("QZ_DBNAME", std::string("Broken"));
+    databases.setFieldValue("QZ_DBTYPE", std::string("Access"));
+    databases.setFieldValue("QZ_DBCONNSTRING", std::string("Provider=Nothing"));
+    databases.setFieldValue("QZ_DBDEFAULT", false);
+    databases.post();
+    std::unique_ptr<TQZGenerate> made = dialog("IBMCobol", "WHERE 1 = 1");
+    const int broken = made->ddDATABASE->findText("Broken");
+    ASSERT_GT(broken, 0);
+    made->ddDATABASE->setCurrentIndex(broken);
+    made->ddDATABASEChange();
+    EXPECT_EQ(lastMessage().rfind("Connection to DataBase Broken failed: ", 0), 0u) << lastMessage();
+    EXPECT_EQ(made->ddDATABASE->currentIndex(), 0);
+    ASSERT_NE(made->DataAccess, nullptr);
     made->cbGenerate->click();
     EXPECT_EQ(lastMessage().substr(0, 29), "Export into IBMCobol complete");
 }

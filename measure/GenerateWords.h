@@ -10,6 +10,25 @@
 
 namespace measure {
 
+// The word types the generation decides by, as the scanners store them.
+namespace wordtype {
+inline constexpr std::int32_t StatementEnd = 2;
+inline constexpr std::int32_t Comparison = 8;
+inline constexpr std::int32_t Arithmetic = 9;
+inline constexpr std::int32_t QualifyingPoint = 10;
+inline constexpr std::int32_t LineComment = 15;
+inline constexpr std::int32_t StringWord = 400;
+inline constexpr std::int32_t CommentWord = 402;
+inline constexpr std::int32_t SubroutineName = 431;
+inline constexpr std::int32_t DeclaredName = 437;
+inline constexpr std::int32_t VariableUse = 438;
+inline constexpr std::int32_t LevelNumber = 439;
+inline constexpr std::int32_t ArrayBounds = 440;
+inline constexpr std::int32_t FieldFormat = 442;
+inline constexpr std::int32_t StatementLabel = 446;
+inline constexpr std::int32_t DataAreaName = 100001;
+} // namespace wordtype
+
 struct GenerateWord {
     std::int32_t StatementID = 0;
     std::int32_t WordID = 0; // 1000 for the first word of a statement

@@ -10,20 +10,9 @@ namespace measure {
 
 namespace {
 
+using namespace wordtype;
+
 constexpr std::int32_t kFirstWord = 1000;
-constexpr std::int32_t kComparison = 8;
-constexpr std::int32_t kArithmetic = 9;
-constexpr std::int32_t kQualifyingPoint = 10;
-constexpr std::int32_t kStringWord = 400;
-constexpr std::int32_t kCommentWord = 402;
-constexpr std::int32_t kSubroutineName = 431;
-constexpr std::int32_t kDeclaredName = 437;
-constexpr std::int32_t kVariableUse = 438;
-constexpr std::int32_t kLevelNumber = 439;
-constexpr std::int32_t kArrayBounds = 440;
-constexpr std::int32_t kFieldFormat = 442;
-constexpr std::int32_t kStatementLabel = 446;
-constexpr std::int32_t kDataAreaName = 100001;
 
 const std::string kBoxLine =
     "+ + + + + + + + + + + + + + + + + + + + + + + + + + + + + + + + + + + +";
@@ -137,7 +126,7 @@ std::int32_t NaturalToCobol::AddLeadingComments(const GenerateWords& OwnWords) {
     for (const GenerateWord& word : OwnWords) {
         if (word.WordID != kFirstWord)
             continue;
-        if (word.WordType == kCommentWord) {
+        if (word.WordType == CommentWord) {
             lastComment = m_getRow(word.StatementID, word.PosID + 1);
             AddCobolRow(m_rows, lastComment, 0, 0, true, -1, true);
         } else if (!lastComment.empty()) {
@@ -251,8 +240,8 @@ void NaturalToCobol::AddDataDivision(const GenerateWords& OwnWords, std::int32_t
     while (i < OwnWords.size()) {
         const GenerateWord& word = OwnWords[i];
         const std::string upper = platform::upperCase(word.Word);
-        const bool comment = word.WordType == kCommentWord;
-        if (word.WordType == kLevelNumber) {
+        const bool comment = word.WordType == CommentWord;
+        if (word.WordType == LevelNumber) {
             item.Level = word.Word;
             if (word.Word == "1") {
                 m_skippingView = false;
@@ -263,17 +252,17 @@ void NaturalToCobol::AddDataDivision(const GenerateWords& OwnWords, std::int32_t
                     item.Comment.clear();
                 }
             }
-        } else if (word.WordType == kDeclaredName) {
+        } else if (word.WordType == DeclaredName) {
             item.Name = m_skippingView ? std::string() : word.Word;
-        } else if (word.WordType == kArrayBounds) {
+        } else if (word.WordType == ArrayBounds) {
             item.Bounds = word.Word;
-        } else if (word.WordType == kFieldFormat) {
+        } else if (word.WordType == FieldFormat) {
             item.Format = word.Word;
         } else if (!comment && upper == "GLOBAL") {
             take();
             if (const GenerateWord* name = take())
                 globalUsing(name->Word);
-        } else if (word.WordType == kDataAreaName) {
+        } else if (word.WordType == DataAreaName) {
             addAtWorkingStorage("COPY " + word.Word + ".", 1);
         } else if (!comment && upper == "VIEW") {
             take();
@@ -414,10 +403,10 @@ void EntryTranslation::run() {
         else
             applyRule();
         const GenerateWord& reached = m_words[m_i];
-        if (!m_sql && reached.WordType != kCommentWord) {
+        if (!m_sql && reached.WordType != CommentWord) {
             m_previousType = reached.WordType;
             m_previousWord = platform::upperCase(reached.Word);
-            if (reached.WordType == kVariableUse)
+            if (reached.WordType == VariableUse)
                 m_continuationColumn =
                     static_cast<std::int32_t>(m_text.size()) -
                     static_cast<std::int32_t>(reached.Word.size()) - 1;
@@ -432,7 +421,7 @@ void EntryTranslation::endStatement() {
     const GenerateWord* next = m_i < m_words.size() ? &m_words[m_i] : nullptr;
     if (!m_skip && !m_text.empty()) {
         if (next != nullptr && next->StatementID - m_current > 500 &&
-            next->WordType != kCommentWord) {
+            next->WordType != CommentWord) {
             m_previousType = -1;
             m_previousWord.clear();
             m_continuationColumn = 0;
@@ -460,20 +449,20 @@ void EntryTranslation::applyRule() {
     const GenerateWord& word = m_words[m_i];
     const std::string upper = platform::upperCase(word.Word);
     const std::int32_t type = word.WordType;
-    if (type == kCommentWord) {
+    if (type == CommentWord) {
         if (!m_commentPending) {
             m_comment = m_getRow(word.StatementID, word.PosID + 1);
             m_commentPending = true;
             m_trailing = word.WordID > kFirstWord;
         }
-    } else if (type == kSubroutineName) {
+    } else if (type == SubroutineName) {
         m_skip = true;
     } else if (upper == "WINDOW") {
         addRow(" DEFINE WINDOW no yet described to VN code generator *", m_level, true);
         m_skip = true;
     } else if (upper == "AUTO" || upper == "BASE" || upper == "TITLE" || upper == "FRAMED") {
         m_skip = true;
-    } else if (type == kDataAreaName) {
+    } else if (type == DataAreaName) {
         dataAreaCall(word);
     } else if (upper == "DECIDE") {
         m_skip = true;
@@ -533,15 +522,15 @@ void EntryTranslation::applyRule() {
         addRow("EXEC SQL", m_level, false, true);
         --m_base;
         m_text = word.Word;
-    } else if (type == kVariableUse && m_sql && m_into) {
+    } else if (type == VariableUse && m_sql && m_into) {
         if (!m_text.empty() && m_text.back() == '.')
             m_text += word.Word;
         else
             m_text += " :" + word.Word;
-    } else if (type == kComparison && m_sql && m_where) {
+    } else if (type == Comparison && m_sql && m_where) {
         m_text += " " + word.Word;
         if (const GenerateWord* value = take()) {
-            if (value->WordType == kVariableUse)
+            if (value->WordType == VariableUse)
                 m_text += " :" + value->Word;
             else
                 --m_i;
@@ -619,26 +608,26 @@ void EntryTranslation::applyRule() {
         forLoop();
     } else if (upper == "END-FOR") {
         endFor();
-    } else if (type == kStatementLabel) {
+    } else if (type == StatementLabel) {
         addRow(word.Word + ".", m_base, false, false);
-    } else if (type == kStringWord) {
+    } else if (type == StringWord) {
         m_text += quotedFrom(m_getRow(word.StatementID, word.PosID + 1), false);
-        while (m_i + 1 < m_words.size() && m_words[m_i + 1].WordType == kStringWord)
+        while (m_i + 1 < m_words.size() && m_words[m_i + 1].WordType == StringWord)
             ++m_i;
     } else if (upper == "*") {
-        if (type == kArithmetic)
+        if (type == Arithmetic)
             m_text += " *";
         else if (m_getRow(word.StatementID, word.PosID).find("*)") != std::string::npos)
             m_text += "*";
     } else if (upper == ".") {
-        if (type == kQualifyingPoint)
+        if (type == QualifyingPoint)
             m_text += ".";
     } else if (upper == "REPEAT") {
         m_text = "PERFORM UNTIL 1 = 1";
         m_noPeriod = true;
     } else if (upper == "END-REPEAT") {
         m_text = "END-PERFORM";
-    } else if ((!m_sql && type == kVariableUse && m_previousType == kVariableUse) ||
+    } else if ((!m_sql && type == VariableUse && m_previousType == VariableUse) ||
                m_previousWord == ")") {
         continuation(word);
     } else {
@@ -653,14 +642,14 @@ void EntryTranslation::dataAreaCall(const GenerateWord& word) {
     const GenerateWord* next = take();
     if (next == nullptr) {
         m_text = call;
-    } else if (next->StatementID > m_current || next->WordType == kCommentWord) {
+    } else if (next->StatementID > m_current || next->WordType == CommentWord) {
         --m_i;
         m_text = "COPY " + name;
-    } else if (next->WordType == kStringWord) {
+    } else if (next->WordType == StringWord) {
         const std::string value = quotedFrom(m_getRow(next->StatementID, next->PosID + 1), true);
         addRow("MOVE " + value + " TO " + name + ".INITS", m_level);
         m_text = call;
-        while (m_i + 1 < m_words.size() && m_words[m_i + 1].WordType == kStringWord)
+        while (m_i + 1 < m_words.size() && m_words[m_i + 1].WordType == StringWord)
             ++m_i;
     } else {
         m_text = call;
@@ -730,7 +719,7 @@ void EntryTranslation::continuation(const GenerateWord& word) {
 void EntryTranslation::join(const GenerateWord& word) {
     const std::string& w = word.Word;
     const bool tight =
-        (m_previousType == kVariableUse && (w == "(" || w == "[")) ||
+        (m_previousType == VariableUse && (w == "(" || w == "[")) ||
         (!m_text.empty() && (m_text.back() == '(' || m_text.back() == '[' || m_text.back() == '.')) ||
         w == ")" || w == "]";
     if (m_text.empty())

@@ -8,13 +8,10 @@ namespace measure {
 
 namespace {
 
-constexpr std::int32_t kStatementEnd = 2;
-constexpr std::int32_t kLineComment = 15;
-constexpr std::int32_t kStringWord = 400;
-constexpr std::int32_t kCommentWord = 402;
+using namespace wordtype;
 
 bool isCutFromSource(std::int32_t type) {
-    return type == kStringWord || type == kCommentWord || type == kLineComment;
+    return type == StringWord || type == CommentWord || type == LineComment;
 }
 
 bool isBracketOrPoint(const std::string& word) {
@@ -84,7 +81,7 @@ std::string lineOf(const GenerateWords& words, std::size_t from, std::size_t to,
         if (isBracketOrPoint(word.Word)) {
             line += word.Word;
             blank = false;
-        } else if (word.Word == "," || word.WordType == kStatementEnd) {
+        } else if (word.Word == "," || word.WordType == StatementEnd) {
             line += spelled(word, source);
             blank = true;
         } else {

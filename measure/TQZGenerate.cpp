@@ -231,6 +231,7 @@ void TQZGenerate::connectSelected(bool fallBack) {
             EntryIDField = db.GetField(QZENTRY, "QZEntryID");
             EntryNameField = db.GetField(QZENTRY, "QZEntryName");
             RowField = db.GetField(QZROW, "QZRow");
+            RowStatementIDField = db.GetField(QZROW, "QZStatementID");
             WordFileIDField = db.GetField(QZWORD, "QZFileID");
             WordObjectIDField = db.GetField(QZWORD, "QZObjectID");
             WordEntryIDField = db.GetField(QZWORD, "QZEntryID");
@@ -400,6 +401,15 @@ void TQZGenerate::DoIBMCobol() {
         measure::OutputNames names;
         std::vector<std::string> marked;
         for (const std::int32_t fileID : files) {
+            // The first source line of each statement of the file, read once
+            // for all of its objects instead of one query per cut.
+            std::map<std::int32_t, std::string> lines;
+            for (std::unique_ptr<core::DataSet> rows =
+                     query({"SELECT * FROM QZROW", "WHERE QZFILEID = " + number(fileID),
+                            "ORDER BY QZFILEID, QZSTATEMENTID"});
+                 !rows->eof(); rows->next())
+                lines.emplace(platform::parseDecimal(rows->value(RowStatementIDField).toString()),
+                              rows->value(RowField).toString());
             std::vector<std::pair<std::int32_t, std::string>> objects;
             for (std::unique_ptr<core::DataSet> rows =
                      query({"SELECT * FROM QZOBJECT WHERE QZFILEID = " + number(fileID),
@@ -431,8 +441,11 @@ void TQZGenerate::DoIBMCobol() {
                     object.Entries.push_back(std::move(entry));
                 }
                 measure::NaturalToCobol translator(
-                    [this, id = fileID](std::int32_t statement, std::int32_t position) {
-                        return GetRow(id, statement, position);
+                    [&lines](std::int32_t statement, std::int32_t position) {
+                        const auto found = lines.find(statement);
+                        return found == lines.end()
+                                   ? std::string()
+                                   : measure::textFromPosition(found->second, position);
                     });
                 const measure::CobolRows rows = translator.Translate(object);
                 const std::string name =

@@ -75,7 +75,7 @@ public:
     // Handles in DataAccess, bound again by every connection.
     std::int32_t QZFILE = 0, QZOBJECT = 0, QZENTRY = 0, QZROW = 0, QZWORD = 0;
     std::int32_t FileIDField = 0, FileNameField = 0, ObjectIDField = 0, ObjectNameField = 0;
-    std::int32_t EntryIDField = 0, EntryNameField = 0, RowField = 0;
+    std::int32_t EntryIDField = 0, EntryNameField = 0, RowField = 0, RowStatementIDField = 0;
     std::int32_t WordFileIDField = 0, WordObjectIDField = 0, WordEntryIDField = 0,
                  WordStatementIDField = 0, WordWordIDField = 0, WordLanguageIDField = 0,
                  WordSectionTypeField = 0, WordSectionLevelField = 0, WordWordField = 0,

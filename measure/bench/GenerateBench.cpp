@@ -13,6 +13,7 @@
 #include <platform/AtomicFile.h>
 #include <platform/StringList.h>
 
+#include <tests/support/LanguageLoad.h>
 #include <tests/support/SourceLoad.h>
 #include <tests/support/TempFolder.h>
 
@@ -36,10 +37,7 @@ namespace fs = std::filesystem;
 const std::string kCorpora = std::string(VN_SOURCE_DIR) + "/../shared/corpora";
 
 double count(TQZDataAccessInterface& db, const std::string& sql) {
-    platform::StringList text;
-    text.add(sql);
-    std::unique_ptr<core::DataSet> rows = db.GetQuery(nullptr, text, true);
-    return rows->eof() ? 0.0 : static_cast<double>(rows->value(0).toInt64());
+    return std::stod(testsupport::scalar(db, sql));
 }
 
 // NATURAL sources with the six columns of line numbers the plug-in expects.

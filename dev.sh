@@ -21,6 +21,8 @@ PACKAGES=(cmake ninja-build g++ pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev unzip
           # Independent tools the measurement's tests compare their figures with.
           cloc checkstyle
+          # The compiler the generated COBOL is checked with.
+          gnucobol3
           # The compiler's view of the JDK's classes that the dependency measure checks
           # a loaded JDK package against, and the sources of the same JDK.
           openjdk-17-jdk-headless openjdk-17-source)

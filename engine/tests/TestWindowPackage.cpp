@@ -175,6 +175,10 @@ const platform::ClassRegistrar registrar([](platform::ClassRegistrar& r) {
     addWindow<TestExcelController>(r, "TQZExcelController");
     addWindow<TestVisioController>(r, "TQZVisioController");
     r.add<TQZDataAccessInterface, TestWindowDB, QObject*>("TQZWinTestDB");
+    // Stands in for the core's Generate dialog, so that a tool dialog that
+    // cannot be built is seen; the core's class is gone while this package is
+    // loaded.
+    platform::ClassRegistry::instance().remove("TQZGenerate");
     r.add<QDialog, BrokenGenerate, QWidget*, TQZBaseFunctions*>("TQZGenerate");
 });
 

@@ -1,0 +1,19 @@
+#pragma once
+// The pretty print of one stored file: its words rebuilt into lines with a
+// uniform layout. Words keep the line they were read from; the indent is three
+// blanks per section level above the file's first word; strings and comments
+// are cut from the source line so they keep their letters and spacing, and
+// every other word keeps the letters it has there.
+
+#include "GenerateWords.h"
+
+#include <string>
+#include <vector>
+
+namespace measure {
+
+// Words in line order and within a line in position order. Lines that hold no
+// word come out empty, so line numbers stay those of the source.
+std::vector<std::string> PrettyPrintLines(const GenerateWords& Words, const LineTextReader& Line);
+
+} // namespace measure

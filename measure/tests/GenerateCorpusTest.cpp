@@ -1,0 +1,249 @@
+// The generation over the shared corpora: pretty print keeps every word and
+// its type when the output is loaded again and is its own fixed point, and
+// the whole NATURAL corpus translates to one COBOL file per object, with two
+// programs compared line by line against files checked by hand.
+
+#include <measure/TQZGenerate.h>
+
+#include <core/DataSet.h>
+#include <core/TQZDataAccessInterface.h>
+
+#include <platform/AtomicFile.h>
+#include <platform/Text.h>
+
+#include <tests/support/LanguageLoad.h>
+#include <tests/support/SourceLoad.h>
+#include <tests/support/TempFolder.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kCorpora = std::string(VN_SOURCE_DIR) + "/../shared/corpora";
+const std::string kGolden = std::string(VN_SOURCE_DIR) + "/measure/tests/golden";
+const std::set<std::string> kNaturalExtensions = {".NSP", ".NSN", ".NSS", ".NSC", ".NSL", ".NSA",
+                                                  ".NSG", ".NSH", ".NSM", ".NS7", ".NSD"};
+const char* kNaturalList = ".NSP;.NSN;.NSS;.NSC;.NSL;.NSA;.NSG;.NSH;.NSM;.NS7;.NSD;";
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::istringstream in(text);
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Each line with a six-digit number before it, so the code starts in column 7
+// as the NATURAL plug-in reads it.
+std::string numbered(const std::string& text) {
+    std::string out;
+    int n = 0;
+    for (const std::string& line : linesOf(text)) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%06d", (++n * 10) % 1000000);
+        out += number + line + "\n";
+    }
+    return out;
+}
+
+std::string generate(testsupport::SourceLoad& load, const std::string& language,
+                     const std::string& folder) {
+    TQZGenerate dialog(nullptr, &load.engine());
+    dialog.edtFilter->setText("WHERE 1 = 1");
+    dialog.tbGenerateDirectory->setText(QString::fromStdString(folder));
+    dialog.cboLanguage->setCurrentText(QString::fromStdString(language));
+    dialog.cbGenerate->click();
+    const std::vector<std::string> texts = load.dialogs().texts();
+    return texts.empty() ? std::string() : texts.back();
+}
+
+// What a file holds after a load: its words with their types in line and
+// position order, the words alone, and whether the load cut one of its lines
+// (250 characters and "...!!"), so that the letters past the cut are lost.
+struct LoadedFile {
+    std::string typedWords;
+    std::string words;
+    bool cut = false;
+};
+
+// Output name -> the loaded file.
+std::map<std::string, LoadedFile> filesByOutputName(TQZDataAccessInterface& db) {
+    std::map<std::string, LoadedFile> found;
+    measure::OutputNames names;
+    for (std::unique_ptr<core::DataSet> files =
+             testsupport::select(db, "SELECT QZFileID, QZFileName FROM QZFILE ORDER BY QZFileID");
+         !files->eof(); files->next()) {
+        const std::string id = files->value(0).toString();
+        const std::string name = names.claim(measure::SafeFileName(
+            fs::path(files->value(1).toString()).filename().string()));
+        LoadedFile file;
+        for (std::unique_ptr<core::DataSet> rows = testsupport::select(
+                 db, "SELECT QZWord, QZWordType FROM QZWORD WHERE QZFileID = " + id +
+                         " ORDER BY QZSequentialRowID, QZSequentialPosID");
+             !rows->eof(); rows->next()) {
+            file.typedWords += rows->value(0).toString() + " " + rows->value(1).toString() + "\n";
+            file.words += rows->value(0).toString() + "\n";
+        }
+        file.cut = testsupport::scalar(db, "SELECT COUNT(*) FROM QZROW WHERE QZFileID = " + id +
+                                               " AND QZRow LIKE '%...!!'") != "0";
+        found[name] = std::move(file);
+    }
+    return found;
+}
+
+// The first differing lines of two word lists and a few after them.
+std::string firstDifference(const std::string& a, const std::string& b) {
+    const std::vector<std::string> left = linesOf(a), right = linesOf(b);
+    std::size_t i = 0;
+    while (i < left.size() && i < right.size() && left[i] == right[i])
+        ++i;
+    std::string out;
+    for (std::size_t k = i; k < i + 4; ++k)
+        out += (k < left.size() ? left[k] : "-") + "  |  " + (k < right.size() ? right[k] : "-") +
+               "\n";
+    return out;
+}
+
+void copyNumbered(const std::string& from, testsupport::SourceLoad& load, bool prefix) {
+    for (const auto& entry : fs::recursive_directory_iterator(from)) {
+        if (!entry.is_regular_file())
+            continue;
+        const std::string relative = fs::relative(entry.path(), from).string();
+        const std::string text = platform::readWholeFile(entry.path().string());
+        load.write(relative, prefix ? numbered(text) : text);
+    }
+}
+
+struct Corpus {
+    const char* name;
+    const char* package;
+    const char* function;
+    const char* language;
+    const char* extensions; // empty: the plug-in's own
+    bool numbered;
+};
+
+void expectPrettyPrintRoundTrip(const Corpus& corpus) {
+    const std::string source = kCorpora + "/" + corpus.name;
+    if (!fs::is_directory(source))
+        GTEST_SKIP() << "no corpus at " << source;
+    testsupport::TempFolder first, second;
+    std::map<std::string, LoadedFile> loaded;
+    {
+        testsupport::SourceLoad load({corpus.package}, {corpus.function});
+        if (*corpus.extensions != 0)
+            load.setExtensions(corpus.language, corpus.extensions);
+        copyNumbered(source, load, corpus.numbered);
+        load.load();
+        loaded = filesByOutputName(load.db());
+        ASSERT_EQ(generate(load, "As is with Pretty Print", first.path()).substr(0, 15),
+                  "Export complete");
+    }
+    ASSERT_GT(loaded.size(), 5u);
+    testsupport::SourceLoad again({corpus.package}, {corpus.function});
+    if (*corpus.extensions != 0)
+        again.setExtensions(corpus.language, corpus.extensions);
+    copyNumbered(first.path(), again, corpus.numbered);
+    again.load();
+    const std::map<std::string, LoadedFile> reloaded = filesByOutputName(again.db());
+    ASSERT_EQ(reloaded.size(), loaded.size());
+    ASSERT_EQ(generate(again, "As is with Pretty Print", second.path()).substr(0, 15),
+              "Export complete");
+    std::size_t cut = 0;
+    for (const auto& [name, file] : loaded) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(reloaded.count(name), 1u);
+        const LoadedFile& back = reloaded.at(name);
+        // Past a cut only the stored upper-case words are left, which a language
+        // that tells letters apart may read as other words: the words stay, their
+        // types need not.
+        if (file.cut) {
+            ++cut;
+            EXPECT_EQ(back.words, file.words) << firstDifference(file.words, back.words);
+            continue;
+        }
+        EXPECT_EQ(back.typedWords, file.typedWords)
+            << firstDifference(file.typedWords, back.typedWords);
+        EXPECT_EQ(platform::readWholeFile(second.file(name)),
+                  platform::readWholeFile(first.file(name)));
+    }
+    std::cout << corpus.name << ": " << loaded.size() << " files, " << cut
+              << " of them with lines cut by the load\n";
+}
+
+TEST(GenerateCorpusTest, PrettyPrintOfCSharpKeepsEveryWord) {
+    expectPrettyPrintRoundTrip(
+        {"csharp-newtonsoft", "QZLIB0360.so", "LangDef_CSharpDotNet", "", "", false});
+}
+
+// Not yet: NATURAL reads "*" and "**" as comments only at the start of a line and
+// DDM files by column, so the uniform indent changes what is loaded again.
+TEST(GenerateCorpusTest, DISABLED_PrettyPrintOfNaturalKeepsEveryWord) {
+    expectPrettyPrintRoundTrip(
+        {"natural-natls", "QZLIB0550.so", "LangDef_Natural", "Natural", kNaturalList, true});
+}
+
+TEST(GenerateCorpusTest, TheWholeNaturalCorpusTranslates) {
+    const std::string source = kCorpora + "/natural-natls";
+    if (!fs::is_directory(source))
+        GTEST_SKIP() << "no corpus at " << source;
+    testsupport::SourceLoad load({"QZLIB0550.so"}, {"LangDef_Natural"});
+    load.setExtensions("Natural", kNaturalList);
+    copyNumbered(source, load, true);
+    load.load();
+    testsupport::TempFolder out;
+    const std::string message = generate(load, "IBMCobol", out.path());
+    ASSERT_EQ(message.substr(0, 29), "Export into IBMCobol complete") << message;
+    const std::size_t objects =
+        std::stoul(testsupport::scalar(load.db(), "SELECT COUNT(*) FROM QZOBJECT"));
+    std::size_t files = 0;
+    std::size_t marked = 0;
+    for (const auto& entry : fs::directory_iterator(out.path())) {
+        ++files;
+        for (const std::string& line : linesOf(platform::readWholeFile(entry.path().string()))) {
+            EXPECT_EQ(platform::characterCount(line), 86u) << entry.path() << "\n" << line;
+            const std::string row = line.substr(6);
+            if (row[0] != '*' && row.find('?') != std::string::npos) {
+                ++marked;
+                std::string text = row;
+                text.erase(0, text.find_first_not_of(' '));
+                text.erase(text.find_last_not_of(' ') + 1);
+                EXPECT_NE(message.find(entry.path().filename().string() + ": " + text),
+                          std::string::npos)
+                    << text;
+            }
+        }
+    }
+    EXPECT_EQ(files, objects);
+    std::cout << objects << " objects, " << files << " COBOL files, " << marked
+              << " rows marked '?'\n";
+
+    // Two programs checked by hand, line by line.
+    for (const char* program : {"MANYSYM.cob", "LABELS.cob"}) {
+        SCOPED_TRACE(program);
+        ASSERT_TRUE(fs::exists(out.file(program)));
+        EXPECT_TRUE(testsupport::matchesGolden(platform::readWholeFile(out.file(program)),
+                                               kGolden + "/" + program));
+    }
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+// The pretty print of stored words: the joining rules, empty lines for lines
+// without words, indentation by section level and strings and comments cut
+// from the source line.
+
+#include <measure/PrettyPrint.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace measure;
+
+GenerateWord word(std::int32_t row, std::int32_t pos, const std::string& text,
+                  std::int32_t type = -1, std::int32_t level = 1) {
+    GenerateWord w;
+    w.RowID = row;
+    w.PosID = pos;
+    w.Word = text;
+    w.WordType = type;
+    w.SectionLevel = level;
+    return w;
+}
+
+const LineTextReader kNoSource = [](std::int32_t) { return std::string(); };
+
+TEST(PrettyPrintTest, BracketsCommasAndPointsJoinWithoutBlanks) {
+    const GenerateWords words = {word(1, 1, "CALL"), word(1, 6, "FOO"), word(1, 9, "("),
+                                 word(1, 10, "A"),   word(1, 11, ","),  word(1, 13, "B"),
+                                 word(1, 14, ")"),   word(1, 15, "X"),  word(1, 16, "."),
+                                 word(1, 17, "Y"),   word(1, 18, ";", 2), word(1, 19, "Z")};
+    EXPECT_EQ(PrettyPrintLines(words, kNoSource),
+              std::vector<std::string>{"CALL FOO(A, B)X.Y; Z"});
+}
+
+TEST(PrettyPrintTest, SkippedLinesComeOutEmptyAndLevelsIndent) {
+    const GenerateWords words = {word(5, 1, "A", -1, 2), word(6, 4, "B", -1, 3),
+                                 word(8, 1, "C", -1, 1)};
+    EXPECT_EQ(PrettyPrintLines(words, kNoSource),
+              (std::vector<std::string>{"", "", "", "", "A", "   B", "", "C"}));
+}
+
+TEST(PrettyPrintTest, StringsAndCommentsAreCutFromTheSourceLine) {
+    const std::map<std::int32_t, std::string> source = {
+        {1, "  //   Keep   THIS  spacing  "},
+        {2, "x = \"Mixed  Case\" + y; /* note */"}};
+    const LineTextReader line = [&](std::int32_t row) { return source.at(row); };
+    const GenerateWords words = {
+        word(1, 3, "//", 15), word(1, 8, "KEEP", 402), word(1, 15, "THIS", 402),
+        word(1, 21, "SPACING", 402),
+        word(2, 1, "X"), word(2, 3, "="), word(2, 5, "\"", 400), word(2, 6, "MIXED", 400),
+        word(2, 13, "CASE", 400), word(2, 17, "\"", 400), word(2, 19, "+"), word(2, 21, "Y"),
+        word(2, 22, ";", 2), word(2, 24, "/*", 402), word(2, 27, "NOTE", 402),
+        word(2, 32, "*/", 402)};
+    EXPECT_EQ(PrettyPrintLines(words, line),
+              (std::vector<std::string>{"//   Keep   THIS  spacing",
+                                        "x = \"Mixed  Case\" + y; /* note */"}));
+}
+
+TEST(PrettyPrintTest, ALineCutByTheLoadGoesOnWithTheStoredWords) {
+    // The load keeps 250 characters of a longer line and marks the cut.
+    const std::string stored = std::string(240, ' ') + "Go(\"abcdefghij" + "...!!";
+    const LineTextReader line = [&](std::int32_t) { return stored; };
+    const GenerateWords words = {word(1, 241, "GO"), word(1, 243, "("),
+                                 word(1, 244, "\"", 400), word(1, 245, "ABCDEFGHIJKLMNOP", 400),
+                                 word(1, 261, "\"", 400), word(1, 262, ")"),
+                                 word(1, 264, "LATE")};
+    EXPECT_EQ(PrettyPrintLines(words, line),
+              std::vector<std::string>{"Go(\"ABCDEFGHIJKLMNOP\")LATE"});
+}
+
+TEST(PrettyPrintTest, NoWordsNoLines) {
+    EXPECT_TRUE(PrettyPrintLines({}, {}).empty());
+}
+
+} // namespace

@@ -12,10 +12,6 @@ constexpr std::int32_t kCommonSource = 49;
 // "Common Source for " before the name of a system or computer.
 constexpr std::size_t kCommonSourcePrefix = 18;
 
-std::string ids(std::int32_t fileID, std::int32_t objectID) {
-    return "QZFileID = " + std::to_string(fileID) + " AND QZObjectID = " + std::to_string(objectID);
-}
-
 std::string afterPrefix(const std::string& name) {
     return name.size() > kCommonSourcePrefix ? name.substr(kCommonSourcePrefix) : "";
 }
@@ -34,11 +30,11 @@ bool DistributionContainers::add(ViewNode& node, const TQZItem& item) {
     const auto& o = r.h.QZOBJECT;
     const auto& e = r.h.QZENTRY;
     const bool root = node.Parent == nullptr;
-    const std::string entryWhere = ids(item.FileID, item.ObjectID) +
+    const std::string entryWhere = objectWhere(item.FileID, item.ObjectID) +
                                    " AND QZEntryID = " + std::to_string(item.EntryID);
     if (root && m_viewBy == "Data") {
         const bool inEntry = r.select(e.Table, entryWhere);
-        if (!r.select(o.Table, ids(item.FileID, item.ObjectID)))
+        if (!r.select(o.Table, objectWhere(item.FileID, item.ObjectID)))
             return true;
         if (inEntry) {
             entryAsContainer(node);
@@ -47,7 +43,7 @@ bool DistributionContainers::add(ViewNode& node, const TQZItem& item) {
         return objectAsContainer(node, false);
     }
     if (root && m_viewBy == "Code") {
-        if (!r.select(o.Table, ids(item.FileID, item.ObjectID)))
+        if (!r.select(o.Table, objectWhere(item.FileID, item.ObjectID)))
             return true;
         if (r.select(e.Table, entryWhere)) {
             entryAsContainer(node);
@@ -56,7 +52,7 @@ bool DistributionContainers::add(ViewNode& node, const TQZItem& item) {
         return objectAsContainer(node, true);
     }
     if (item.EntryID > 0) {
-        if (!r.select(o.Table, ids(item.FileID, item.ObjectID)))
+        if (!r.select(o.Table, objectWhere(item.FileID, item.ObjectID)))
             return true;
         return objectAsContainer(node, true);
     }
@@ -140,7 +136,7 @@ void DistributionContainers::attributeByName(ViewNode& node, const std::string& 
 void DistributionContainers::object(ViewNode& node, const TQZItem& item) {
     const auto& o = r.h.QZOBJECT;
     const auto& p = r.h.QZPACKAGE;
-    if (!r.select(o.Table, ids(item.FileID, item.ObjectID)))
+    if (!r.select(o.Table, objectWhere(item.FileID, item.ObjectID)))
         return;
     const std::int32_t curFile = r.number(o.Table, o.QZFileID);
     const std::string subParent = r.text(o.Table, o.QZSubObjectParentName);

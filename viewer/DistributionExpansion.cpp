@@ -17,10 +17,6 @@ namespace {
 constexpr std::int32_t kVariableDeclaration = 437;
 constexpr std::int32_t kCommonSource = 49;
 
-std::string ids(std::int32_t fileID, std::int32_t objectID) {
-    return "QZFileID = " + std::to_string(fileID) + " AND QZObjectID = " + std::to_string(objectID);
-}
-
 bool remembered(const std::vector<std::string>& names, const std::string& name) {
     for (const std::string& known : names)
         if (known == name)
@@ -84,7 +80,7 @@ void DistributionExpansion::finishingPass(ViewNode& node, std::int32_t direction
 
 void DistributionExpansion::entryContents(ViewNode& node, const TQZItem& item) {
     const auto& w = r.h.QZWORD;
-    const std::string own = ids(item.FileID, item.ObjectID) +
+    const std::string own = objectWhere(item.FileID, item.ObjectID) +
                             " AND QZEntryID = " + std::to_string(item.EntryID);
     for (bool more = r.select(w.Table, own + " AND QZWordType = " +
                                            std::to_string(kVariableDeclaration));
@@ -221,7 +217,7 @@ void DistributionExpansion::objectContents(ViewNode& node, const TQZItem& item) 
     const auto& w = r.h.QZWORD;
     const auto& row = r.h.QZROW;
     const auto& e = r.h.QZENTRY;
-    if (!r.select(o.Table, ids(item.FileID, item.ObjectID)))
+    if (!r.select(o.Table, objectWhere(item.FileID, item.ObjectID)))
         return;
     const std::int32_t variableImage = node.Icon == 20 || node.Icon == 43 ? 45 : 35;
     std::vector<std::string> subObjects, variables, entries;
@@ -277,13 +273,13 @@ void DistributionExpansion::objectContents(ViewNode& node, const TQZItem& item) 
             namesakes.emplace_back(r.number(o.Table, o.QZFileID), r.number(o.Table, o.QZObjectID));
         std::erase_if(namesakes, [&](const auto& namesake) {
             return !r.select(r.h.QZDEPENDENCIES.Table,
-                             ids(namesake.first, namesake.second) +
+                             objectWhere(namesake.first, namesake.second) +
                                  " AND QZEntryID = 0 AND QZFromFileID = " +
                                  std::to_string(curFile) + " AND QZFromObjectID = " +
                                  std::to_string(curObj) + " AND QZFromEntryID = 0");
         });
         const auto variablesOf = [&](std::int32_t file, std::int32_t object, bool complete) {
-            for (bool more = r.select(w.Table, ids(file, object) +
+            for (bool more = r.select(w.Table, objectWhere(file, object) +
                                                    " AND QZEntryID = 0 AND QZWordType = " +
                                                    std::to_string(kVariableDeclaration));
                  more; more = r.next(w.Table)) {
@@ -308,7 +304,7 @@ void DistributionExpansion::objectContents(ViewNode& node, const TQZItem& item) 
         if (icon == 52 || icon == 22)
             rows = "QZFileID = " + std::to_string(curFile) + " AND QZObjectID >= 0 AND QZEntryID = 0";
         else if (icon == 54 || icon == 39)
-            rows = ids(curFile, curObj);
+            rows = objectWhere(curFile, curObj);
         if (!rows.empty())
             for (bool more = r.select(row.Table, rows); more; more = r.next(row.Table))
                 child(node, r.text(row.Table, row.QZRow),
@@ -317,7 +313,7 @@ void DistributionExpansion::objectContents(ViewNode& node, const TQZItem& item) 
                               r.number(row.Table, row.QZStatementID), 0),
                       0);
         const auto entriesOf = [&](std::int32_t file, std::int32_t object) {
-            for (bool more = r.select(e.Table, ids(file, object)); more; more = r.next(e.Table)) {
+            for (bool more = r.select(e.Table, objectWhere(file, object)); more; more = r.next(e.Table)) {
                 const std::string name = r.text(e.Table, e.QZEntryName);
                 if (shown(entries, name))
                     continue;

@@ -10,10 +10,6 @@ namespace {
 
 constexpr std::int32_t kVariableDeclaration = 437;
 
-std::string ids(std::int32_t fileID, std::int32_t objectID) {
-    return "QZFileID = " + std::to_string(fileID) + " AND QZObjectID = " + std::to_string(objectID);
-}
-
 std::string andFilter(const std::string& where) {
     return where.empty() ? "" : " AND (" + where + ")";
 }
@@ -144,7 +140,7 @@ void RootItems::objectLevel() {
 bool RootItems::entriesOf(std::int32_t fileID, std::int32_t objectID) {
     const auto& e = r.h.QZENTRY;
     const std::string object = objectCaption();
-    for (bool more = r.select(e.Table, ids(fileID, objectID) + andFilter(m_request.EntryFilterWhere));
+    for (bool more = r.select(e.Table, objectWhere(fileID, objectID) + andFilter(m_request.EntryFilterWhere));
          more; more = r.next(e.Table)) {
         const TQZItem item(fileID, 0, 0, 0, 0, objectID, r.number(e.Table, e.QZEntryID), 0, 0);
         if (!add(r.text(e.Table, e.QZEntryName) + " [" + object + "]", item,
@@ -154,35 +150,57 @@ bool RootItems::entriesOf(std::int32_t fileID, std::int32_t objectID) {
     return true;
 }
 
-void RootItems::entryLevel() {
+bool RootItems::walkObjects(bool byEntries, const Visit& visit) {
     const auto& p = r.h.QZPACKAGE;
     const auto& o = r.h.QZOBJECT;
     const auto& e = r.h.QZENTRY;
     if (m_request.packages) {
         if (!firstRowTest(p.Table, p.QZPackageID))
-            return;
+            return true;
         do {
             const std::int32_t file = r.number(p.Table, p.QZObjectFileID);
             const std::int32_t object = r.number(p.Table, p.QZObjectID);
             if (!fileFound(file) || !objectFound(file, object))
                 continue;
-            if (!entriesOf(file, object))
-                return;
+            if (!visit(TQZItem(file, 0, 0, 0, 0, object, 0, 0, 0), "", true))
+                return true;
         } while (r.next(p.Table));
-        return;
+        return true;
     }
     if (!m_request.ObjectFilterWhere.empty()) {
         if (!firstRowTest(o.Table, o.QZObjectID))
-            return;
+            return true;
         do {
             const std::int32_t file = r.number(o.Table, o.QZFileID);
             if (!fileFound(file))
                 continue;
-            if (!entriesOf(file, r.number(o.Table, o.QZObjectID)))
-                return;
+            if (!visit(TQZItem(file, 0, 0, 0, 0, r.number(o.Table, o.QZObjectID), 0, 0, 0), "",
+                       false))
+                return true;
         } while (r.next(o.Table));
-        return;
+        return true;
     }
+    if (!byEntries || m_request.EntryFilterWhere.empty())
+        return false;
+    if (!firstRowTest(e.Table, e.QZEntryID))
+        return true;
+    do {
+        const TQZItem entry(r.number(e.Table, e.QZFileID), 0, 0, 0, 0,
+                            r.number(e.Table, e.QZObjectID), r.number(e.Table, e.QZEntryID), 0, 0);
+        if (!fileFound(entry.FileID) || !objectFound(entry.FileID, entry.ObjectID))
+            continue;
+        if (!visit(entry, r.text(e.Table, e.QZEntryName), false))
+            return true;
+    } while (r.next(e.Table));
+    return true;
+}
+
+void RootItems::entryLevel() {
+    const auto& e = r.h.QZENTRY;
+    if (walkObjects(false, [this](const TQZItem& object, const std::string&, bool) {
+            return entriesOf(object.FileID, object.ObjectID);
+        }))
+        return;
     if (!firstRowTest(e.Table, e.QZEntryID))
         return;
     do {
@@ -212,7 +230,7 @@ bool RootItems::rowsOf(std::int32_t fileID, std::int32_t objectID, std::int32_t 
                        bool ofEntry, const std::string& givenEntryName) {
     const auto& w = r.h.QZROW;
     const std::string objectName = r.text(r.h.QZOBJECT.Table, r.h.QZOBJECT.QZObjectName);
-    for (bool more = r.select(w.Table, ids(fileID, objectID) + andFilter(m_request.RowFilterWhere));
+    for (bool more = r.select(w.Table, objectWhere(fileID, objectID) + andFilter(m_request.RowFilterWhere));
          more; more = r.next(w.Table)) {
         const TQZItem item(r.number(w.Table, w.QZFileID), 0, 0, 0, 0, r.number(w.Table, w.QZObjectID),
                            r.number(w.Table, w.QZEntryID), r.number(w.Table, w.QZStatementID), 0);
@@ -236,50 +254,12 @@ bool RootItems::rowsOf(std::int32_t fileID, std::int32_t objectID, std::int32_t 
 void RootItems::codeLevel() {
     // Code rows keep the order of the source.
     m_sort = false;
-    const auto& p = r.h.QZPACKAGE;
     const auto& o = r.h.QZOBJECT;
-    const auto& e = r.h.QZENTRY;
     const auto& w = r.h.QZROW;
-    if (m_request.packages) {
-        if (!firstRowTest(p.Table, p.QZPackageID))
-            return;
-        do {
-            const std::int32_t file = r.number(p.Table, p.QZObjectFileID);
-            const std::int32_t object = r.number(p.Table, p.QZObjectID);
-            if (!fileFound(file) || !objectFound(file, object))
-                continue;
-            if (!rowsOf(file, object, 0, false, ""))
-                return;
-        } while (r.next(p.Table));
+    if (walkObjects(true, [this](const TQZItem& owner, const std::string& name, bool) {
+            return rowsOf(owner.FileID, owner.ObjectID, owner.EntryID, owner.EntryID != 0, name);
+        }))
         return;
-    }
-    if (!m_request.ObjectFilterWhere.empty()) {
-        if (!firstRowTest(o.Table, o.QZObjectID))
-            return;
-        do {
-            const std::int32_t file = r.number(o.Table, o.QZFileID);
-            if (!fileFound(file))
-                continue;
-            if (!rowsOf(file, r.number(o.Table, o.QZObjectID), 0, false, ""))
-                return;
-        } while (r.next(o.Table));
-        return;
-    }
-    if (!m_request.EntryFilterWhere.empty()) {
-        if (!firstRowTest(e.Table, e.QZEntryID))
-            return;
-        do {
-            const TQZItem entry(r.number(e.Table, e.QZFileID), 0, 0, 0, 0,
-                                r.number(e.Table, e.QZObjectID), r.number(e.Table, e.QZEntryID), 0,
-                                0);
-            if (!fileFound(entry.FileID) || !objectFound(entry.FileID, entry.ObjectID))
-                continue;
-            if (!rowsOf(entry.FileID, entry.ObjectID, entry.EntryID, true,
-                        r.text(e.Table, e.QZEntryName)))
-                return;
-        } while (r.next(e.Table));
-        return;
-    }
     for (bool more = r.select(w.Table, m_request.RowFilterWhere); more; more = r.next(w.Table)) {
         const TQZItem item(r.number(w.Table, w.QZFileID), 0, 0, 0, 0, r.number(w.Table, w.QZObjectID),
                            r.number(w.Table, w.QZEntryID), r.number(w.Table, w.QZStatementID), 0);
@@ -304,7 +284,7 @@ bool RootItems::declarationsOf(std::int32_t fileID, std::int32_t objectID, std::
     const auto& o = r.h.QZOBJECT;
     const std::string objectName = r.text(o.Table, o.QZObjectName);
     const std::int32_t objectIcon = r.icon(o.Table, o.QZIcon);
-    for (bool more = r.select(w.Table, ids(fileID, objectID) + " AND QZWordType = " +
+    for (bool more = r.select(w.Table, objectWhere(fileID, objectID) + " AND QZWordType = " +
                                            std::to_string(kVariableDeclaration) +
                                            andFilter(m_request.WordFilterWhere));
          more; more = r.next(w.Table)) {
@@ -333,50 +313,14 @@ bool RootItems::declarationsOf(std::int32_t fileID, std::int32_t objectID, std::
 }
 
 void RootItems::dataLevel() {
-    const auto& p = r.h.QZPACKAGE;
     const auto& o = r.h.QZOBJECT;
-    const auto& e = r.h.QZENTRY;
     const auto& w = r.h.QZWORD;
-    if (m_request.packages) {
-        if (!firstRowTest(p.Table, p.QZPackageID))
-            return;
-        do {
-            const std::int32_t file = r.number(p.Table, p.QZObjectFileID);
-            const std::int32_t object = r.number(p.Table, p.QZObjectID);
-            if (!fileFound(file) || !objectFound(file, object))
-                continue;
-            if (!declarationsOf(file, object, 0, false, "", false))
-                return;
-        } while (r.next(p.Table));
+    // Declarations reached through a package keep their stored type text.
+    if (walkObjects(true, [this](const TQZItem& owner, const std::string& name, bool packaged) {
+            return declarationsOf(owner.FileID, owner.ObjectID, owner.EntryID,
+                                  owner.EntryID != 0, name, !packaged);
+        }))
         return;
-    }
-    if (!m_request.ObjectFilterWhere.empty()) {
-        if (!firstRowTest(o.Table, o.QZObjectID))
-            return;
-        do {
-            const std::int32_t file = r.number(o.Table, o.QZFileID);
-            if (!fileFound(file))
-                continue;
-            if (!declarationsOf(file, r.number(o.Table, o.QZObjectID), 0, false, "", true))
-                return;
-        } while (r.next(o.Table));
-        return;
-    }
-    if (!m_request.EntryFilterWhere.empty()) {
-        if (!firstRowTest(e.Table, e.QZEntryID))
-            return;
-        do {
-            const TQZItem entry(r.number(e.Table, e.QZFileID), 0, 0, 0, 0,
-                                r.number(e.Table, e.QZObjectID), r.number(e.Table, e.QZEntryID), 0,
-                                0);
-            if (!fileFound(entry.FileID) || !objectFound(entry.FileID, entry.ObjectID))
-                continue;
-            if (!declarationsOf(entry.FileID, entry.ObjectID, entry.EntryID, true,
-                                r.text(e.Table, e.QZEntryName), true))
-                return;
-        } while (r.next(e.Table));
-        return;
-    }
     for (bool more = r.select(w.Table, "QZWordType = " + std::to_string(kVariableDeclaration) +
                                            andFilter(m_request.WordFilterWhere));
          more; more = r.next(w.Table)) {

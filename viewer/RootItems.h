@@ -10,6 +10,7 @@
 #include "ViewTree.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace viewer {
@@ -45,6 +46,13 @@ private:
     // The object part of a caption, from the current QZOBJECT and QZFILE rows.
     std::string objectCaption() const;
 
+    // The owners of candidates by the first way that applies: the objects of
+    // the selected package members, the filtered objects or, byEntries, the
+    // filtered entries (with their names), each after its look-ups; visit
+    // answers false to end every walk. False when none of these applies.
+    using Visit = std::function<bool(const TQZItem& owner, const std::string& entryName,
+                                     bool packaged)>;
+    bool walkObjects(bool byEntries, const Visit& visit);
     void attributes(std::int32_t type, const char* fileKey);
     void packageLevel();
     void objectLevel();

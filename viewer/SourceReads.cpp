@@ -26,6 +26,10 @@ std::int32_t toNumber(const platform::Variant& value, std::int32_t otherwise) {
 
 } // namespace
 
+std::string objectWhere(std::int32_t fileID, std::int32_t objectID) {
+    return "QZFileID = " + std::to_string(fileID) + " AND QZObjectID = " + std::to_string(objectID);
+}
+
 std::string fileIdList(const std::vector<std::int32_t>& ids) {
     if (ids.empty())
         return "";
@@ -90,8 +94,7 @@ std::string SourceReads::GetSubObjectFilter(std::int32_t FileID) const {
 
 bool SourceReads::hasContent(std::int32_t fileID, std::int32_t objectID) const {
     const auto& object = h.QZOBJECT;
-    const std::string own =
-        "QZFileID = " + std::to_string(fileID) + " AND QZObjectID = " + std::to_string(objectID);
+    const std::string own = objectWhere(fileID, objectID);
     if (!select(object.Table, own))
         return false;
     const std::string inherits = text(object.Table, object.QZObjectInherits);

@@ -56,6 +56,8 @@ private:
     QObject* m_owner; // borrowed; owner of the completion's result set
 };
 
+// "QZFileID = f AND QZObjectID = o".
+std::string objectWhere(std::int32_t fileID, std::int32_t objectID);
 // "QZFileID IN (a, b)"; "" for no identifiers.
 std::string fileIdList(const std::vector<std::int32_t>& ids);
 // A text "greater than a single blank" in ordinal order: neither empty nor " ".

@@ -9,10 +9,13 @@
 #include <viewer/SourceReads.h>
 #include <viewer/TQZFilter.h>
 
+#include <core/TQZWhereClause.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <sqlite3.h>
@@ -93,6 +96,26 @@ TEST_F(RootItemsTest, YesOpensTheFilterOnceTheTreeIsComplete) {
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{kOffer});
 }
 
+TEST_F(RootItemsTest, APackageConditionReachesOnlyMatchedMembers) {
+    const std::int32_t list = addFile(30360, "pack.lst");
+    addPackage(list, 1, "PACK", "lib", "A.cs", a, 1000);
+    addPackage(list, 1, "PACK", "lib", "NEW.cs", 0, 0);
+    addPackage(list, 2, "OTHER", "lib", "A.cs", a, 2000);
+    addEntry(a, 1000, 1, "RUN");
+    commit();
+    open();
+    TQZWhereClause& clause = view->FilterDialog->WhereClause();
+    clause.Add(false, view->Handles.QZPACKAGE.Table, view->Handles.QZPACKAGE.QZPackageName, 0);
+    clause.SetOperator(10);
+    clause.SetValueString("PACK");
+    view->rbFilterOn->setChecked(true);
+    refresh("100");
+    EXPECT_EQ(lines(), std::vector<std::string>{"C1000 [CLASS] +"});
+    view->cbViewBy->setCurrentIndex(static_cast<int>(Level::Entry));
+    view->cbRefreshView->click();
+    EXPECT_EQ(lines(), std::vector<std::string>{"RUN [C1000] +"});
+}
+
 TEST_F(RootItemsTest, TheFilesOfASubObjectPrefix) {
     const std::int32_t progA = addFile(30360, "PROG.A");
     const std::int32_t progB = addFile(30360, "prog.b");
@@ -153,6 +176,7 @@ TEST_F(RootItemsTest, TheCobolTypeCompletion) {
 TEST_F(RootItemsTest, AFailedExpansionCanBeReadAgain) {
     addEntry(a, 1000, 1, "RUN");
     addRow(a, 1000, 1, 10, "run();");
+    addEntry(a, 2000, 1, "STOP");
     commit();
     open();
     refresh("100");
@@ -176,8 +200,10 @@ TEST_F(RootItemsTest, AFailedExpansionCanBeReadAgain) {
     ASSERT_EQ(sqlite3_exec(other, "DELETE FROM QZENTRY", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
     view->NodeExpanded(view->tvMain, &entry);
-    EXPECT_EQ(viewertest::dumpTree(view->Tree()).find("run();") != std::string::npos, true);
+    EXPECT_NE(viewertest::dumpTree(view->Tree()).find("run();"), std::string::npos);
+    // Its entry STOP is gone.
     viewer::ViewNode& second = *view->Tree().roots()[1];
+    ASSERT_EQ(second.Caption, "C2000 [CLASS]");
     view->NodeExpanded(view->tvMain, &second);
     EXPECT_TRUE(second.Children.empty());
 }

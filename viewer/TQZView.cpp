@@ -593,7 +593,8 @@ viewer::SourceReads TQZView::reads() {
     return viewer::SourceReads(connection(), Handles, this);
 }
 void TQZView::ShowDistribution(ViewNode* Node, std::int32_t Direction) {
-    viewer::DistributionExpansion(reads(), cbViewBy->currentText().toStdString())
+    // The level the tree was built at, whatever the panel shows now.
+    viewer::DistributionExpansion(reads(), viewer::levelText(m_tree.settings().ViewBy))
         .ShowDistribution(*Node, Direction);
 }
 

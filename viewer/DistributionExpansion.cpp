@@ -42,6 +42,7 @@ void DistributionExpansion::ShowDistribution(ViewNode& Node, std::int32_t Direct
         if (!containers.add(Node, item))
             return;
     } else if (root && (m_viewBy == "Data" || m_viewBy == "Code")) {
+        // A root code row or variable contains nothing.
     } else if (item.EntryID > 0) {
         entryContents(Node, item);
     } else if (item.ObjectID > 0) {

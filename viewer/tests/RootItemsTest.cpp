@@ -116,6 +116,16 @@ TEST_F(RootItemsTest, APackageConditionReachesOnlyMatchedMembers) {
     EXPECT_EQ(lines(), std::vector<std::string>{"RUN [C1000] +"});
 }
 
+TEST_F(RootItemsTest, AnEmptyIconReadsAsNoPicture) {
+    // The load names SYS without giving it an icon.
+    open();
+    view->cbViewBy->setCurrentIndex(static_cast<int>(Level::System));
+    view->cbRefreshView->click();
+    ASSERT_EQ(view->Tree().roots().size(), 1u);
+    EXPECT_EQ(view->Tree().roots().front()->Caption, "SYS");
+    EXPECT_EQ(view->Tree().roots().front()->Icon, -1);
+}
+
 TEST_F(RootItemsTest, TheFilesOfASubObjectPrefix) {
     const std::int32_t progA = addFile(30360, "PROG.A");
     const std::int32_t progB = addFile(30360, "prog.b");

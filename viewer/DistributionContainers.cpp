@@ -70,17 +70,15 @@ bool DistributionContainers::add(ViewNode& node, const TQZItem& item) {
 bool DistributionContainers::objectAsContainer(ViewNode& node, bool keep22) {
     const auto& o = r.h.QZOBJECT;
     if (r.icon(o.Table, o.QZIcon) == -1 &&
-        !r.select(o.Table, "QZObjectName = " +
-                               platform::quoteSql(r.text(o.Table, o.QZObjectName)) +
+        !r.select(o.Table, "QZObjectName = " + platform::quoteSql(r.text(o.Table, o.QZObjectName)) +
                                " AND QZIcon <> -1"))
         return false;
     const std::int32_t icon = r.icon(o.Table, o.QZIcon);
-    ViewTree::addChild(node,
-                       r.text(o.Table, o.QZObjectName) + " [" + r.text(o.Table, o.QZObjectType) +
-                           "]",
-                       TQZItem(r.number(o.Table, o.QZFileID), 0, 0, 0, 0,
-                               r.number(o.Table, o.QZObjectID), 0, 0, 0),
-                       keep22 && icon == 22 ? icon : icon + 1);
+    ViewTree::addChild(
+        node, r.text(o.Table, o.QZObjectName) + " [" + r.text(o.Table, o.QZObjectType) + "]",
+        TQZItem(r.number(o.Table, o.QZFileID), 0, 0, 0, 0, r.number(o.Table, o.QZObjectID), 0, 0,
+                0),
+        keep22 && icon == 22 ? icon : icon + 1);
     return true;
 }
 
@@ -144,12 +142,12 @@ void DistributionContainers::object(ViewNode& node, const TQZItem& item) {
         const std::string parent =
             " AND QZObjectIdentifier = " + platform::quoteSql(subParent) + " AND QZIcon <> -1";
         if (r.select(o.Table, "QZFileID = " + std::to_string(curFile) + parent)) {
-            ViewTree::addChild(node,
-                               r.text(o.Table, o.QZObjectIdentifier) + " [" +
-                                   r.text(o.Table, o.QZObjectType) + "]",
-                               TQZItem(curFile, 0, 0, 0, 0, r.number(o.Table, o.QZObjectID), 0, 0,
-                                       0),
-                               r.icon(o.Table, o.QZIcon));
+            ViewTree::addChild(
+                node,
+                r.text(o.Table, o.QZObjectIdentifier) + " [" + r.text(o.Table, o.QZObjectType) +
+                    "]",
+                TQZItem(curFile, 0, 0, 0, 0, r.number(o.Table, o.QZObjectID), 0, 0, 0),
+                r.icon(o.Table, o.QZIcon));
             return;
         }
         const std::string files = fileIdList(r.namePrefixFiles(curFile, false));
@@ -166,12 +164,11 @@ void DistributionContainers::object(ViewNode& node, const TQZItem& item) {
     for (bool more = r.select(p.Table, "QZObjectFileID = " + std::to_string(item.FileID) +
                                            " AND QZObjectID = " + std::to_string(item.ObjectID));
          more; more = r.next(p.Table)) {
-        ViewTree::addChild(node,
-                           r.text(p.Table, p.QZPackageName) + " [" +
-                               r.text(p.Table, p.QZPackageType) + "]",
-                           TQZItem(r.number(p.Table, p.QZFileID), 0, 0, 0,
-                                   r.number(p.Table, p.QZPackageID), 0, 0, 0, 0),
-                           13);
+        ViewTree::addChild(
+            node, r.text(p.Table, p.QZPackageName) + " [" + r.text(p.Table, p.QZPackageType) + "]",
+            TQZItem(r.number(p.Table, p.QZFileID), 0, 0, 0, r.number(p.Table, p.QZPackageID), 0, 0,
+                    0, 0),
+            13);
         packaged = true;
     }
     if (!packaged)

@@ -83,8 +83,8 @@ void DistributionExpansion::entryContents(ViewNode& node, const TQZItem& item) {
     const auto& w = r.h.QZWORD;
     const std::string own = objectWhere(item.FileID, item.ObjectID) +
                             " AND QZEntryID = " + std::to_string(item.EntryID);
-    for (bool more = r.select(w.Table, own + " AND QZWordType = " +
-                                           std::to_string(kVariableDeclaration));
+    for (bool more =
+             r.select(w.Table, own + " AND QZWordType = " + std::to_string(kVariableDeclaration));
          more; more = r.next(w.Table))
         child(node,
               " " + r.text(w.Table, w.QZWord) + " as " + r.text(w.Table, w.QZObjectIdentifier),
@@ -146,8 +146,8 @@ void DistributionExpansion::applicationContents(ViewNode& node, const TQZItem& i
                                                "QZIcon <> -1");
          more; more = r.next(o.Table))
         child(node, r.text(o.Table, o.QZObjectName) + " [" + r.text(o.Table, o.QZObjectType) + "]",
-              TQZItem(r.number(o.Table, o.QZFileID), 0, 0, 0, 0, r.number(o.Table, o.QZObjectID),
-                      0, 0, 0),
+              TQZItem(r.number(o.Table, o.QZFileID), 0, 0, 0, 0, r.number(o.Table, o.QZObjectID), 0,
+                      0, 0),
               r.icon(o.Table, o.QZIcon));
 }
 
@@ -177,8 +177,8 @@ void DistributionExpansion::computerContents(ViewNode& node, const TQZItem& item
         if (remembered(applications, name))
             continue;
         // The load cursor stays on its row; the attribute has a cursor of its own.
-        if (!r.select(a.Table, "QZAttributeName = " + platform::quoteSql(name) +
-                                   " AND QZAttributeType = 3"))
+        if (!r.select(a.Table,
+                      "QZAttributeName = " + platform::quoteSql(name) + " AND QZAttributeType = 3"))
             continue;
         child(node, r.text(a.Table, a.QZAttributeName),
               TQZItem(0, 0, 0, r.number(a.Table, a.QZAttributeID), 0, 0, 0, 0, 0),
@@ -202,8 +202,8 @@ void DistributionExpansion::systemContents(ViewNode& node, const TQZItem& item) 
             name = "Common Source for " + system;
         if (remembered(computers, name))
             continue;
-        if (!r.select(a.Table, "QZAttributeName = " + platform::quoteSql(name) +
-                                   " AND QZAttributeType = 2"))
+        if (!r.select(a.Table,
+                      "QZAttributeName = " + platform::quoteSql(name) + " AND QZAttributeType = 2"))
             continue;
         child(node, r.text(a.Table, a.QZAttributeName),
               TQZItem(0, 0, r.number(a.Table, a.QZAttributeID), 0, 0, 0, 0, 0, 0),
@@ -251,9 +251,9 @@ void DistributionExpansion::objectContents(ViewNode& node, const TQZItem& item) 
                     " AND QZSubObjectParentName = " + platform::quoteSql(identifier);
         } else {
             const std::string filter = r.GetSubObjectFilter(curFile);
-            where = filter.empty() ? "QZFileID = 0"
-                                   : filter + " AND QZSubObjectParentName = " +
-                                         platform::quoteSql(identifier);
+            where = filter.empty()
+                        ? "QZFileID = 0"
+                        : filter + " AND QZSubObjectParentName = " + platform::quoteSql(identifier);
         }
         for (bool more = r.select(o.Table, where); more; more = r.next(o.Table)) {
             const std::string name = r.text(o.Table, o.QZObjectIdentifier);
@@ -273,11 +273,11 @@ void DistributionExpansion::objectContents(ViewNode& node, const TQZItem& item) 
              more; more = r.next(o.Table))
             namesakes.emplace_back(r.number(o.Table, o.QZFileID), r.number(o.Table, o.QZObjectID));
         std::erase_if(namesakes, [&](const auto& namesake) {
-            return !r.select(r.h.QZDEPENDENCIES.Table,
-                             objectWhere(namesake.first, namesake.second) +
-                                 " AND QZEntryID = 0 AND QZFromFileID = " +
-                                 std::to_string(curFile) + " AND QZFromObjectID = " +
-                                 std::to_string(curObj) + " AND QZFromEntryID = 0");
+            return !r.select(
+                r.h.QZDEPENDENCIES.Table,
+                objectWhere(namesake.first, namesake.second) +
+                    " AND QZEntryID = 0 AND QZFromFileID = " + std::to_string(curFile) +
+                    " AND QZFromObjectID = " + std::to_string(curObj) + " AND QZFromEntryID = 0");
         });
         const auto variablesOf = [&](std::int32_t file, std::int32_t object, bool complete) {
             for (bool more = r.select(w.Table, objectWhere(file, object) +
@@ -303,24 +303,28 @@ void DistributionExpansion::objectContents(ViewNode& node, const TQZItem& item) 
         // Code rows, for the kinds of object whose rows are their content.
         std::string rows;
         if (icon == 52 || icon == 22)
-            rows = "QZFileID = " + std::to_string(curFile) + " AND QZObjectID >= 0 AND QZEntryID = 0";
+            rows =
+                "QZFileID = " + std::to_string(curFile) + " AND QZObjectID >= 0 AND QZEntryID = 0";
         else if (icon == 54 || icon == 39)
             rows = objectWhere(curFile, curObj);
         if (!rows.empty())
             for (bool more = r.select(row.Table, rows); more; more = r.next(row.Table))
                 child(node, r.text(row.Table, row.QZRow),
                       TQZItem(r.number(row.Table, row.QZFileID), 0, 0, 0, 0,
-                              r.number(row.Table, row.QZObjectID), r.number(row.Table, row.QZEntryID),
+                              r.number(row.Table, row.QZObjectID),
+                              r.number(row.Table, row.QZEntryID),
                               r.number(row.Table, row.QZStatementID), 0),
                       0);
         const auto entriesOf = [&](std::int32_t file, std::int32_t object) {
-            for (bool more = r.select(e.Table, objectWhere(file, object)); more; more = r.next(e.Table)) {
+            for (bool more = r.select(e.Table, objectWhere(file, object)); more;
+                 more = r.next(e.Table)) {
                 const std::string name = r.text(e.Table, e.QZEntryName);
                 if (shown(entries, name))
                     continue;
                 child(node, name + " [" + objectName + "]",
                       TQZItem(r.number(e.Table, e.QZFileID), 0, 0, 0, 0,
-                              r.number(e.Table, e.QZObjectID), r.number(e.Table, e.QZEntryID), 0, 0),
+                              r.number(e.Table, e.QZObjectID), r.number(e.Table, e.QZEntryID), 0,
+                              0),
                       29);
                 entries.push_back(name);
             }
@@ -331,9 +335,9 @@ void DistributionExpansion::objectContents(ViewNode& node, const TQZItem& item) 
         // The next ancestor.
         std::string next;
         if (!inherits.empty()) {
-            const std::string ancestor = "QZObjectIdentifier = " + platform::quoteSql(inherits) +
-                                         " AND QZSubObjectParentName = " +
-                                         platform::quoteSql(inheritsParent);
+            const std::string ancestor =
+                "QZObjectIdentifier = " + platform::quoteSql(inherits) +
+                " AND QZSubObjectParentName = " + platform::quoteSql(inheritsParent);
             if (r.select(o.Table, ancestor)) {
                 do
                     next = r.text(o.Table, o.QZObjectInherits);
@@ -342,12 +346,11 @@ void DistributionExpansion::objectContents(ViewNode& node, const TQZItem& item) 
                     r.select(o.Table, ancestor);
                     next = " ";
                 }
-            } else if (r.select(o.Table, "QZObjectIdentifier = " +
-                                             platform::quoteSql(inheritsParent))) {
-                if (r.select(o.Table, "QZFileID = " +
-                                          std::to_string(r.number(o.Table, o.QZFileID)) +
-                                          " AND QZObjectIdentifier = " +
-                                          platform::quoteSql(inherits))) {
+            } else if (r.select(o.Table,
+                                "QZObjectIdentifier = " + platform::quoteSql(inheritsParent))) {
+                if (r.select(o.Table,
+                             "QZFileID = " + std::to_string(r.number(o.Table, o.QZFileID)) +
+                                 " AND QZObjectIdentifier = " + platform::quoteSql(inherits))) {
                     next = r.text(o.Table, o.QZObjectInherits);
                     if (next.empty())
                         next = " ";

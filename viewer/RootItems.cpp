@@ -95,7 +95,8 @@ void RootItems::packageLevel() {
         bool shown = false;
         for (const auto& root : m_tree.roots())
             if (const TQZItem* other = root->item())
-                shown = shown || (other->FileID == item.FileID && other->PackageID == item.PackageID);
+                shown =
+                    shown || (other->FileID == item.FileID && other->PackageID == item.PackageID);
         if (shown || !fileFound(item.FileID))
             continue;
         if (!add(r.text(p.Table, p.QZPackageName) + " [" + r.text(p.Table, p.QZPackageType) + "]",
@@ -140,7 +141,8 @@ void RootItems::objectLevel() {
 bool RootItems::entriesOf(std::int32_t fileID, std::int32_t objectID) {
     const auto& e = r.h.QZENTRY;
     const std::string object = objectCaption();
-    for (bool more = r.select(e.Table, objectWhere(fileID, objectID) + andFilter(m_request.EntryFilterWhere));
+    for (bool more = r.select(e.Table, objectWhere(fileID, objectID) +
+                                           andFilter(m_request.EntryFilterWhere));
          more; more = r.next(e.Table)) {
         const TQZItem item(fileID, 0, 0, 0, 0, objectID, r.number(e.Table, e.QZEntryID), 0, 0);
         if (!add(r.text(e.Table, e.QZEntryName) + " [" + object + "]", item,
@@ -204,8 +206,8 @@ void RootItems::entryLevel() {
     if (!firstRowTest(e.Table, e.QZEntryID))
         return;
     do {
-        const TQZItem item(r.number(e.Table, e.QZFileID), 0, 0, 0, 0, r.number(e.Table, e.QZObjectID),
-                           r.number(e.Table, e.QZEntryID), 0, 0);
+        const TQZItem item(r.number(e.Table, e.QZFileID), 0, 0, 0, 0,
+                           r.number(e.Table, e.QZObjectID), r.number(e.Table, e.QZEntryID), 0, 0);
         if (!fileFound(item.FileID) || !objectFound(item.FileID, item.ObjectID))
             continue;
         if (!add(r.text(e.Table, e.QZEntryName) + " [" + objectCaption() + "]", item,
@@ -230,10 +232,12 @@ bool RootItems::rowsOf(std::int32_t fileID, std::int32_t objectID, std::int32_t 
                        bool ofEntry, const std::string& givenEntryName) {
     const auto& w = r.h.QZROW;
     const std::string objectName = r.text(r.h.QZOBJECT.Table, r.h.QZOBJECT.QZObjectName);
-    for (bool more = r.select(w.Table, objectWhere(fileID, objectID) + andFilter(m_request.RowFilterWhere));
+    for (bool more =
+             r.select(w.Table, objectWhere(fileID, objectID) + andFilter(m_request.RowFilterWhere));
          more; more = r.next(w.Table)) {
-        const TQZItem item(r.number(w.Table, w.QZFileID), 0, 0, 0, 0, r.number(w.Table, w.QZObjectID),
-                           r.number(w.Table, w.QZEntryID), r.number(w.Table, w.QZStatementID), 0);
+        const TQZItem item(r.number(w.Table, w.QZFileID), 0, 0, 0, 0,
+                           r.number(w.Table, w.QZObjectID), r.number(w.Table, w.QZEntryID),
+                           r.number(w.Table, w.QZStatementID), 0);
         std::string name;
         if (ofEntry) {
             if (item.FileID != fileID || item.ObjectID != objectID || item.EntryID != entryID)
@@ -261,8 +265,9 @@ void RootItems::codeLevel() {
         }))
         return;
     for (bool more = r.select(w.Table, m_request.RowFilterWhere); more; more = r.next(w.Table)) {
-        const TQZItem item(r.number(w.Table, w.QZFileID), 0, 0, 0, 0, r.number(w.Table, w.QZObjectID),
-                           r.number(w.Table, w.QZEntryID), r.number(w.Table, w.QZStatementID), 0);
+        const TQZItem item(r.number(w.Table, w.QZFileID), 0, 0, 0, 0,
+                           r.number(w.Table, w.QZObjectID), r.number(w.Table, w.QZEntryID),
+                           r.number(w.Table, w.QZStatementID), 0);
         if (!fileFound(item.FileID) || !objectFound(item.FileID, item.ObjectID))
             continue;
         const std::string name = entryName(item.FileID, item.ObjectID, item.EntryID);
@@ -288,9 +293,9 @@ bool RootItems::declarationsOf(std::int32_t fileID, std::int32_t objectID, std::
                                            std::to_string(kVariableDeclaration) +
                                            andFilter(m_request.WordFilterWhere));
          more; more = r.next(w.Table)) {
-        const TQZItem item(r.number(w.Table, w.QZFileID), 0, 0, 0, 0, r.number(w.Table, w.QZObjectID),
-                           r.number(w.Table, w.QZEntryID), r.number(w.Table, w.QZStatementID),
-                           r.number(w.Table, w.QZWordID));
+        const TQZItem item(r.number(w.Table, w.QZFileID), 0, 0, 0, 0,
+                           r.number(w.Table, w.QZObjectID), r.number(w.Table, w.QZEntryID),
+                           r.number(w.Table, w.QZStatementID), r.number(w.Table, w.QZWordID));
         std::string name;
         if (ofEntry) {
             if (item.FileID != fileID || item.ObjectID != objectID || item.EntryID != entryID)
@@ -301,9 +306,8 @@ bool RootItems::declarationsOf(std::int32_t fileID, std::int32_t objectID, std::
             if (item.EntryID != 0 && name.empty())
                 continue;
         }
-        const std::string type = complete && name.empty()
-                                     ? r.completedType()
-                                     : r.text(w.Table, w.QZObjectIdentifier);
+        const std::string type =
+            complete && name.empty() ? r.completedType() : r.text(w.Table, w.QZObjectIdentifier);
         if (!add(" " + r.text(w.Table, w.QZWord) + " as " + type + " [" + objectName +
                      (name.empty() ? "" : "." + name) + "]",
                  item, objectIcon == 20 || objectIcon == 43 ? 45 : 35))
@@ -317,24 +321,24 @@ void RootItems::dataLevel() {
     const auto& w = r.h.QZWORD;
     // Declarations reached through a package keep their stored type text.
     if (walkObjects(true, [this](const TQZItem& owner, const std::string& name, bool packaged) {
-            return declarationsOf(owner.FileID, owner.ObjectID, owner.EntryID,
-                                  owner.EntryID != 0, name, !packaged);
+            return declarationsOf(owner.FileID, owner.ObjectID, owner.EntryID, owner.EntryID != 0,
+                                  name, !packaged);
         }))
         return;
     for (bool more = r.select(w.Table, "QZWordType = " + std::to_string(kVariableDeclaration) +
                                            andFilter(m_request.WordFilterWhere));
          more; more = r.next(w.Table)) {
-        const TQZItem item(r.number(w.Table, w.QZFileID), 0, 0, 0, 0, r.number(w.Table, w.QZObjectID),
-                           r.number(w.Table, w.QZEntryID), r.number(w.Table, w.QZStatementID),
-                           r.number(w.Table, w.QZWordID));
+        const TQZItem item(r.number(w.Table, w.QZFileID), 0, 0, 0, 0,
+                           r.number(w.Table, w.QZObjectID), r.number(w.Table, w.QZEntryID),
+                           r.number(w.Table, w.QZStatementID), r.number(w.Table, w.QZWordID));
         if (!fileFound(item.FileID) || !objectFound(item.FileID, item.ObjectID))
             continue;
         const std::string name = entryName(item.FileID, item.ObjectID, item.EntryID);
         if (item.EntryID != 0 && name.empty())
             continue;
         const std::int32_t objectIcon = r.icon(o.Table, o.QZIcon);
-        const std::string type = name.empty() ? r.completedType()
-                                              : r.text(w.Table, w.QZObjectIdentifier);
+        const std::string type =
+            name.empty() ? r.completedType() : r.text(w.Table, w.QZObjectIdentifier);
         if (!add(" " + r.text(w.Table, w.QZWord) + " as " + type + " [" +
                      r.text(o.Table, o.QZObjectName) + (name.empty() ? "" : "." + name) + "]",
                  item, objectIcon == 20 || objectIcon == 43 ? 45 : 35))

@@ -50,8 +50,8 @@ private:
     // the selected package members, the filtered objects or, byEntries, the
     // filtered entries (with their names), each after its look-ups; visit
     // answers false to end every walk. False when none of these applies.
-    using Visit = std::function<bool(const TQZItem& owner, const std::string& entryName,
-                                     bool packaged)>;
+    using Visit =
+        std::function<bool(const TQZItem& owner, const std::string& entryName, bool packaged)>;
     bool walkObjects(bool byEntries, const Visit& visit);
     void attributes(std::int32_t type, const char* fileKey);
     void packageLevel();

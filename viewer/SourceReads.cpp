@@ -69,8 +69,7 @@ std::int32_t SourceReads::icon(std::int32_t table, std::int32_t field) const {
     return toNumber(db.GetFieldValue(table, field), -1);
 }
 
-std::vector<std::int32_t> SourceReads::namePrefixFiles(std::int32_t fileID,
-                                                       bool withItself) const {
+std::vector<std::int32_t> SourceReads::namePrefixFiles(std::int32_t fileID, bool withItself) const {
     const auto& file = h.QZFILE;
     if (!select(file.Table, "QZFileID = " + std::to_string(fileID)))
         return {};

@@ -71,8 +71,7 @@ protected:
                                                        std::to_string(db->LastAttributeID)));
                 db->SetFieldValue(table, db->GetField(table, "QZIcon"), n(f[3]));
             } else if (kind == "load") { // system | computer type | location | application
-                db->QZLOAD_Append("DIR", "/src/" + std::to_string(++loads), f[1], f[2], f[3],
-                                  f[4]);
+                db->QZLOAD_Append("DIR", "/src/" + std::to_string(++loads), f[1], f[2], f[3], f[4]);
             } else if (kind == "file") { // language | system | computer | application | name
                 db->QZFILE_Append(n(f[1]), n(f[2]), n(f[3]), n(f[4]), "/src", f[5], 1, 100);
                 places[db->LastFileID] = {n(f[2]), n(f[3]), n(f[4])};
@@ -80,8 +79,8 @@ protected:
                 // file | object | language | name | identifier | inherits | type | icon |
                 // sub-object parent | inherits parent | in package; placed as its file
                 const std::array<std::int32_t, 3> place = places[n(f[1])];
-                db->QZOBJECT_Append(n(f[1]), n(f[2]), n(f[3]), f[11] == "1", f[4], f[5], f[6],
-                                    f[7], n(f[8]), f[9], f[10], "", place[0], place[1], place[2]);
+                db->QZOBJECT_Append(n(f[1]), n(f[2]), n(f[3]), f[11] == "1", f[4], f[5], f[6], f[7],
+                                    n(f[8]), f[9], f[10], "", place[0], place[1], place[2]);
             } else if (kind == "entry") { // file | object | entry | name
                 db->QZENTRY_Append(n(f[1]), n(f[2]), n(f[3]), 0, f[4], f[4], "", 0, "");
             } else if (kind == "row") { // file | object | entry | statement | text

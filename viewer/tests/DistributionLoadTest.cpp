@@ -104,8 +104,8 @@ TEST(DistributionLoadTest, CobolProgramsAtObjectAndEntry) {
 
     // The paragraphs of CBSTM03B, each with its rows in source order.
     const std::vector<std::string> entries = expandRoots(*view, "Entry");
-    for (const char* paragraph : {"1000-TRNXFILE-PROC", "2000-XREFFILE-PROC",
-                                  "3000-CUSTFILE-PROC", "4000-ACCTFILE-PROC"})
+    for (const char* paragraph :
+         {"1000-TRNXFILE-PROC", "2000-XREFFILE-PROC", "3000-CUSTFILE-PROC", "4000-ACCTFILE-PROC"})
         EXPECT_TRUE(contains(entries, std::string(paragraph) + " [CBSTM03B]")) << paragraph;
     const auto trnx = std::find(entries.begin(), entries.end(), "1000-TRNXFILE-PROC [CBSTM03B]");
     ASSERT_NE(trnx, entries.end());
@@ -127,8 +127,8 @@ TEST(DistributionLoadTest, ACSharpClassAndItsAncestor) {
     TQZView* view = openView();
     ASSERT_NE(view, nullptr);
     const std::vector<std::string> objects = expandRoots(*view, "Object");
-    const auto derived = std::find(objects.begin(), objects.end(),
-                                   "JSONREADEREXCEPTION [JSONEXCEPTION]");
+    const auto derived =
+        std::find(objects.begin(), objects.end(), "JSONREADEREXCEPTION [JSONEXCEPTION]");
     ASSERT_NE(derived, objects.end());
     ASSERT_GE(objects.end() - derived, 15);
     const std::vector<std::string> contents(derived + 1, derived + 15);

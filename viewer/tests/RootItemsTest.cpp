@@ -59,11 +59,16 @@ TEST_F(RootItemsTest, TheLimitMessageAndTheOffer) {
         std::vector<std::string> roots;
         std::vector<std::string> asked;
     } cases[] = {
-        {"as many as the limit", "3", {"C1000 [CLASS] +", "C2000 [CLASS] +", "C3000 [CLASS] +"},
+        {"as many as the limit",
+         "3",
+         {"C1000 [CLASS] +", "C2000 [CLASS] +", "C3000 [CLASS] +"},
          {kOffer}},
-        {"one more than the limit", "2", {limit2, "C1000 [CLASS] +", "C2000 [CLASS] +"},
+        {"one more than the limit",
+         "2",
+         {limit2, "C1000 [CLASS] +", "C2000 [CLASS] +"},
          {"This View contains more than 2 RootItems,\rdo You want to use Filter?"}},
-        {"limit 0", "0",
+        {"limit 0",
+         "0",
          {"  *** RootItem Limit reached, only the first 0 hits in the database showed ***"},
          {}},
     };
@@ -194,18 +199,18 @@ TEST_F(RootItemsTest, AFailedExpansionCanBeReadAgain) {
     // Another program takes the rows away: the reading fails.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(home.file("main.db").c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "ALTER TABLE QZROW RENAME TO QZROW_AWAY", nullptr, nullptr,
-                           nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other, "ALTER TABLE QZROW RENAME TO QZROW_AWAY", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     view->NodeExpanded(view->tvMain, &object);
     viewer::ViewNode& entry = *object.Children.front();
     ASSERT_EQ(entry.Caption, "RUN [C1000]");
     EXPECT_THROW(view->NodeExpanded(view->tvMain, &entry), std::exception);
     EXPECT_TRUE(entry.neverExpanded());
     EXPECT_EQ(entry.Children.size(), 1u);
-    ASSERT_EQ(sqlite3_exec(other, "ALTER TABLE QZROW_AWAY RENAME TO QZROW", nullptr, nullptr,
-                           nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other, "ALTER TABLE QZROW_AWAY RENAME TO QZROW", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     // Rows deleted since the refresh give fewer children, not a failure.
     ASSERT_EQ(sqlite3_exec(other, "DELETE FROM QZENTRY", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);

@@ -32,6 +32,17 @@ bool RootItems::firstRowTest(std::int32_t table, std::int32_t field) const {
     return r.number(table, field) > 0;
 }
 
+std::vector<std::int32_t> RootItems::selectedFiles() const {
+    const auto& f = r.h.QZFILE;
+    std::vector<std::int32_t> files;
+    if (!firstRowTest(f.Table, f.QZFileID))
+        return files;
+    do
+        files.push_back(r.number(f.Table, f.QZFileID));
+    while (r.next(f.Table));
+    return files;
+}
+
 bool RootItems::fileFound(std::int32_t fileID) const {
     return r.lookUp(r.h.QZFILE.Table, "QZFileID", {fileID});
 }
@@ -264,21 +275,24 @@ void RootItems::codeLevel() {
             return rowsOf(owner.FileID, owner.ObjectID, owner.EntryID, owner.EntryID != 0, name);
         }))
         return;
-    for (bool more = r.select(w.Table, m_request.RowFilterWhere); more; more = r.next(w.Table)) {
-        const TQZItem item(r.number(w.Table, w.QZFileID), 0, 0, 0, 0,
-                           r.number(w.Table, w.QZObjectID), r.number(w.Table, w.QZEntryID),
-                           r.number(w.Table, w.QZStatementID), 0);
-        if (!fileFound(item.FileID) || !objectFound(item.FileID, item.ObjectID))
-            continue;
-        const std::string name = entryName(item.FileID, item.ObjectID, item.EntryID);
-        if (item.EntryID != 0 && name.empty())
-            continue;
-        const std::string objectName = r.text(o.Table, o.QZObjectName);
-        if (!add(r.text(w.Table, w.QZRow) + " [" + objectName + (name.empty() ? "" : "." + name) +
-                     "]",
-                 item, 0))
-            return;
-    }
+    for (const std::int32_t file : selectedFiles())
+        for (bool more = r.select(w.Table, "QZFileID = " + std::to_string(file) +
+                                               andFilter(m_request.RowFilterWhere));
+             more; more = r.next(w.Table)) {
+            const TQZItem item(r.number(w.Table, w.QZFileID), 0, 0, 0, 0,
+                               r.number(w.Table, w.QZObjectID), r.number(w.Table, w.QZEntryID),
+                               r.number(w.Table, w.QZStatementID), 0);
+            if (!fileFound(item.FileID) || !objectFound(item.FileID, item.ObjectID))
+                continue;
+            const std::string name = entryName(item.FileID, item.ObjectID, item.EntryID);
+            if (item.EntryID != 0 && name.empty())
+                continue;
+            const std::string objectName = r.text(o.Table, o.QZObjectName);
+            if (!add(r.text(w.Table, w.QZRow) + " [" + objectName +
+                         (name.empty() ? "" : "." + name) + "]",
+                     item, 0))
+                return;
+        }
 }
 
 // The declarations of an object (ofEntry false) or of one entry; complete asks
@@ -325,25 +339,28 @@ void RootItems::dataLevel() {
                                   name, !packaged);
         }))
         return;
-    for (bool more = r.select(w.Table, "QZWordType = " + std::to_string(kVariableDeclaration) +
-                                           andFilter(m_request.WordFilterWhere));
-         more; more = r.next(w.Table)) {
-        const TQZItem item(r.number(w.Table, w.QZFileID), 0, 0, 0, 0,
-                           r.number(w.Table, w.QZObjectID), r.number(w.Table, w.QZEntryID),
-                           r.number(w.Table, w.QZStatementID), r.number(w.Table, w.QZWordID));
-        if (!fileFound(item.FileID) || !objectFound(item.FileID, item.ObjectID))
-            continue;
-        const std::string name = entryName(item.FileID, item.ObjectID, item.EntryID);
-        if (item.EntryID != 0 && name.empty())
-            continue;
-        const std::int32_t objectIcon = r.icon(o.Table, o.QZIcon);
-        const std::string type =
-            name.empty() ? r.completedType() : r.text(w.Table, w.QZObjectIdentifier);
-        if (!add(" " + r.text(w.Table, w.QZWord) + " as " + type + " [" +
-                     r.text(o.Table, o.QZObjectName) + (name.empty() ? "" : "." + name) + "]",
-                 item, objectIcon == 20 || objectIcon == 43 ? 45 : 35))
-            return;
-    }
+    for (const std::int32_t file : selectedFiles())
+        for (bool more =
+                 r.select(w.Table, "QZFileID = " + std::to_string(file) +
+                                       " AND QZWordType = " + std::to_string(kVariableDeclaration) +
+                                       andFilter(m_request.WordFilterWhere));
+             more; more = r.next(w.Table)) {
+            const TQZItem item(r.number(w.Table, w.QZFileID), 0, 0, 0, 0,
+                               r.number(w.Table, w.QZObjectID), r.number(w.Table, w.QZEntryID),
+                               r.number(w.Table, w.QZStatementID), r.number(w.Table, w.QZWordID));
+            if (!fileFound(item.FileID) || !objectFound(item.FileID, item.ObjectID))
+                continue;
+            const std::string name = entryName(item.FileID, item.ObjectID, item.EntryID);
+            if (item.EntryID != 0 && name.empty())
+                continue;
+            const std::int32_t objectIcon = r.icon(o.Table, o.QZIcon);
+            const std::string type =
+                name.empty() ? r.completedType() : r.text(w.Table, w.QZObjectIdentifier);
+            if (!add(" " + r.text(w.Table, w.QZWord) + " as " + type + " [" +
+                         r.text(o.Table, o.QZObjectName) + (name.empty() ? "" : "." + name) + "]",
+                     item, objectIcon == 20 || objectIcon == 43 ? 45 : 35))
+                return;
+        }
 }
 
 bool RootItems::wantsPlaceholder(const ViewNode& node) const {

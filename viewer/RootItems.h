@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace viewer {
 
@@ -42,6 +43,10 @@ private:
     // The identifier of the current row of a filtered selection is above 0.
     bool firstRowTest(std::int32_t table, std::int32_t field) const;
     bool fileFound(std::int32_t fileID) const;
+    // The files of the file selection in QZFileID order. Rows and words read
+    // file by file come in the order of one selection of the whole table, but
+    // only as far as the limit needs.
+    std::vector<std::int32_t> selectedFiles() const;
     bool objectFound(std::int32_t fileID, std::int32_t objectID) const;
     // The object part of a caption, from the current QZOBJECT and QZFILE rows.
     std::string objectCaption() const;

@@ -237,6 +237,21 @@ std::string RootItems::entryName(std::int32_t fileID, std::int32_t objectID,
     return r.text(e.Table, e.QZEntryName);
 }
 
+std::optional<std::string> RootItems::ownEntry(const TQZItem& candidate, const TQZItem& owner,
+                                               bool ofEntry, const std::string& givenEntryName,
+                                               bool needsEntry) const {
+    if (ofEntry) {
+        if (candidate.FileID != owner.FileID || candidate.ObjectID != owner.ObjectID ||
+            candidate.EntryID != owner.EntryID)
+            return std::nullopt;
+        return givenEntryName;
+    }
+    std::string name = entryName(candidate.FileID, candidate.ObjectID, candidate.EntryID);
+    if (needsEntry && name.empty())
+        return std::nullopt;
+    return name;
+}
+
 // The rows of an object (ofEntry false) or of one entry (ofEntry true, whose
 // name is given); false when the limit is exceeded.
 bool RootItems::rowsOf(std::int32_t fileID, std::int32_t objectID, std::int32_t entryID,
@@ -249,16 +264,12 @@ bool RootItems::rowsOf(std::int32_t fileID, std::int32_t objectID, std::int32_t 
         const TQZItem item(r.number(w.Table, w.QZFileID), 0, 0, 0, 0,
                            r.number(w.Table, w.QZObjectID), r.number(w.Table, w.QZEntryID),
                            r.number(w.Table, w.QZStatementID), 0);
-        std::string name;
-        if (ofEntry) {
-            if (item.FileID != fileID || item.ObjectID != objectID || item.EntryID != entryID)
-                continue;
-            name = givenEntryName;
-        } else {
-            name = entryName(item.FileID, item.ObjectID, item.EntryID);
-            if (!m_request.EntryFilterWhere.empty() && name.empty())
-                continue;
-        }
+        const std::optional<std::string> found =
+            ownEntry(item, TQZItem(fileID, 0, 0, 0, 0, objectID, entryID, 0, 0), ofEntry,
+                     givenEntryName, !m_request.EntryFilterWhere.empty());
+        if (!found)
+            continue;
+        const std::string& name = *found;
         const std::string text = r.text(w.Table, w.QZRow);
         if (!add(text + " [" + objectName + (name.empty() ? "" : "." + name) + "]", item, 0))
             return false;
@@ -310,16 +321,12 @@ bool RootItems::declarationsOf(std::int32_t fileID, std::int32_t objectID, std::
         const TQZItem item(r.number(w.Table, w.QZFileID), 0, 0, 0, 0,
                            r.number(w.Table, w.QZObjectID), r.number(w.Table, w.QZEntryID),
                            r.number(w.Table, w.QZStatementID), r.number(w.Table, w.QZWordID));
-        std::string name;
-        if (ofEntry) {
-            if (item.FileID != fileID || item.ObjectID != objectID || item.EntryID != entryID)
-                continue;
-            name = givenEntryName;
-        } else {
-            name = entryName(item.FileID, item.ObjectID, item.EntryID);
-            if (item.EntryID != 0 && name.empty())
-                continue;
-        }
+        const std::optional<std::string> found =
+            ownEntry(item, TQZItem(fileID, 0, 0, 0, 0, objectID, entryID, 0, 0), ofEntry,
+                     givenEntryName, item.EntryID != 0);
+        if (!found)
+            continue;
+        const std::string& name = *found;
         const std::string type =
             complete && name.empty() ? r.completedType() : r.text(w.Table, w.QZObjectIdentifier);
         if (!add(" " + r.text(w.Table, w.QZWord) + " as " + type + " [" + objectName +

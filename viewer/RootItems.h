@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,12 @@ private:
                         bool ofEntry, const std::string& entryName, bool complete);
     // The QZEntryName of the row's entry; "" for the object's own rows.
     std::string entryName(std::int32_t fileID, std::int32_t objectID, std::int32_t entryID) const;
+    // The entry name of a row or word read for an owner: the given name when
+    // the owner is one entry (none for a candidate of another), else the name
+    // looked up (none when needsEntry and no entry has it).
+    std::optional<std::string> ownEntry(const TQZItem& candidate, const TQZItem& owner,
+                                        bool ofEntry, const std::string& givenEntryName,
+                                        bool needsEntry) const;
     void closingSteps();
     bool wantsPlaceholder(const ViewNode& node) const;
 

@@ -121,6 +121,31 @@ TEST_F(RootItemsTest, APackageConditionReachesOnlyMatchedMembers) {
     EXPECT_EQ(lines(), std::vector<std::string>{"RUN [C1000] +"});
 }
 
+TEST_F(RootItemsTest, AnEntryConditionAtCodeAndData) {
+    addEntry(a, 1000, 1, "RUN");
+    addEntry(a, 1000, 2, "STOP");
+    addRow(a, 1000, 0, 5, "int count;");
+    addRow(a, 1000, 1, 10, "run();");
+    addRow(a, 1000, 1, 11, "again();");
+    addRow(a, 1000, 2, 20, "stop();");
+    addWord(a, 1000, 1, 10, "done", 437);
+    addWord(a, 1000, 0, 5, "count", 437);
+    commit();
+    open();
+    TQZWhereClause& clause = view->FilterDialog->WhereClause();
+    clause.Add(false, view->Handles.QZENTRY.Table, view->Handles.QZENTRY.QZEntryName, 0);
+    clause.SetOperator(10);
+    clause.SetValueString("RUN");
+    view->rbFilterOn->setChecked(true);
+    // Exactly the entry's own rows, in source order, named with the entry.
+    view->cbViewBy->setCurrentIndex(static_cast<int>(Level::Code));
+    view->cbRefreshView->click();
+    EXPECT_EQ(lines(), (std::vector<std::string>{"run(); [C1000.RUN]", "again(); [C1000.RUN]"}));
+    view->cbViewBy->setCurrentIndex(static_cast<int>(Level::Data));
+    view->cbRefreshView->click();
+    EXPECT_EQ(lines(), std::vector<std::string>{" DONE as  [C1000.RUN]"});
+}
+
 TEST_F(RootItemsTest, AnEmptyIconReadsAsNoPicture) {
     // The load names SYS without giving it an icon.
     open();

@@ -1,8 +1,11 @@
 #include "TQZView.h"
 
 #include "CrudState.h"
+#include "DistributionExpansion.h"
 #include "ExpandAllDriver.h"
 #include "HandOverFilter.h"
+#include "RootItems.h"
+#include "SourceReads.h"
 #include "TQZFilter.h"
 #include "ViewTreeWidget.h"
 
@@ -41,6 +44,7 @@
 #include <algorithm>
 #include <chrono>
 #include <type_traits>
+#include <utility>
 
 using viewer::Level;
 using viewer::ViewNode;
@@ -553,19 +557,55 @@ void TQZView::RefreshCurrentView() {
         BaseFunctions->LogUse(nowText(), "",
                               lblUserHint->text().toStdString() + " on " + SourceDBName);
     }
-    if (m_tree.empty())
-        return;
-    WindowName = viewer::windowNameFromRoot(m_tree.roots().front()->Caption,
-                                            m_tree.settings().BottomUp);
-    setWindowTitle(qt("Veltrane - " + WindowName + " on " + SourceDBName));
-    BaseFunctions->WindowNameChanged(this, WindowName);
+    if (!m_tree.empty()) {
+        WindowName = viewer::windowNameFromRoot(m_tree.roots().front()->Caption,
+                                                m_tree.settings().BottomUp);
+        setWindowTitle(qt("Veltrane - " + WindowName + " on " + SourceDBName));
+        BaseFunctions->WindowNameChanged(this, WindowName);
+    }
+    if (std::exchange(m_filterAfterBuild, false))
+        SetFilter1Click(nullptr);
 }
 
-void TQZView::ShowRootItems(std::int32_t /*BottomUp*/, std::int32_t /*Distribution*/) {
+void TQZView::ShowRootItems(std::int32_t BottomUp, std::int32_t Distribution) {
     // The filtered selections come first; the root items read them.
-    (void)SetFilter();
+    viewer::RootItemsRequest request;
+    request.packages = SetFilter();
+    request.viewBy = cbViewBy->currentText().toStdString();
+    request.limitText = tbRootItemLimit->text().toStdString();
+    request.limit = platform::parseDecimal(request.limitText);
+    request.bottomUp = BottomUp == 1;
+    request.distribution = Distribution == 1;
+    request.ObjectFilterWhere = ObjectFilterWhere;
+    request.EntryFilterWhere = EntryFilterWhere;
+    request.RowFilterWhere = RowFilterWhere;
+    request.WordFilterWhere = WordFilterWhere;
+    const std::int32_t limit = request.limit;
+    viewer::RootItems roots(reads(), m_tree, std::move(request));
+    roots.build();
+    // Asked once the tree is complete, so every root has its placeholder
+    // whatever the answer; the filter runs when the build has returned.
+    if (roots.reachedLimit() && HintAboutFilter(limit))
+        m_filterAfterBuild = true;
 }
-void TQZView::ShowDistribution(ViewNode* /*Node*/, std::int32_t /*Direction*/) {}
+
+viewer::SourceReads TQZView::reads() {
+    return viewer::SourceReads(connection(), Handles, this);
+}
+void TQZView::ShowDistribution(ViewNode* Node, std::int32_t Direction) {
+    // The level the tree was built at, whatever the panel shows now.
+    viewer::DistributionExpansion(reads(), viewer::levelText(m_tree.settings().ViewBy))
+        .ShowDistribution(*Node, Direction);
+}
+
+std::string TQZView::GetSubObjectFilter(std::int32_t FileID) {
+    return reads().GetSubObjectFilter(FileID);
+}
+
+std::string TQZView::BugFixGetRestOfCobolType(std::int32_t FileID, std::int32_t StatementID,
+                                              std::int32_t WordID) {
+    return reads().BugFixGetRestOfCobolType(FileID, StatementID, WordID);
+}
 void TQZView::ShowDependencies(ViewNode* /*Node*/, std::int32_t /*Direction*/) {}
 
 void TQZView::SetFont(const std::string& FontName, std::int32_t FontSize) {
@@ -718,6 +758,11 @@ void TQZView::NodeExpanded(QObject* /*Sender*/, ViewNode* Node) {
         else
             ShowDistribution(Node, direction);
     } catch (...) {
+        // The node can be read again: what a failed reading added goes, and
+        // the placeholder comes back.
+        m_tree.deleteChildren(*Node);
+        viewer::ViewTree::addPlaceholder(*Node);
+        Node->Expanded = false;
         m_mirror->refreshChildren(*Node);
         tvMain->setUpdatesEnabled(true);
         throw;
@@ -941,7 +986,6 @@ bool TQZView::HintAboutFilter(std::int32_t Count) {
                 (filterOn ? "do You want to change the Filter?" : "do You want to use Filter?"),
             false))
         return false;
-    SetFilter1Click(nullptr);
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include "FilterSql.h"
 #include "MouseBookkeeping.h"
+#include "SourceReads.h"
 #include "TrackRules.h"
 #include "TreeMirror.h"
 #include "ViewHandles.h"
@@ -147,6 +148,7 @@ public:
     void SetFilter1Click(QObject* Sender);
     void ClearFilter1Click(QObject* Sender);
     // At the root-item limit: offers the filter; true when the user took it.
+    // The refresh that asked opens the filter dialog once its build is done.
     bool HintAboutFilter(std::int32_t Count);
     // Builds the where texts and selects the cursors the root items read;
     // true when the filter holds a package condition.
@@ -156,9 +158,13 @@ public:
     // sets the view type and direction.
     void ActivateFilter(const TQZItems& Items, const std::string& Command);
 
-    // The root items and the two expansions; they add nothing yet.
+    // The root items and the two expansions; the dependencies expansion adds nothing yet.
     void ShowRootItems(std::int32_t BottomUp, std::int32_t Distribution);
     void ShowDistribution(viewer::ViewNode* Node, std::int32_t Direction);
+    // The files that share the file's name prefix, as a where text on QZFILE.
+    std::string GetSubObjectFilter(std::int32_t FileID);
+    std::string BugFixGetRestOfCobolType(std::int32_t FileID, std::int32_t StatementID,
+                                         std::int32_t WordID);
     void ShowDependencies(viewer::ViewNode* Node, std::int32_t Direction);
 
     // Tracks.
@@ -196,6 +202,10 @@ private:
     void expandNode(viewer::ViewNode& node);
     QAction* viewByItem(viewer::Level level) const;
 
+    // The readings of the tree over the view's connection.
+    viewer::SourceReads reads();
+
     viewer::ViewTree m_tree;
+    bool m_filterAfterBuild = false; // the user took the filter offered by a build
     std::unique_ptr<viewer::TreeMirror> m_mirror;
 };

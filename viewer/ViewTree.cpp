@@ -35,6 +35,25 @@ ViewNode& ViewTree::addRoot(std::string caption, NodeData data, std::int32_t ico
     return *m_roots.back();
 }
 
+ViewNode& ViewTree::insertRootFirst(std::string caption) {
+    auto node = std::make_unique<ViewNode>();
+    node->Caption = std::move(caption);
+    m_roots.insert(m_roots.begin(), std::move(node));
+    return *m_roots.front();
+}
+
+bool captionLess(const std::unique_ptr<ViewNode>& a, const std::unique_ptr<ViewNode>& b) {
+    return a->Caption < b->Caption;
+}
+
+void ViewTree::sortRoots() {
+    std::stable_sort(m_roots.begin(), m_roots.end(), captionLess);
+}
+
+void ViewTree::sortChildren(ViewNode& node) {
+    std::stable_sort(node.Children.begin(), node.Children.end(), captionLess);
+}
+
 ViewNode& ViewTree::addChild(ViewNode& parent, std::string caption, NodeData data,
                              std::int32_t icon) {
     auto node = std::make_unique<ViewNode>();

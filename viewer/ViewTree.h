@@ -58,8 +58,14 @@ public:
                               std::int32_t icon = 0);
     // The empty child that gives a never expanded node its expand button.
     static ViewNode& addPlaceholder(ViewNode& parent) { return addChild(parent, ""); }
+    // A message node before every other root.
+    ViewNode& insertRootFirst(std::string caption);
     // Deletes the node's children (and drops them from the selection).
     void deleteChildren(ViewNode& node);
+    // Orders the first level, or a node's children, by captionLess; equal
+    // captions keep their order.
+    void sortRoots();
+    static void sortChildren(ViewNode& node);
 
     const std::vector<std::unique_ptr<ViewNode>>& roots() const { return m_roots; }
     bool empty() const { return m_roots.empty(); }
@@ -89,5 +95,10 @@ private:
 // ancestor and answers whether there was one; a node without a TQZItem is never
 // recursive.
 bool checkRecursion(ViewNode& node);
+
+// The one order of captions every sort of the tree uses: byte by byte, so case
+// counts and message captions (two leading blanks) come first, whatever the
+// locale.
+bool captionLess(const std::unique_ptr<ViewNode>& a, const std::unique_ptr<ViewNode>& b);
 
 } // namespace viewer

@@ -28,7 +28,6 @@ namespace {
 using platform::DialogButton;
 using viewer::Level;
 
-const char* const kFilterNoHits = "  *** No Hits with current Filter Settings ***";
 
 class TQZViewFilterTest : public ViewFixture {
 protected:
@@ -112,8 +111,7 @@ TEST_F(TQZViewFilterTest, SetAppliesTheRowsSwitchesTheFilterOnAndRefreshes) {
     EXPECT_TRUE(shown);
     EXPECT_TRUE(view->rbFilterOn->isChecked());
     EXPECT_EQ(view->ObjectFilterWhere, "Upper(QZOBJECTNAME) LIKE 'AB%'");
-    // The root items come with the next step; the filter has a condition.
-    EXPECT_EQ(roots(), std::vector<std::string>{kFilterNoHits});
+    EXPECT_EQ(roots(), (std::vector<std::string>{"ABC [CLASS]", "ABC [CLASS]"}));
 
     // Clear in the dialog switches it off again.
     whenShown([](TQZFilter& filter) {
@@ -123,7 +121,8 @@ TEST_F(TQZViewFilterTest, SetAppliesTheRowsSwitchesTheFilterOnAndRefreshes) {
     view->SetRootItemFilter1->trigger();
     EXPECT_TRUE(view->rbFilterOff->isChecked());
     EXPECT_EQ(view->ObjectFilterWhere, "");
-    EXPECT_EQ(roots(), std::vector<std::string>{"  *** No Hits on Object ***"});
+    EXPECT_EQ(roots(), (std::vector<std::string>{" [CLASS]", "ABC [CLASS]", "ABC [CLASS]",
+                                         "PROG in B.cs [PROGRAM]", "XYZ [CLASS]"}));
 }
 
 TEST_F(TQZViewFilterTest, CancelChangesNothing) {
@@ -184,7 +183,8 @@ TEST_F(TQZViewFilterTest, ClearFromTheMenuKeepsTheSwitch) {
     EXPECT_EQ(view->FilterDialog->WhereClause().Count(), 0);
     EXPECT_EQ(view->FilterDialog->FilterResult(), "Cleared");
     EXPECT_EQ(view->ObjectFilterWhere, "");
-    EXPECT_EQ(roots(), std::vector<std::string>{"  *** No Hits on Object ***"});
+    EXPECT_EQ(roots(), (std::vector<std::string>{" [CLASS]", "ABC [CLASS]", "ABC [CLASS]",
+                                         "PROG in B.cs [PROGRAM]", "XYZ [CLASS]"}));
 }
 
 TEST_F(TQZViewFilterTest, TheOfferAtTheRootItemLimit) {
@@ -216,13 +216,8 @@ TEST_F(TQZViewFilterTest, TheOfferAtTheRootItemLimit) {
         (c.filterOn ? view->rbFilterOn : view->rbFilterOff)->setChecked(true);
         dialogs.clear();
         dialogs.script({c.answer});
-        shown = false;
-        whenShown([](TQZFilter& filter) { filter.cbCancel->click(); });
         EXPECT_EQ(view->HintAboutFilter(c.count), c.result);
         EXPECT_EQ(dialogs.texts(), c.asked);
-        // Yes opens the dialog.
-        QApplication::processEvents();
-        EXPECT_EQ(shown, c.result);
     }
 }
 

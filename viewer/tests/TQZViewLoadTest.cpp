@@ -87,12 +87,10 @@ TEST_F(TQZViewLoadTest, AViewOfTheLoadedProgramsThroughTheEngine) {
     ASSERT_EQ(engine->NewWindow("View", "", "Main", nullptr, ""), "");
     TQZView* view = openView();
     ASSERT_NE(view, nullptr);
-    const std::vector<std::string> noHits = {
-        "  *** No Hits on System ***", "",
-        "  *** Choose Tools/Load on the Main Menu to assign System(s), Computer(s) and "
-        "Application(s) and reload the Database ***"};
-    EXPECT_EQ(roots(*view), noHits);
-    EXPECT_EQ(view->WindowName, " No Hits on Syste... TD View");
+    // The load's system, with its placeholder.
+    const std::vector<std::string> systems = {"SYS"};
+    EXPECT_EQ(roots(*view), systems);
+    EXPECT_EQ(view->WindowName, "SYS TD View");
     EXPECT_NE(testsupport::TempFolder::readFile(home.file("VN_UserLog.txt"))
                   .find(" View: System contains on Main"),
               std::string::npos);
@@ -109,7 +107,7 @@ TEST_F(TQZViewLoadTest, AViewOfTheLoadedProgramsThroughTheEngine) {
     EXPECT_EQ(view->SourceDBName, "Main");
     ASSERT_NE(view->DataAccess, nullptr);
     view->RefreshCurrentView();
-    EXPECT_EQ(roots(*view), noHits);
+    EXPECT_EQ(roots(*view), systems);
 
     view->show();
     const QImage picture = view->grab().toImage();

@@ -45,8 +45,9 @@ protected:
         view->SourceDB1Close(&chooser);
     }
     // A file, so that a refresh finds a database that is not empty.
+    // A file the load has not assigned to any system, computer or application.
     void addAFile() {
-        addFile(20570, "PROG.CBL");
+        db->QZFILE_Append(20570, 0, 0, 0, "/src/app", "PROG.CBL", 1, 100);
         commit();
     }
     // Root > Child > Grandchild, each with a placeholder below the last, mirrored.

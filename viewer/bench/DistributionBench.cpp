@@ -1,0 +1,181 @@
+// The distribution view on a source database loaded from the JDK's java.base
+// (below the folder VELTRANE_JDK_SRC names, loaded as the Java load benchmark
+// loads it). The database is kept in the build's bench folder and loaded only
+// when it holds no file yet. Each case refreshes a top-down view at one level
+// (limit 100) and expands every root, or follows the chain system, computer,
+// application, package, object and entry; it reports the refresh time, the
+// median and worst expansion and the node counts.
+
+#include <viewer/TQZView.h>
+#include <viewer/ViewTreeWidget.h>
+
+#include <engine/TQZBaseFunctions.h>
+
+#include <core/DataSet.h>
+#include <core/TQZDataAccessInterface.h>
+
+#include <platform/StringList.h>
+
+#include <tests/support/SourceLoad.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// The kept database, loaded on first use; null without the sources.
+testsupport::SourceLoad* javaBase() {
+    static std::unique_ptr<testsupport::SourceLoad> load;
+    if (load)
+        return load.get();
+    const char* root = std::getenv("VELTRANE_JDK_SRC");
+    if (root == nullptr || !fs::is_directory(fs::path(root) / "java.base"))
+        return nullptr;
+    const std::string home = std::string(VN_BIN_DIR) + "/../bench/viewer-java-base";
+    fs::create_directories(home);
+    load = std::make_unique<testsupport::SourceLoad>(home, std::vector<std::string>{"QZLIB0370.so"},
+                                                     std::vector<std::string>{"LangDef_Java"});
+    if (load->db().GetCount(load->db().GetTable("QZFILE")) == 0)
+        load->load((fs::path(root) / "java.base").string());
+    return load.get();
+}
+
+TQZView* openView(testsupport::SourceLoad& load) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* view = qobject_cast<TQZView*>(window))
+            return view;
+    if (!load.engine().NewWindow("View", "", "Main", nullptr, "").empty())
+        return nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* view = qobject_cast<TQZView*>(window))
+            return view;
+    return nullptr;
+}
+
+struct Times {
+    std::vector<double> expansions;
+    double refresh = 0;
+    std::size_t children = 0;
+};
+
+double refreshAt(TQZView& view, const char* level) {
+    view.rbDistribution->setChecked(true);
+    view.rbTopDown->setChecked(true);
+    view.cbViewBy->setCurrentIndex(view.cbViewBy->findText(level));
+    view.tbRootItemLimit->setText("100");
+    const Clock::time_point start = Clock::now();
+    view.RefreshCurrentView();
+    return seconds(start);
+}
+
+void expand(TQZView& view, viewer::ViewNode& node, Times& times) {
+    const Clock::time_point start = Clock::now();
+    view.NodeExpanded(view.tvMain, &node);
+    times.expansions.push_back(seconds(start));
+    times.children += node.Children.size();
+}
+
+void report(benchmark::State& state, Times& times, std::size_t roots) {
+    std::sort(times.expansions.begin(), times.expansions.end());
+    state.counters["refresh s"] = times.refresh;
+    state.counters["roots"] = static_cast<double>(roots);
+    state.counters["expansions"] = static_cast<double>(times.expansions.size());
+    state.counters["children"] = static_cast<double>(times.children);
+    if (!times.expansions.empty()) {
+        state.counters["median expansion s"] = times.expansions[times.expansions.size() / 2];
+        state.counters["worst expansion s"] = times.expansions.back();
+    }
+}
+
+void BM_ExpandEveryRoot(benchmark::State& state, const char* level) {
+    testsupport::SourceLoad* load = javaBase();
+    TQZView* view = load != nullptr ? openView(*load) : nullptr;
+    if (view == nullptr) {
+        state.SkipWithError("VELTRANE_JDK_SRC names no folder with java.base");
+        return;
+    }
+    for (auto _ : state) {
+        Times times;
+        times.refresh = refreshAt(*view, level);
+        std::vector<viewer::ViewNode*> roots;
+        for (const auto& root : view->Tree().roots())
+            if (root->neverExpanded())
+                roots.push_back(root.get());
+        for (viewer::ViewNode* root : roots)
+            expand(*view, *root, times);
+        if (view->Tree().roots().size() < 100)
+            state.SkipWithError("fewer than 100 roots");
+        report(state, times, view->Tree().roots().size());
+    }
+}
+
+void BM_ExpandTheChain(benchmark::State& state) {
+    testsupport::SourceLoad* load = javaBase();
+    TQZView* view = load != nullptr ? openView(*load) : nullptr;
+    if (view == nullptr) {
+        state.SkipWithError("VELTRANE_JDK_SRC names no folder with java.base");
+        return;
+    }
+    for (auto _ : state) {
+        Times times;
+        times.refresh = refreshAt(*view, "System");
+        // system, computer, application, package or object, object, entry
+        viewer::ViewNode* node =
+            view->Tree().empty() ? nullptr : view->Tree().roots().front().get();
+        int depth = 0;
+        std::string chain;
+        for (; node != nullptr && node->neverExpanded() && depth < 6; ++depth) {
+            chain += (chain.empty() ? "" : " > ") + node->Caption;
+            expand(*view, *node, times);
+            // The first child that can be opened and is a loaded item.
+            viewer::ViewNode* next = nullptr;
+            for (const auto& child : node->Children)
+                if (next == nullptr && child->neverExpanded() && child->item() != nullptr &&
+                    child->item()->GetItemID() != TQZItem().GetItemID())
+                    next = child.get();
+            node = next;
+        }
+        state.counters["depth"] = depth;
+        state.SetLabel(chain);
+        report(state, times, view->Tree().roots().size());
+    }
+}
+
+BENCHMARK_CAPTURE(BM_ExpandEveryRoot, Object, "Object")
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_ExpandEveryRoot, Data, "Data")
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_ExpandTheChain)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

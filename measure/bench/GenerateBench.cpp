@@ -113,12 +113,3 @@ BENCHMARK(BM_PrettyPrintCSharp)->Iterations(1)->UseRealTime()->Unit(benchmark::k
 BENCHMARK(BM_CobolFromNatural)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

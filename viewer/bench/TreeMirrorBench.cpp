@@ -97,12 +97,3 @@ BENCHMARK(BM_FillTreeThroughMirror)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClearTreeThroughMirror)->Arg(200)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

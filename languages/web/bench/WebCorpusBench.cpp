@@ -200,12 +200,3 @@ BENCHMARK(BM_LoadApiDocs)->Arg(500)->Arg(0)->Unit(benchmark::kSecond)->Iteration
 BENCHMARK(BM_LoadJquery)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -8,6 +8,7 @@
 #include <core/TQZDataAccessInterface.h>
 #include <core/TQZFormInterface.h>
 #include <engine/TQZBaseFunctions.h>
+#include <workbench/DialogSupport.h>
 
 #include <platform/AtomicFile.h>
 #include <platform/ClassRegistry.h>
@@ -63,22 +64,11 @@ std::string OutputNames::claim(const std::string& Name) {
 
 namespace {
 
-QString qt(const std::string& text) {
-    return QString::fromStdString(text);
-}
+using workbench::boldLabel;
+using workbench::qt;
 
 std::string text(const QString& value) {
     return value.toStdString();
-}
-
-QLabel* boldLabel(const char* name, const char* caption, QWidget* parent, const QRect& place) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    label->setGeometry(place);
-    return label;
 }
 
 std::string number(std::int32_t value) {
@@ -100,18 +90,6 @@ std::string report(const std::string& done, const std::vector<std::string>& rena
             message += "\n" + line;
     }
     return message;
-}
-
-template <class Body> void guarded(Body&& body) {
-    try {
-        body();
-    } catch (...) {
-        std::string failure = platform::currentExceptionText();
-        try {
-            platform::dialogs().showMessage(failure, platform::DialogKind::Error);
-        } catch (...) {
-        }
-    }
 }
 
 } // namespace
@@ -199,71 +177,47 @@ void TQZGenerate::build() {
 }
 
 void TQZGenerate::ConnectToDB() {
-    connectSelected(true);
+    connectSelected();
 }
 
 // A change of database binds the handles again as a first connection does:
 // handles are valid only for the object that gave them.
 void TQZGenerate::ddDATABASEChange() {
-    connectSelected(true);
+    connectSelected();
 }
 
-void TQZGenerate::connectSelected(bool fallBack) {
-    guarded([&] {
-        if (DataAccess != nullptr) {
-            TQZDataAccessInterface* previous = DataAccess;
-            DataAccess = nullptr;
-            previous->DisConnect(true, false);
-        }
-        const std::string name = text(ddDATABASE->currentText());
-        try {
-            DataAccess = BaseFunctions->ConnectDB(name, false);
-            TQZDataAccessInterface& db = *DataAccess;
-            QZFILE = db.GetTable("QZFILE");
-            QZOBJECT = db.GetTable("QZOBJECT");
-            QZENTRY = db.GetTable("QZENTRY");
-            QZROW = db.GetTable("QZROW");
-            QZWORD = db.GetTable("QZWORD");
-            FileIDField = db.GetField(QZFILE, "QZFileID");
-            FileNameField = db.GetField(QZFILE, "QZFileName");
-            ObjectIDField = db.GetField(QZOBJECT, "QZObjectID");
-            ObjectNameField = db.GetField(QZOBJECT, "QZObjectName");
-            EntryIDField = db.GetField(QZENTRY, "QZEntryID");
-            EntryNameField = db.GetField(QZENTRY, "QZEntryName");
-            RowField = db.GetField(QZROW, "QZRow");
-            RowStatementIDField = db.GetField(QZROW, "QZStatementID");
-            WordFileIDField = db.GetField(QZWORD, "QZFileID");
-            WordObjectIDField = db.GetField(QZWORD, "QZObjectID");
-            WordEntryIDField = db.GetField(QZWORD, "QZEntryID");
-            WordStatementIDField = db.GetField(QZWORD, "QZStatementID");
-            WordWordIDField = db.GetField(QZWORD, "QZWordID");
-            WordLanguageIDField = db.GetField(QZWORD, "QZLanguageID");
-            WordSectionTypeField = db.GetField(QZWORD, "QZSectionType");
-            WordSectionLevelField = db.GetField(QZWORD, "QZSectionLevel");
-            WordWordField = db.GetField(QZWORD, "QZWord");
-            WordWordTypeField = db.GetField(QZWORD, "QZWordType");
-            WordObjectIdentifierField = db.GetField(QZWORD, "QZObjectIdentifier");
-            WordRowIDField = db.GetField(QZWORD, "QZSequentialRowID");
-            WordPosIDField = db.GetField(QZWORD, "QZSequentialPosID");
-            LastDatabaseIndex = ddDATABASE->currentIndex();
-        } catch (...) {
-            if (!m_fallingBack)
-                platform::dialogs().showMessage("Connection to DataBase " + name +
-                                                " failed: " + platform::currentExceptionText());
-            if (DataAccess != nullptr) {
-                try {
-                    DataAccess->DisConnect(true, false);
-                } catch (...) {
-                }
-            }
-            DataAccess = nullptr;
-            if (fallBack && !m_fallingBack && ddDATABASE->currentIndex() != LastDatabaseIndex) {
-                ddDATABASE->setCurrentIndex(LastDatabaseIndex);
-                m_fallingBack = true;
-                connectSelected(false);
-                m_fallingBack = false;
-            }
-        }
+void TQZGenerate::connectSelected() {
+    workbench::runGuarded([this] {
+        workbench::connectShownDatabase(
+            *BaseFunctions, *ddDATABASE, DataAccess, LastDatabaseIndex, m_fallingBack, [this] {
+                TQZDataAccessInterface& db = *DataAccess;
+                QZFILE = db.GetTable("QZFILE");
+                QZOBJECT = db.GetTable("QZOBJECT");
+                QZENTRY = db.GetTable("QZENTRY");
+                QZROW = db.GetTable("QZROW");
+                QZWORD = db.GetTable("QZWORD");
+                FileIDField = db.GetField(QZFILE, "QZFileID");
+                FileNameField = db.GetField(QZFILE, "QZFileName");
+                ObjectIDField = db.GetField(QZOBJECT, "QZObjectID");
+                ObjectNameField = db.GetField(QZOBJECT, "QZObjectName");
+                EntryIDField = db.GetField(QZENTRY, "QZEntryID");
+                EntryNameField = db.GetField(QZENTRY, "QZEntryName");
+                RowField = db.GetField(QZROW, "QZRow");
+                RowStatementIDField = db.GetField(QZROW, "QZStatementID");
+                WordFileIDField = db.GetField(QZWORD, "QZFileID");
+                WordObjectIDField = db.GetField(QZWORD, "QZObjectID");
+                WordEntryIDField = db.GetField(QZWORD, "QZEntryID");
+                WordStatementIDField = db.GetField(QZWORD, "QZStatementID");
+                WordWordIDField = db.GetField(QZWORD, "QZWordID");
+                WordLanguageIDField = db.GetField(QZWORD, "QZLanguageID");
+                WordSectionTypeField = db.GetField(QZWORD, "QZSectionType");
+                WordSectionLevelField = db.GetField(QZWORD, "QZSectionLevel");
+                WordWordField = db.GetField(QZWORD, "QZWord");
+                WordWordTypeField = db.GetField(QZWORD, "QZWordType");
+                WordObjectIdentifierField = db.GetField(QZWORD, "QZObjectIdentifier");
+                WordRowIDField = db.GetField(QZWORD, "QZSequentialRowID");
+                WordPosIDField = db.GetField(QZWORD, "QZSequentialPosID");
+            });
     });
 }
 
@@ -280,7 +234,7 @@ void TQZGenerate::cbCloseClick() {
 }
 
 void TQZGenerate::cbGenerateClick() {
-    guarded([this] {
+    workbench::runGuarded([this] {
         const std::string language = text(cboLanguage->currentText());
         platform::WaitCursor hourglass;
         if (language == "As is with Pretty Print")

@@ -102,7 +102,7 @@ public:
 
 private:
     void build();
-    void connectSelected(bool fallBack);
+    void connectSelected();
     std::unique_ptr<core::DataSet> query(const std::vector<std::string>& lines);
     measure::GenerateWords words(const std::vector<std::string>& lines);
     // The typed folder, checked before anything is written.

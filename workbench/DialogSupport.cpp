@@ -1,10 +1,13 @@
 #include "DialogSupport.h"
 
+#include <core/TQZBaseFunctionsInterface.h>
+#include <core/TQZDataAccessInterface.h>
 #include <platform/DialogService.h>
 #include <platform/Exception.h>
 #include <platform/MemoryTable.h>
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -62,6 +65,45 @@ std::string firstDatabase(const platform::MemoryTable& DataBases,
         return name.empty();
     });
     return name;
+}
+
+void connectShownDatabase(TQZBaseFunctionsInterface& Engine, QComboBox& List,
+                          TQZDataAccessInterface*& DataAccess, std::int32_t& LastIndex,
+                          bool& FallingBack, const std::function<void()>& Bind,
+                          const std::function<void()>& AfterFailure) {
+    if (DataAccess != nullptr) {
+        TQZDataAccessInterface* previous = DataAccess;
+        DataAccess = nullptr;
+        previous->DisConnect(true, false);
+    }
+    const std::string name = List.currentText().toStdString();
+    try {
+        DataAccess = Engine.ConnectDB(name, false);
+        Bind();
+        LastIndex = List.currentIndex();
+    } catch (...) {
+        // The return to the previous database fails quietly: its own failure was told.
+        if (!FallingBack)
+            platform::dialogs().showMessage("Connection to DataBase " + name +
+                                            " failed: " + platform::currentExceptionText());
+        if (DataAccess != nullptr) {
+            try {
+                DataAccess->DisConnect(true, false);
+            } catch (...) {
+            }
+        }
+        // Nothing may be added to or read from a database that is not connected.
+        DataAccess = nullptr;
+        if (AfterFailure)
+            AfterFailure();
+        if (List.currentIndex() != LastIndex && !FallingBack) {
+            List.setCurrentIndex(LastIndex);
+            FallingBack = true;
+            connectShownDatabase(Engine, List, DataAccess, LastIndex, FallingBack, Bind,
+                                 AfterFailure);
+            FallingBack = false;
+        }
+    }
 }
 
 } // namespace workbench

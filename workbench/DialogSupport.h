@@ -7,16 +7,21 @@
 #include <QRect>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 class QCloseEvent;
+class QComboBox;
 class QDialog;
 class QGroupBox;
 class QLabel;
 class QListWidget;
 class QWidget;
+
+class TQZBaseFunctionsInterface;
+class TQZDataAccessInterface;
 
 namespace platform {
 class MemoryTable;
@@ -68,5 +73,16 @@ void finishClose(QDialog& dialog, QCloseEvent* event, bool canClose);
 // which is the database the engine connects for an empty name. A dialog shows
 // the database it works on by name; empty only when no row is marked default.
 std::string firstDatabase(const platform::MemoryTable& DataBases, const std::string& OwnerDatabase);
+
+// Connects the source database the list shows, after giving back DataAccess,
+// and lets Bind read the new object's handles (they are valid only for the
+// object that gave them). A failure is told, leaves DataAccess empty, runs
+// AfterFailure and goes back once, without a second message, to the entry
+// LastIndex names; LastIndex follows every connection that succeeds.
+// FallingBack is true while that return runs.
+void connectShownDatabase(TQZBaseFunctionsInterface& Engine, QComboBox& List,
+                          TQZDataAccessInterface*& DataAccess, std::int32_t& LastIndex,
+                          bool& FallingBack, const std::function<void()>& Bind,
+                          const std::function<void()>& AfterFailure = {});
 
 } // namespace workbench

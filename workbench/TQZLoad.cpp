@@ -273,45 +273,20 @@ void TQZLoad::build() {
 
 void TQZLoad::ConnectToDB() {
     guarded([this] {
-        if (DataAccess != nullptr) {
-            TQZDataAccessInterface* previous = DataAccess;
-            DataAccess = nullptr;
-            previous->DisConnect(true, false);
-        }
-        const std::string name = text(ddDATABASE->currentText());
-        try {
-            DataAccess = Engine->ConnectDB(name, false);
-            LoadTable = DataAccess->GetTable("QZLOAD");
-            LoadTypeField = DataAccess->GetField(LoadTable, "QZLoadType");
-            LoadFromField = DataAccess->GetField(LoadTable, "QZLoadFrom");
-            SystemNameField = DataAccess->GetField(LoadTable, "QZSystemName");
-            ComputerTypeField = DataAccess->GetField(LoadTable, "QZComputerType");
-            ComputerLocationField = DataAccess->GetField(LoadTable, "QZComputerLocation");
-            ApplicationNameField = DataAccess->GetField(LoadTable, "QZApplicationName");
-            platform::WaitCursor hourglass;
-            RefreshLoadRows("ALL");
-            LastDBIndex = ddDATABASE->currentIndex();
-        } catch (...) {
-            // The return to the previous database fails quietly: its own failure was told.
-            if (!m_fallingBack)
-                platform::dialogs().showMessage("Connection to DataBase " + name +
-                                                " failed: " + platform::currentExceptionText());
-            if (DataAccess != nullptr) {
-                try {
-                    DataAccess->DisConnect(true, false);
-                } catch (...) {
-                }
-            }
-            // Nothing may be added to or read from a database that is not connected.
-            DataAccess = nullptr;
-            RefreshLoadRows("ALL");
-            if (ddDATABASE->currentIndex() != LastDBIndex && !m_fallingBack) {
-                ddDATABASE->setCurrentIndex(LastDBIndex);
-                m_fallingBack = true;
-                ConnectToDB();
-                m_fallingBack = false;
-            }
-        }
+        workbench::connectShownDatabase(
+            *Engine, *ddDATABASE, DataAccess, LastDBIndex, m_fallingBack,
+            [this] {
+                LoadTable = DataAccess->GetTable("QZLOAD");
+                LoadTypeField = DataAccess->GetField(LoadTable, "QZLoadType");
+                LoadFromField = DataAccess->GetField(LoadTable, "QZLoadFrom");
+                SystemNameField = DataAccess->GetField(LoadTable, "QZSystemName");
+                ComputerTypeField = DataAccess->GetField(LoadTable, "QZComputerType");
+                ComputerLocationField = DataAccess->GetField(LoadTable, "QZComputerLocation");
+                ApplicationNameField = DataAccess->GetField(LoadTable, "QZApplicationName");
+                platform::WaitCursor hourglass;
+                RefreshLoadRows("ALL");
+            },
+            [this] { RefreshLoadRows("ALL"); });
     });
 }
 

@@ -93,13 +93,18 @@ public:
             const Owner owner = ownerOf(r);
             if (number(r, "QRStatementID") <= 0)
                 continue;
-            // Walk the group backwards; every row reached, a rule row added on
-            // the way included, has its own enclosing rules looked for. Each
-            // step moves at least one row towards the group's start, and every
-            // rule row added lies below the row it was found for.
+            // Walk the group backwards; every row, each rule row added on the
+            // way included, has its own enclosing rules looked for. The walk
+            // goes on from the row before the one just done, not from the last
+            // rule row added: a hit between the two would otherwise get none
+            // of its own. Every rule row added lies below the row it was found
+            // for, so each step moves towards the group's start.
             for (;;) {
-                enclosingRules(owner, lower, number(r, "QRStatementID"),
-                               foundLevel(r).toInt32());
+                const std::vector<platform::Variant> key = {
+                    r.fieldValue("QRFileID"), r.fieldValue("QRObjectID"),
+                    r.fieldValue("QREntryID"), r.fieldValue("QRStatementID")};
+                enclosingRules(owner, lower, key[3].toInt32(), foundLevel(r).toInt32());
+                r.locate({"QRFileID", "QRObjectID", "QREntryID", "QRStatementID"}, key);
                 r.prior();
                 if (r.bof() || number(r, "QRStatementID") <= 0)
                     break;

@@ -81,11 +81,12 @@ void TQZQuery::cbIncludeRulesClick(QObject* /*Sender*/) {
     lblCount->repaint();
     if (query::includeRules(CDS_QUERYRESULT, *DataAccess, Handles)) {
         DataAccess->Commit(true, true);
-        lblCount->setText(
-            qt(query::countLabel(HitCount, ReadProgress, CDS_QUERYRESULT.recordCount())));
         if (cbIndent->isChecked())
             cbIndentClick(cbIndent);
     }
+    // Rule rows count as statements, those read now and those shown again.
+    lblCount->setText(
+        qt(query::countLabel(HitCount, ReadProgress, CDS_QUERYRESULT.recordCount())));
     cbIndent->show();
     refreshGrid();
 }

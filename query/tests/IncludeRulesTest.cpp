@@ -86,6 +86,22 @@ TEST_F(IncludeRulesTest, TheConditionChainOfADecide) {
     EXPECT_TRUE(result.fieldValue("QRHide").isEmpty());
 }
 
+TEST_F(IncludeRulesTest, EveryHitOfAGroupGetsItsOwnBranch) {
+    addStatement(file, 1000, 1000, 1000, "DECIDE FOR FIRST CONDITION", "DECIDE", 176, 1);
+    addStatement(file, 1000, 1000, 2000, "WHEN #A = 1", "WHEN", 175, 2);
+    addStatement(file, 1000, 1000, 3000, "#B := 1", "B", 438, 3);
+    addStatement(file, 1000, 1000, 4000, "WHEN #A = 2", "WHEN", 175, 2);
+    addStatement(file, 1000, 1000, 5000, "#B := 2", "B", 438, 3);
+    commit();
+    addHit(3000, 3, 10000);
+    addHit(5000, 3, 10000);
+    ASSERT_TRUE(query::includeRules(result, *db, handles));
+    // The walk from 5000 takes its WHEN and the DECIDE; 3000, below the rule
+    // rows it added, still gets the WHEN of its own branch.
+    EXPECT_EQ(rows(), (std::vector<std::string>{"1000 0 0", "2000 0 1", "3000 5000 3",
+                                                "4000 0 1", "5000 5000 3"}));
+}
+
 TEST_F(IncludeRulesTest, ExitRowsUpToTheLastRowOfTheGroup) {
     addStatement(file, 1000, 1000, 1000, "ESCAPE ROUTINE", "ESCAPE", query::kExitWordType, 1);
     addStatement(file, 1000, 1000, 2000, "#C := 1", "C", 438, 1);

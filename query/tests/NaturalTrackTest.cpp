@@ -3,6 +3,8 @@
 // Rules: the condition and exit rows that natural-callnat/README lists, checked
 // by hand against the source, and a save and reopen of the window.
 
+#include "TrackFixture.h"
+
 #include <query/TQZQuery.h>
 
 #include <languages/natural/tests/NaturalStatements.h>
@@ -52,20 +54,6 @@ std::vector<std::string> rows(TQZQuery& window, bool withRow = true) {
         texts.push_back(text);
     }
     r.setFiltered(filtered);
-    r.first();
-    return texts;
-}
-
-// Every field the grid shows, row by row.
-std::vector<std::string> fields(TQZQuery& window) {
-    platform::MemoryTable& r = window.CDS_QUERYRESULT;
-    std::vector<std::string> texts;
-    for (r.first(); !r.eof(); r.next()) {
-        std::string text;
-        for (const query::ResultColumn& c : query::resultColumns())
-            text += r.fieldValue(c.field).toString() + "|";
-        texts.push_back(text);
-    }
     r.first();
     return texts;
 }
@@ -132,14 +120,14 @@ TEST(NaturalTrackTest, ADecideAfterACallnatInExecutionOrderWithItsRules) {
     window->cbIndent->setChecked(true);
     window->cbIndentClick(window->cbIndent);
     window->cbCaseSensitive->setChecked(true);
-    const std::vector<std::string> shown = fields(*window);
+    const std::vector<std::string> shown = querytest::resultFields(*window);
     const std::string path = load.folder() + "/../Track.vnq";
     window->SaveQueryDoc(path);
     ASSERT_EQ(load.engine().NewWindow("Query", path, "Main", nullptr, ""), "");
     auto* opened = qobject_cast<TQZQuery*>(load.engine().currentWindow());
     ASSERT_NE(opened, nullptr);
     ASSERT_NE(opened, window);
-    EXPECT_EQ(fields(*opened), shown);
+    EXPECT_EQ(querytest::resultFields(*opened), shown);
     EXPECT_EQ(rows(*opened, false), rows(*window, false));
     EXPECT_EQ(opened->WindowName, window->WindowName);
     EXPECT_EQ(opened->windowTitle(), window->windowTitle());

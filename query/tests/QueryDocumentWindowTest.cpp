@@ -76,19 +76,6 @@ protected:
         return window;
     }
 
-    static std::vector<std::string> rowTexts(TQZQuery& window) {
-        std::vector<std::string> texts;
-        platform::MemoryTable& r = window.CDS_QUERYRESULT;
-        for (r.first(); !r.eof(); r.next()) {
-            std::string text;
-            for (const query::ResultColumn& c : query::resultColumns())
-                text += r.fieldValue(c.field).toString() + "|";
-            texts.push_back(text);
-        }
-        r.first();
-        return texts;
-    }
-
     std::string statementsFolder() const { return platform::programFolder() + "QueryForStatements"; }
 
     // A store of the two databases PROD (the default) and TEST, written before the start.
@@ -114,7 +101,7 @@ TEST_F(QueryDocumentWindowTest, SavingAndOpeningAgainRestoresTheWindow) {
     startWithDatabase();
     TQZQuery* window = searched();
     ASSERT_NE(window, nullptr);
-    const std::vector<std::string> before = rowTexts(*window);
+    const std::vector<std::string> before = querytest::resultFields(*window);
     ASSERT_EQ(before.size(), 2u);
     const std::string path = statementsFolder() + "/Totals.vnq";
     choose(path);
@@ -142,7 +129,7 @@ TEST_F(QueryDocumentWindowTest, SavingAndOpeningAgainRestoresTheWindow) {
     auto* opened = qobject_cast<TQZQuery*>(engine->currentWindow());
     ASSERT_NE(opened, nullptr);
     ASSERT_NE(opened, window);
-    EXPECT_EQ(rowTexts(*opened), before);
+    EXPECT_EQ(querytest::resultFields(*opened), before);
     EXPECT_EQ(opened->WindowName, "Totals");
     EXPECT_EQ(opened->windowTitle().toStdString(),
               "Veltrane - Totals on " + std::string(querytest::kDefaultDatabase));
@@ -256,7 +243,7 @@ TEST_F(QueryDocumentWindowTest, ACorruptDocumentChangesNothing) {
     startWithDatabase();
     TQZQuery* window = searched();
     ASSERT_NE(window, nullptr);
-    const std::vector<std::string> before = rowTexts(*window);
+    const std::vector<std::string> before = querytest::resultFields(*window);
     const std::string title = window->windowTitle().toStdString();
     const std::string name = window->WindowName;
     const char* files[] = {"cut-after-line-6.vnq",       "attribute-17.vnq",
@@ -274,7 +261,7 @@ TEST_F(QueryDocumentWindowTest, ACorruptDocumentChangesNothing) {
             EXPECT_EQ(text.rfind("TQZQuery.OpenQueryDoc: ", 0), 0u) << text;
             EXPECT_NE(text.find(path), std::string::npos) << text;
         }
-        EXPECT_EQ(rowTexts(*window), before);
+        EXPECT_EQ(querytest::resultFields(*window), before);
         EXPECT_EQ(window->windowTitle().toStdString(), title);
         EXPECT_EQ(window->WindowName, name);
         EXPECT_EQ(window->FindStack.rows().at(0).value, "total");
@@ -291,7 +278,7 @@ TEST_F(QueryDocumentWindowTest, ACorruptDocumentChangesNothing) {
         EXPECT_NE(dialogs.texts()[0].find("TQZQuery.OpenQueryDoc: "), std::string::npos)
             << dialogs.texts()[0];
         flushDeletes();
-        EXPECT_EQ(rowTexts(*window), before);
+        EXPECT_EQ(querytest::resultFields(*window), before);
     }
 }
 

@@ -50,6 +50,20 @@ inline void trackHandOver(const std::vector<TrackNode>& nodes, TQZItems& items) 
     }
 }
 
+// Every field the grid shows, "|"-separated, per row of the result in order.
+inline std::vector<std::string> resultFields(TQZQuery& window) {
+    platform::MemoryTable& r = window.CDS_QUERYRESULT;
+    std::vector<std::string> texts;
+    for (r.first(); !r.eof(); r.next()) {
+        std::string text;
+        for (const query::ResultColumn& c : query::resultColumns())
+            text += r.fieldValue(c.field).toString() + "|";
+        texts.push_back(text);
+    }
+    r.first();
+    return texts;
+}
+
 class TrackFixture : public QueryFixture {
 protected:
     // A window the engine made for the hand-over, as the viewer asks for it.
@@ -58,16 +72,6 @@ protected:
         trackHandOver(nodes, items);
         EXPECT_EQ(engine->NewWindow("Query", "", "", &items, mode), "");
         return qobject_cast<TQZQuery*>(engine->currentWindow());
-    }
-
-    // The first FIND row chosen as the user does.
-    static void find(TQZQuery& window, int attribute, const std::string& value) {
-        TQZQueryRow* row = window.FindRows.at(0);
-        row->cbAttribute->setCurrentIndex(attribute);
-        emit row->cbAttribute->activated(attribute);
-        row->cbOperator->setCurrentIndex(0);
-        emit row->cbOperator->activated(0);
-        row->cbValue->setEditText(QString::fromStdString(value));
     }
 
     void addWordAt(std::int32_t file, std::int32_t object, std::int32_t entry,

@@ -75,11 +75,26 @@ void TQZQuery::cbIncludeRulesClick(QObject* /*Sender*/) {
         refreshGrid();
         return;
     }
+    if (DataAccess == nullptr)
+        throw platform::Exception("Not connected to Source Database " + SourceDBName);
     Filling = true;
     const Restore filling{dbgResult, &Filling};
     lblCount->setText("Getting Rules for Results...");
     lblCount->repaint();
-    if (query::includeRules(CDS_QUERYRESULT, *DataAccess, Handles)) {
+    bool read = false;
+    try {
+        read = query::includeRules(CDS_QUERYRESULT, *DataAccess, Handles);
+    } catch (...) {
+        // A rule row a failure left half made is dropped; the rows before it stay.
+        if (CDS_QUERYRESULT.state() != platform::MemoryTable::State::Browse)
+            CDS_QUERYRESULT.cancel();
+        CDS_QUERYRESULT.clearFilter();
+        CDS_QUERYRESULT.setFiltered(false);
+        CDS_QUERYRESULT.first();
+        refreshGrid();
+        throw;
+    }
+    if (read) {
         DataAccess->Commit(true, true);
         if (cbIndent->isChecked())
             cbIndentClick(cbIndent);

@@ -47,20 +47,17 @@ protected:
 TEST_F(ExecutionOrderTest, TheCallingExampleRunsAsTheProgramWould) {
     addCallingExample();
     commit();
-    TQZQuery* window = openTrack(callingTrack(), "Entry Track TopDown Execution Order");
+    TQZQuery* window = searchTrack(callingTrack(), "Entry Track TopDown Execution Order", "total");
     ASSERT_NE(window, nullptr);
-    find(*window, kVariableUse, "total");
-    window->cbSearch->click();
     EXPECT_TRUE(dialogs.texts().empty()) << dialogs.texts().front();
-    EXPECT_EQ(shown(*window), (std::vector<std::string>{"MAIN 2000 10001", "CALC 1000 20001",
-                                                        "SCALE 1000 30001", "CALC 4000 39970",
-                                                        "MAIN 9000 39980"}));
+    EXPECT_EQ(shown(*window),
+              (std::vector<std::string>{"MAIN 2000 10001", "CALC 1000 20001", "SCALE 1000 30001",
+                                        "CALC 4000 39970", "MAIN 9000 39980"}));
     // The calls stay in the list, hidden, at the order number of their caller.
-    EXPECT_EQ(allRows(*window),
-              (std::vector<std::string>{"MAIN 2000 10001 -", "MAIN 5000 10001 2",
-                                        "CALC 1000 20001 -", "CALC 3000 20001 3",
-                                        "SCALE 1000 30001 -", "CALC 4000 39970 -",
-                                        "MAIN 9000 39980 -"}));
+    EXPECT_EQ(allRows(*window), (std::vector<std::string>{"MAIN 2000 10001 -", "MAIN 5000 10001 2",
+                                                          "CALC 1000 20001 -", "CALC 3000 20001 3",
+                                                          "SCALE 1000 30001 -", "CALC 4000 39970 -",
+                                                          "MAIN 9000 39980 -"}));
     EXPECT_EQ(window->lblOrderBy->text().toStdString(),
               "Order by: Entry in Track, Statement (Execution Order)");
     EXPECT_FALSE(window->cbIncludeRules->isHidden());
@@ -83,25 +80,20 @@ TEST_F(ExecutionOrderTest, AnItemTwiceInAnObjectTrackGivesItsRowsTwice) {
     addStatement(file, 1000, 0, 2000, "total = 1;", "TOTAL", 438, 0);
     addStatement(file, 2000, 0, 3000, "total = 2;", "TOTAL", 438, 0);
     commit();
-    TQZQuery* window = openTrack({{file, 1000, 0, "ORDERS", 1, -1},
-                                  {file, 2000, 0, "BILLING", 2, 0},
-                                  {file, 1000, 0, "ORDERS", 3, 1}},
-                                 "Object Track TopDown Execution Order");
+    TQZQuery* window = searchTrack({{file, 1000, 0, "ORDERS", 1, -1},
+                                    {file, 2000, 0, "BILLING", 2, 0},
+                                    {file, 1000, 0, "ORDERS", 3, 1}},
+                                   "Object Track TopDown Execution Order", "total");
     ASSERT_NE(window, nullptr);
-    find(*window, kVariableUse, "total");
-    window->cbSearch->click();
-    EXPECT_EQ(shown(*window),
-              (std::vector<std::string>{"ORDERS 1000 10000", "ORDERS 2000 10000",
-                                        "BILLING 3000 20000", "ORDERS 1000 30000",
-                                        "ORDERS 2000 30000"}));
+    EXPECT_EQ(shown(*window), (std::vector<std::string>{"ORDERS 1000 10000", "ORDERS 2000 10000",
+                                                        "BILLING 3000 20000", "ORDERS 1000 30000",
+                                                        "ORDERS 2000 30000"}));
     // Not in execution order, each statement is there once.
-    TQZQuery* plain = openTrack({{file, 1000, 0, "ORDERS", 1, -1},
-                                 {file, 2000, 0, "BILLING", 2, 0},
-                                 {file, 1000, 0, "ORDERS", 3, 1}},
-                                "Object Track TopDown");
+    TQZQuery* plain = searchTrack({{file, 1000, 0, "ORDERS", 1, -1},
+                                   {file, 2000, 0, "BILLING", 2, 0},
+                                   {file, 1000, 0, "ORDERS", 3, 1}},
+                                  "Object Track TopDown", "total");
     ASSERT_NE(plain, nullptr);
-    find(*plain, kVariableUse, "total");
-    plain->cbSearch->click();
     EXPECT_EQ(plain->CDS_QUERYRESULT.recordCount(), 3u);
 }
 
@@ -110,14 +102,11 @@ TEST_F(ExecutionOrderTest, AHitThatIsACallKeepsItsCallIndex) {
     // MAIN's calling statement uses "total" too.
     addWordAt(mainFile, 1000, 1000, 5000, "TOTAL", 438, 1);
     commit();
-    TQZQuery* window = openTrack(callingTrack(), "Entry Track TopDown Execution Order");
+    TQZQuery* window = searchTrack(callingTrack(), "Entry Track TopDown Execution Order", "total");
     ASSERT_NE(window, nullptr);
-    find(*window, kVariableUse, "total");
-    window->cbSearch->click();
     EXPECT_EQ(shown(*window),
               (std::vector<std::string>{"MAIN 2000 10001", "MAIN 5000 10001", "CALC 1000 20001",
-                                        "SCALE 1000 30001", "CALC 4000 39970",
-                                        "MAIN 9000 39980"}));
+                                        "SCALE 1000 30001", "CALC 4000 39970", "MAIN 9000 39980"}));
     platform::MemoryTable& r = window->CDS_QUERYRESULT;
     r.setFiltered(false);
     ASSERT_TRUE(r.locate({"QRFileID", "QRStatementID"}, {mainFile, 5000}));
@@ -138,12 +127,9 @@ TEST_F(ExecutionOrderTest, ACalledItemWithoutRowsAddsNoCallRow) {
     commit();
     // Nothing of SCALE, the deepest item, is found: CALC's call to it is no row,
     // while MAIN's call to CALC, which has rows, is.
-    TQZQuery* window = openTrack(callingTrack(), "Entry Track TopDown Execution Order");
+    TQZQuery* window = searchTrack(callingTrack(), "Entry Track TopDown Execution Order", "count");
     ASSERT_NE(window, nullptr);
-    find(*window, kVariableUse, "count");
-    window->cbSearch->click();
-    EXPECT_EQ(allRows(*window), (std::vector<std::string>{"MAIN 2000 10001 -",
-                                                          "MAIN 5000 10001 2",
+    EXPECT_EQ(allRows(*window), (std::vector<std::string>{"MAIN 2000 10001 -", "MAIN 5000 10001 2",
                                                           "CALC 1000 20001 -"}));
 }
 
@@ -166,10 +152,8 @@ TEST_F(ExecutionOrderTest, AChain1200LevelsDeepEnds) {
         nodes.push_back({file, 1000, entry, "E" + std::to_string(d), d + 1, d - 1});
     }
     commit();
-    TQZQuery* window = openTrack(nodes, "Entry Track TopDown Execution Order");
+    TQZQuery* window = searchTrack(nodes, "Entry Track TopDown Execution Order", "total");
     ASSERT_NE(window, nullptr);
-    find(*window, kVariableUse, "total");
-    window->cbSearch->click();
     EXPECT_TRUE(dialogs.texts().empty()) << dialogs.texts().front();
     const std::vector<std::string> rows = shown(*window);
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(2 * kDepth));
@@ -198,13 +182,11 @@ TEST_F(ExecutionOrderTest, ACallWhoseNextNumberIsItsOwnBlockEnds) {
     addCall(file, 1000, 2000, file, 1000, 1000, 12000);
     addCall(file, 1000, 2000, file, 1000, 1000, 12500);
     commit();
-    TQZQuery* window = openTrack({{file, 1000, 1000, "E0", 1999, -1},
-                                  {file, 1000, 2000, "E1", 2000, 0},
-                                  {file, 1000, 3000, "E2", 2000, 0}},
-                                 "Entry Track TopDown Execution Order");
+    TQZQuery* window = searchTrack({{file, 1000, 1000, "E0", 1999, -1},
+                                    {file, 1000, 2000, "E1", 2000, 0},
+                                    {file, 1000, 3000, "E2", 2000, 0}},
+                                   "Entry Track TopDown Execution Order", "total");
     ASSERT_NE(window, nullptr);
-    find(*window, kVariableUse, "total");
-    window->cbSearch->click();
     EXPECT_TRUE(dialogs.texts().empty()) << dialogs.texts().front();
     EXPECT_EQ(window->CDS_QUERYRESULT.recordCount(), 6u);
 }

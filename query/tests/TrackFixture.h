@@ -74,6 +74,17 @@ protected:
         return qobject_cast<TQZQuery*>(engine->currentWindow());
     }
 
+    // openTrack, then a search for the variable Word used; null without a window.
+    TQZQuery* searchTrack(const std::vector<TrackNode>& nodes, const std::string& mode,
+                          const std::string& word) {
+        TQZQuery* window = openTrack(nodes, mode);
+        if (window == nullptr)
+            return nullptr;
+        find(*window, kVariableUse, word);
+        window->cbSearch->click();
+        return window;
+    }
+
     void addWordAt(std::int32_t file, std::int32_t object, std::int32_t entry,
                    std::int32_t statement, const std::string& word, std::int32_t type,
                    std::int32_t level) {
@@ -88,9 +99,8 @@ protected:
         addWordAt(file, object, entry, statement, word, type, level);
     }
     // The statement of (fromFile, fromObject, fromEntry) calls the entry.
-    void addCall(std::int32_t file, std::int32_t object, std::int32_t entry,
-                 std::int32_t fromFile, std::int32_t fromObject, std::int32_t fromEntry,
-                 std::int32_t fromStatement) {
+    void addCall(std::int32_t file, std::int32_t object, std::int32_t entry, std::int32_t fromFile,
+                 std::int32_t fromObject, std::int32_t fromEntry, std::int32_t fromStatement) {
         db->QZDEPENDENCIES_Append(file, object, entry, 0, 0, 0, 0, 0, 0, 0, fromFile, fromObject,
                                   fromEntry, fromStatement, 0, 0, 0, 0, 1, 0);
     }

@@ -205,19 +205,23 @@ TQZFormInterface::TQZFormInterface(QWidget* Owner, TQZBaseFunctionsInterface* Ba
 TQZFormInterface::~TQZFormInterface() = default;
 
 void TQZFormInterface::Open1Click(QObject* Sender) {
+    // The new window reports its own failures; the answer is not shown here.
+    (void)openChosenDocument(Sender);
+}
+
+std::string TQZFormInterface::openChosenDocument(QObject* Sender) {
     const core::OpenChoice* choice =
         Sender == nullptr ? nullptr : core::openChoiceOf(Sender->objectName().toStdString());
     if (choice == nullptr)
-        return;
+        return {};
     QFileDialog dialog(this, QString(), qt(platform::programFolder() + choice->folder),
                        qt(core::dialogFilterOf(choice->filter)));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    // The new window reports its own failures; the answer is not shown here.
-    (void)BaseFunctions->NewWindow(choice->kind, dialog.selectedFiles().front().toStdString(),
-                                   SourceDBName, nullptr, choice->mode);
+        return {};
+    return BaseFunctions->NewWindow(choice->kind, dialog.selectedFiles().front().toStdString(),
+                                    SourceDBName, nullptr, choice->mode);
 }
 
 void TQZFormInterface::Save1Click(QObject* /*Sender*/) {}

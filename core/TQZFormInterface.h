@@ -163,6 +163,9 @@ protected:
     void bindKeys(QWidget* control);
     // The printer chosen in this window's Print Setup.
     QPrinter& printer();
+    // File > Open's dialog for the clicked item; the chosen document goes to the
+    // engine's NewWindow, whose answer (an error text, or empty) comes back.
+    std::string openChosenDocument(QObject* Sender);
     // Runs a handler body: a failure is shown as a message and goes no further,
     // since no exception may cross into the event loop.
     template <class Body> static void runHandler(Body&& body) {

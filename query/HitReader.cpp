@@ -5,6 +5,7 @@
 #include <core/TQZDataAccessInterface.h>
 #include <core/TQZWhereClause.h>
 
+#include <optional>
 #include <string>
 
 namespace query {
@@ -101,35 +102,12 @@ private:
                matchStatement(groups, block, hit.statement, hit.word, options.CaseSensitive);
     }
 
-    std::string attributeName(std::int32_t field, const char* missing) {
-        const std::int32_t id = db.GetFieldValue(h.QZFILE, field).toInt32();
-        if (db.SelectBegin(h.QZATTRIBUTE, "QZAttributeID = " + std::to_string(id)))
-            return db.GetFieldValue(h.QZATTRIBUTE, h.QZATTRIBUTE_QZAttributeName).toString();
-        return missing;
-    }
-
     void fileNames(const Hit& hit) {
-        names.languageID = 0;
-        names.system.clear();
-        names.computer.clear();
-        names.application.clear();
-        if (!db.SelectBegin(h.QZFILE, "QZFileID = " + std::to_string(hit.file)))
-            return;
-        names.languageID = db.GetFieldValue(h.QZFILE, h.QZFILE_QZLanguageID).toInt32();
-        // Each look-up moves only the QZATTRIBUTE cursor; the file stays selected.
-        names.system = attributeName(h.QZFILE_QZSystemID,
-                                     "Error: SystemName not found in table QZAttribute");
-        names.computer = attributeName(h.QZFILE_QZComputerID,
-                                       "Error: ComputerName not found in table QZAttribute");
-        const std::int32_t application =
-            db.GetFieldValue(h.QZFILE, h.QZFILE_QZApplicationID).toInt32();
-        if (db.SelectBegin(h.QZATTRIBUTE, "QZAttributeID = " + std::to_string(application)))
-            names.application =
-                db.GetFieldValue(h.QZATTRIBUTE, h.QZATTRIBUTE_QZAttributeName).toString();
-        else if (names.computer.starts_with("Common"))
-            names.application.clear();
-        else
-            names.application = "Error: ApplicationName not found in table QZAttribute";
+        const FileNames found = lookUpFileNames(db, h, hit.file, true);
+        names.languageID = found.languageID;
+        names.system = found.system;
+        names.computer = found.computer;
+        names.application = found.application;
     }
 
     std::string sourceRow(const Hit& hit) {
@@ -166,18 +144,36 @@ private:
         }
     }
 
-    std::int32_t exeOrder(const Hit& hit) const {
+    std::string rowKey(const Hit& hit) const {
         const bool objectKey =
             options.kind.ObjectTrack || (names.objectFound && names.objectIcon == 52);
-        const std::string rowKey = objectKey ? key({hit.file, hit.object}) + ":"
-                                             : key({hit.file, hit.object, hit.entry}) + ":";
-        for (std::int32_t i = 0; i < wc.Count(); ++i) {
+        return objectKey ? key({hit.file, hit.object}) + ":"
+                         : key({hit.file, hit.object, hit.entry}) + ":";
+    }
+
+    // The first track part from position From on whose value begins with the
+    // key; -1 when there is none.
+    std::int32_t trackPosition(const std::string& rowKey, std::int32_t from) const {
+        for (std::int32_t i = from; i < wc.Count(); ++i) {
             if (wc.GetTable(i) == h.QZWORD)
                 continue;
             if (wc.Parts.at(static_cast<std::size_t>(i)).ValueString.starts_with(rowKey))
-                return 10000 * i;
+                return i;
         }
-        return 0;
+        return -1;
+    }
+
+    // In execution order the level of a row is that of its statement's first word.
+    std::int32_t sectionLevel(const Hit& hit) {
+        if (!(options.kind.EntryTrack && options.kind.InExecutionOrder))
+            return hit.level;
+        if (!db.SelectBegin(h.QZWORD, "QZFileID = " + std::to_string(hit.file) +
+                                          " AND QZObjectID = " + std::to_string(hit.object) +
+                                          " AND QZEntryID = " + std::to_string(hit.entry) +
+                                          " AND QZStatementID = " +
+                                          std::to_string(hit.statement / 1000 * 1000)))
+            return 0;
+        return db.GetFieldValue(h.QZWORD, h.QZWORD_QZSectionLevel).toInt32();
     }
 
     void append(const Hit& hit) {
@@ -191,6 +187,8 @@ private:
         if (newObject)
             objectName(hit);
         const std::string row = sourceRow(hit);
+        const std::string trackKey = options.kind.TrackSearch ? rowKey(hit) : std::string();
+        const std::int32_t position = options.kind.TrackSearch ? trackPosition(trackKey, 0) : -1;
         result.append();
         result.setFieldValue("QRLanguageName", std::string());
         result.setFieldValue("QRFileID", hit.file);
@@ -199,15 +197,38 @@ private:
         result.setFieldValue("QRStatementID", hit.statement);
         result.setFieldValue("QRWordID", hit.word);
         result.setFieldValue("QRLanguageID", names.languageID);
-        result.setFieldValue("QRExeOrder", options.kind.TrackSearch ? exeOrder(hit) : 0);
+        result.setFieldValue("QRExeOrder", position >= 0 ? 10000 * position : 0);
         result.setFieldValue("QRHide", 0);
-        result.setFieldValue("QRSectionLevel", hit.level);
+        result.setFieldValue("QRSectionLevel", sectionLevel(hit));
         result.setFieldValue("QRSystemName", names.system);
         result.setFieldValue("QRComputerName", names.computer);
         result.setFieldValue("QRApplicationName", names.application);
         result.setFieldValue("QRRow", row);
         result.setFieldValue("QREntryName", names.entryName);
         result.setFieldValue("QRObjectName", names.objectName);
+        result.post();
+        if (position < 0 || !options.kind.InExecutionOrder)
+            return;
+        // An item that occurs again later in the track runs its statements again there.
+        for (std::int32_t later = trackPosition(trackKey, position + 1); later > 0;
+             later = trackPosition(trackKey, later + 1))
+            appendCopy(later);
+    }
+
+    // A copy of the row just posted, for the track part at Position; its call
+    // index and hide flag stay empty.
+    void appendCopy(std::int32_t position) {
+        static const char* const copied[] = {
+            "QRSystemName", "QRComputerName", "QRApplicationName", "QRObjectName", "QREntryName",
+            "QRRow",        "QRLanguageName", "QRFileID",          "QRObjectID",   "QREntryID",
+            "QRStatementID", "QRWordID",      "QRLanguageID",      "QRSectionLevel"};
+        std::vector<platform::Variant> values;
+        for (const char* field : copied)
+            values.push_back(result.fieldValue(field));
+        result.append();
+        for (std::size_t f = 0; f < values.size(); ++f)
+            result.setFieldValue(copied[f], values[f]);
+        result.setFieldValue("QRExeOrder", 10000 * position);
         result.post();
     }
 
@@ -222,6 +243,32 @@ private:
 };
 
 } // namespace
+
+FileNames lookUpFileNames(TQZDataAccessInterface& DataAccess, const QueryHandles& Handles,
+                          std::int32_t File, bool CommonWithoutApplication) {
+    TQZDataAccessInterface& db = DataAccess;
+    const QueryHandles& h = Handles;
+    FileNames names;
+    if (!db.SelectBegin(h.QZFILE, "QZFileID = " + std::to_string(File)))
+        return names;
+    names.languageID = db.GetFieldValue(h.QZFILE, h.QZFILE_QZLanguageID).toInt32();
+    // Each look-up moves only the QZATTRIBUTE cursor; the file stays selected.
+    const auto name = [&](std::int32_t field) -> std::optional<std::string> {
+        const std::int32_t id = db.GetFieldValue(h.QZFILE, field).toInt32();
+        if (!db.SelectBegin(h.QZATTRIBUTE, "QZAttributeID = " + std::to_string(id)))
+            return std::nullopt;
+        return db.GetFieldValue(h.QZATTRIBUTE, h.QZATTRIBUTE_QZAttributeName).toString();
+    };
+    names.system = name(h.QZFILE_QZSystemID)
+                       .value_or("Error: SystemName not found in table QZAttribute");
+    names.computer = name(h.QZFILE_QZComputerID)
+                         .value_or("Error: ComputerName not found in table QZAttribute");
+    if (std::optional<std::string> application = name(h.QZFILE_QZApplicationID))
+        names.application = *application;
+    else if (!(CommonWithoutApplication && names.computer.starts_with("Common")))
+        names.application = "Error: ApplicationName not found in table QZAttribute";
+    return names;
+}
 
 void readHits(core::DataSet& Hits, TQZDataAccessInterface& DataAccess,
               const QueryHandles& Handles, const TQZWhereClause& WhereClause,

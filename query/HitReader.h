@@ -13,6 +13,7 @@
 #include <core/DataSet.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class TQZDataAccessInterface;
@@ -31,6 +32,18 @@ struct HitReadOptions {
     bool ReadAll = false; // "Output Result to File": no batches
     bool RunNew = true;   // a new search's first read, else a further one
 };
+
+// The language of a file and the names of its system, computer and
+// application, as result rows show them; a file that is not there leaves 0
+// and empty names, a missing name row its "Error: ... not found" text. With
+// CommonWithoutApplication a computer whose name begins with "Common" has no
+// application, so its missing row is no error.
+struct FileNames {
+    std::int32_t languageID = 0;
+    std::string system, computer, application;
+};
+FileNames lookUpFileNames(TQZDataAccessInterface& DataAccess, const QueryHandles& Handles,
+                          std::int32_t File, bool CommonWithoutApplication);
 
 // Appends the result rows of the next batch of hits (all of them for a
 // track search or ReadAll) to Result, which must be writable.

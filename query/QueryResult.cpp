@@ -35,11 +35,25 @@ QueryResult::QueryResult() : platform::MemoryTable("CDS_QUERYRESULT") {
     std::vector<platform::FieldDef> fields;
     for (const ResultColumn& c : resultColumns())
         fields.push_back({c.field, c.type, c.size, false});
+    fields.push_back({kFoundRow, FieldType::String, 255, false});
+    fields.push_back({kFoundLevel, FieldType::Int32, 0, false});
     define(std::move(fields), platform::IndexDef{kPrimaryIndex,
                                                  {"QRFileID", "QRObjectID", "QREntryID",
                                                   "QRStatementID", "QRExeOrder"},
                                                  false});
     open();
+}
+
+bool isIndented(const platform::MemoryTable& Result) {
+    return !Result.fieldValue(kFoundLevel).isEmpty();
+}
+
+std::string foundRow(const platform::MemoryTable& Result) {
+    return Result.fieldValue(isIndented(Result) ? kFoundRow : "QRRow").toString();
+}
+
+platform::Variant foundLevel(const platform::MemoryTable& Result) {
+    return Result.fieldValue(isIndented(Result) ? kFoundLevel : "QRSectionLevel");
 }
 
 } // namespace query

@@ -2,6 +2,7 @@
 
 #include "QueryResult.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace query {
@@ -47,7 +48,9 @@ int ResultGridModel::rowCount(const QModelIndex& Parent) const {
 }
 
 int ResultGridModel::columnCount(const QModelIndex& Parent) const {
-    return Parent.isValid() ? 0 : static_cast<int>(m_table.fieldCount());
+    // The side fields behind the record's grid fields are not shown.
+    const std::size_t shown = std::min(m_table.fieldCount(), resultColumns().size());
+    return Parent.isValid() ? 0 : static_cast<int>(shown);
 }
 
 QVariant ResultGridModel::data(const QModelIndex& Index, int Role) const {

@@ -1,5 +1,6 @@
 #include "TQZQuery.h"
 
+#include "ExecutionOrder.h"
 #include "HitReader.h"
 #include "QueryWindowRules.h"
 #include "SearchCommand.h"
@@ -264,6 +265,10 @@ TQZQuery::TQZQuery(QWidget* AOwner, TQZBaseFunctionsInterface* BaseFunctions,
     connect(Search1, &QAction::triggered, this,
             [this] { runHandler([&] { cbSearchClick(Search1); }); });
     connect(cbStop, &QPushButton::clicked, this, [this] { m_stopRequested = true; });
+    connect(cbIncludeRules, &QCheckBox::clicked, this,
+            [this] { runHandler([&] { cbIncludeRulesClick(cbIncludeRules); }); });
+    connect(cbIndent, &QCheckBox::clicked, this,
+            [this] { runHandler([&] { cbIndentClick(cbIndent); }); });
     connect(pnlResize, &QPushButton::clicked, this,
             [this] { runHandler([&] { pnlResizeClick(pnlResize); }); });
     connect(dbgResult->verticalScrollBar(), &QScrollBar::valueChanged, this,
@@ -378,11 +383,10 @@ void TQZQuery::RefreshContent(TQZDataAccessInterface* DataAccess, QObject* Sende
                 cbSearchClick(nullptr);
             return;
         }
-        // An empty window would pass for the document it failed to show.
-        if (!FileName.empty())
-            throw platform::Exception("The query document " + FileName +
-                                      " cannot be opened: this window does not read query "
-                                      "documents");
+        if (!FileName.empty()) {
+            OpenQueryDoc(FileName);
+            return;
+        }
         try {
             ConnectToDB();
         } catch (...) {
@@ -720,6 +724,12 @@ void TQZQuery::Query(bool RunNew, bool CountHits) {
         if (RunNew && m_kind.TrackSearch) {
             CDS_QUERYRESULT.setSortOrder({"QRExeOrder", "QRStatementID"});
             freeHits();
+        }
+        if (RunNew && m_kind.EntryTrack && m_kind.InExecutionOrder) {
+            query::orderByExecution(CDS_QUERYRESULT, *DataAccess, Handles, *WhereClause);
+            cbIncludeRules->show();
+            if (cbIncludeRules->isChecked())
+                cbIncludeRulesClick(cbIncludeRules);
         }
         StandingFilter = CDS_QUERYRESULT.filterConditions();
         CDS_QUERYRESULT.first();

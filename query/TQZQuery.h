@@ -7,6 +7,7 @@
 // back when it goes.
 
 #include "CriteriaRows.h"
+#include "QueryDocument.h"
 #include "QueryHandles.h"
 #include "QueryResult.h"
 #include "SearchStatement.h"
@@ -163,6 +164,18 @@ public:
     void QueryTypeChanged(QObject* Sender);
     void pcQueryTypeControlChange(QObject* Sender);
     void pnlResizeClick(QObject* Sender);
+    void cbIncludeRulesClick(QObject* Sender);
+    void cbIndentClick(QObject* Sender);
+    void Open1Click(QObject* Sender) override;
+    void Save1Click(QObject* Sender) override;
+    void SaveAs1Click(QObject* Sender) override;
+    // Writes the window as a query document (QueryDocument.h) and names the
+    // window after it; a failure leaves no partial file.
+    void SaveQueryDoc(const std::string& FileName);
+    // Fills the window from a document. The whole document is read and checked
+    // first: one that does not read raises "TQZQuery.OpenQueryDoc: " + which
+    // line and why, and the window stays as it was.
+    void OpenQueryDoc(const std::string& FileName);
 
 private:
     // Makes, removes and updates frames until they show the stack.
@@ -188,6 +201,11 @@ private:
     bool runWorker(const std::vector<std::string>& Lines, bool CountHits);
     void freeHits();
     void showReport();
+    query::QueryDocument document();
+    void applyDocument(const query::QueryDocument& Document);
+    // The database the document is opened on, connected; asks when it differs
+    // from the window's.
+    void connectForDocument(const std::string& DocumentDatabase);
 
     query::ResultGridModel* m_resultModel; // the grid's model of CDS_QUERYRESULT
     int m_activePage = 0;

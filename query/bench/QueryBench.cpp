@@ -2,11 +2,19 @@
 // folder that VELTRANE_JDK_SRC names, as java_bench loads them); the load is
 // set-up, loaded once for every case. Timed: a search for a name with its hit
 // count and its first 39 rows, a comment scan to its first rows, a further
-// read of 40 rows, and Stop during the scan. Each case checks its rows.
-// Without the sources the benchmark is skipped.
+// read of 40 rows, Stop during the scan, and an entry track of 200 entries
+// along the calls of java.base in execution order with its rules included.
+// Each case checks its rows. Without the sources these are skipped. A query
+// document of 5,000 result rows (seeded, no sources needed) is saved and
+// opened again in a new window.
 
 #include <query/TQZQuery.h>
 #include <query/TQZQueryThread.h>
+
+#include <core/DataSet.h>
+#include <core/TQZItems.h>
+
+#include <platform/StringList.h>
 
 #include <engine/TQZBaseFunctions.h>
 
@@ -14,6 +22,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QTableView>
 
 #include <benchmark/benchmark.h>
 
@@ -21,8 +30,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <random>
+#include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -135,10 +147,166 @@ void BM_StopDuringScan(benchmark::State& state) {
     }
 }
 
+// Entries along the calls of the entries that call the most others, depth
+// first from each in turn, each entry once, as a view's top-down track of them
+// hands them over: Count items, or fewer when the calls end before.
+void callTrack(TQZDataAccessInterface& db, int count, TQZItems& items) {
+    using Key = std::tuple<std::int32_t, std::int32_t, std::int32_t>;
+    const auto rows = [&db](const std::string& sql) {
+        platform::StringList lines;
+        lines.add(sql);
+        return db.GetQuery(nullptr, lines, false);
+    };
+    std::vector<Key> roots;
+    for (std::unique_ptr<core::DataSet> top = rows(
+             "SELECT QZFromFileID, QZFromObjectID, QZFromEntryID, COUNT(*) FROM QZDEPENDENCIES "
+             "WHERE QZEntryID > 0 AND QZFromEntryID > 0 GROUP BY QZFromFileID, QZFromObjectID, "
+             "QZFromEntryID ORDER BY COUNT(*) DESC LIMIT 50");
+         !top->eof(); top->next())
+        roots.push_back(Key{top->value(0).toInt32(), top->value(1).toInt32(),
+                            top->value(2).toInt32()});
+    std::set<Key> seen;
+    std::vector<Key> keys;
+    std::vector<int> levels;
+    for (const Key& root : roots) {
+        std::vector<std::pair<Key, int>> stack{{root, -1}};
+        while (!stack.empty() && items.Count() < count) {
+            const auto [key, parent] = stack.back();
+            stack.pop_back();
+            if (!seen.insert(key).second)
+                continue;
+            const auto [file, object, entry] = key;
+            const int index = items.Count();
+            const int level = parent < 0 ? 1 : levels[static_cast<std::size_t>(parent)] + 1;
+            items.AddItem(file, 0, 0, 0, 0, object, entry, 0, 0);
+            items.AddText("E" + std::to_string(index));
+            items.AddLevel(level);
+            if (parent < 0) {
+                items.AddParentText("");
+            } else {
+                const auto [pf, po, pe] = keys[static_cast<std::size_t>(parent)];
+                items.AddParentText(std::to_string(pf) + ";" + std::to_string(po) + ";" +
+                                    std::to_string(pe));
+            }
+            keys.push_back(key);
+            levels.push_back(level);
+            std::unique_ptr<core::DataSet> called = rows(
+                "SELECT DISTINCT QZFileID, QZObjectID, QZEntryID FROM QZDEPENDENCIES WHERE "
+                "QZFromFileID = " + std::to_string(file) + " AND QZFromObjectID = " +
+                std::to_string(object) + " AND QZFromEntryID = " + std::to_string(entry) +
+                " AND QZEntryID > 0 ORDER BY QZFileID DESC, QZObjectID DESC, QZEntryID DESC");
+            for (; !called->eof(); called->next())
+                stack.push_back({Key{called->value(0).toInt32(), called->value(1).toInt32(),
+                                     called->value(2).toInt32()},
+                                 index});
+        }
+    }
+}
+
+void BM_ExecutionOrderTrackWithRules(benchmark::State& state) {
+    testsupport::SourceLoad* load = javaBase();
+    if (load == nullptr) {
+        state.SkipWithError("VELTRANE_JDK_SRC names no folder with java.base");
+        return;
+    }
+    TQZItems track;
+    callTrack(load->db(), 200, track);
+    if (track.Count() != 200) {
+        state.SkipWithError(("calls reach " + std::to_string(track.Count()) +
+                             " entries, not 200").c_str());
+        return;
+    }
+    if (!load->engine()
+             .NewWindow("Query", "", "Main", &track, "Entry Track TopDown Execution Order")
+             .empty()) {
+        state.SkipWithError("no window");
+        return;
+    }
+    auto* window = qobject_cast<TQZQuery*>(load->engine().currentWindow());
+    window->FindStack.attributeChanged(0, kAnyWord);
+    window->FindStack.operatorChanged(0, 0);
+    window->FindStack.setValue(0, "RETURN");
+    window->cbGetCount->setChecked(false);
+    window->cbIncludeRules->setChecked(true);
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        window->cbSearchClick(nullptr);
+        rows = window->CDS_QUERYRESULT.recordCount();
+        if (rows == 0)
+            state.SkipWithError("no rows in the track");
+    }
+    state.counters["items"] = track.Count();
+    state.counters["rows"] = static_cast<double>(rows);
+    window->close();
+}
+
+// A search window holding Rows seeded result rows.
+TQZQuery* seededWindow(testsupport::SourceLoad& load, int rows) {
+    if (!load.engine().NewWindow("Query", "", "Main", nullptr, "").empty())
+        return nullptr;
+    auto* window = qobject_cast<TQZQuery*>(load.engine().currentWindow());
+    std::mt19937 random(36);
+    platform::MemoryTable& r = window->CDS_QUERYRESULT;
+    for (int i = 0; i < rows; ++i) {
+        r.append();
+        r.setFieldValue("QRSystemName", std::string("SYS"));
+        r.setFieldValue("QRObjectName", "CLASS" + std::to_string(random() % 500));
+        r.setFieldValue("QREntryName", "method" + std::to_string(random() % 40));
+        r.setFieldValue("QRRow", "    total = total + value[" + std::to_string(random() % 1000) +
+                                     "];\t// sum");
+        r.setFieldValue("QRFileID", i / 50 + 1);
+        r.setFieldValue("QRObjectID", 1000);
+        r.setFieldValue("QREntryID", 1000);
+        r.setFieldValue("QRStatementID", 1000 * (i % 50 + 1));
+        r.setFieldValue("QRWordID", 5000);
+        r.setFieldValue("QRExeOrder", 0);
+        r.setFieldValue("QRHide", 0);
+        r.post();
+    }
+    return window;
+}
+
+void BM_DocumentOf5000RowsSavedAndOpened(benchmark::State& state) {
+    testsupport::SourceLoad load({}, {});
+    TQZQuery* window = seededWindow(load, 5000);
+    if (window == nullptr) {
+        state.SkipWithError("no window");
+        return;
+    }
+    window->dbgResult->show();
+    const std::string path = load.folder() + "/Rows.vnq";
+    for (auto _ : state) {
+        window->SaveQueryDoc(path);
+        if (!load.engine().NewWindow("Query", path, "Main", nullptr, "").empty()) {
+            state.SkipWithError("the document did not open");
+            break;
+        }
+        auto* opened = qobject_cast<TQZQuery*>(load.engine().currentWindow());
+        if (opened->CDS_QUERYRESULT.recordCount() != 5000)
+            state.SkipWithError("not 5000 rows opened");
+        state.PauseTiming();
+        opened->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = 5000;
+    state.counters["bytes"] = static_cast<double>(fs::file_size(path));
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 BENCHMARK(BM_AnyWordWithCount)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CommentScan)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FurtherRead)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StopDuringScan)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExecutionOrderTrackWithRules)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentOf5000RowsSavedAndOpened)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -35,6 +35,18 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // The first FIND row of a window chosen as the user does: attribute,
+    // "equals" and the value.
+    template <class Window> static void find(Window& window, int attribute,
+                                             const std::string& value) {
+        auto* row = window.FindRows.at(0);
+        row->cbAttribute->setCurrentIndex(attribute);
+        emit row->cbAttribute->activated(attribute);
+        row->cbOperator->setCurrentIndex(0);
+        emit row->cbOperator->activated(0);
+        row->cbValue->setEditText(QString::fromStdString(value));
+    }
+
     // Starts the engine; before that a test may write VN.ini or the stores.
     void start() {
         engine = std::make_unique<TQZBaseFunctions>(nullptr);

@@ -1,4 +1,5 @@
-// The result record: its 17 fields in order with the grid's titles, the unique
+// The result record: its 17 fields in order with the grid's titles and the two
+// side fields of an indent behind them, the unique
 // key over file, object, entry, statement and order number, and integers that
 // may be empty.
 
@@ -25,7 +26,7 @@ void addRow(query::QueryResult& result, int file, int statement, int order,
     result.post();
 }
 
-TEST(QueryResultTest, HoldsTheSeventeenFieldsInOrder) {
+TEST(QueryResultTest, HoldsTheSeventeenFieldsInOrderAndTheSideFields) {
     query::QueryResult result;
     std::vector<std::string> names;
     for (const platform::FieldDef& f : result.fields())
@@ -34,7 +35,9 @@ TEST(QueryResultTest, HoldsTheSeventeenFieldsInOrder) {
                          "QRSystemName", "QRComputerName", "QRApplicationName", "QRObjectName",
                          "QREntryName", "QRRow", "QRLanguageName", "QRFileID", "QRObjectID",
                          "QREntryID", "QRStatementID", "QRWordID", "QRLanguageID", "QRExeOrder",
-                         "QRSectionLevel", "QRCallToIndex", "QRHide"}));
+                         "QRSectionLevel", "QRCallToIndex", "QRHide", "QRFoundRow",
+                         "QRFoundLevel"}));
+    EXPECT_EQ(query::resultColumns().size(), 17u);
     EXPECT_EQ(result.name(), "CDS_QUERYRESULT");
     EXPECT_EQ(result.fields()[5].width, 255u);
     EXPECT_EQ(result.fields()[0].width, 64u);

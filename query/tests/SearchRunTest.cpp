@@ -68,16 +68,6 @@ protected:
         return open();
     }
 
-    // The first FIND row, chosen as the user does: attribute, "equals" and the value.
-    static void find(TQZQuery& window, int attribute, const std::string& value) {
-        TQZQueryRow* row = window.FindRows.at(0);
-        row->cbAttribute->setCurrentIndex(attribute);
-        emit row->cbAttribute->activated(attribute);
-        row->cbOperator->setCurrentIndex(0);
-        emit row->cbOperator->activated(0);
-        row->cbValue->setEditText(QString::fromStdString(value));
-    }
-
     // "system|computer|application|object|entry|row|statement" per result row, in order.
     static std::vector<std::string> rows(TQZQuery& window) {
         std::vector<std::string> texts;

@@ -147,12 +147,13 @@ TEST_F(QueryWindowTest, ANewWindowConnectsToTheDefaultDatabase) {
     EXPECT_EQ(in->choiceAt(in->cbOperator, 2)->Operator, opBeginsWith);
 }
 
-TEST_F(QueryWindowTest, ADocumentItCannotReadIsRefused) {
+TEST_F(QueryWindowTest, ADocumentThatIsNotThereIsRefused) {
     start();
     const std::string answer = engine->NewWindow("Query", home.file("orders.vnq"), "", nullptr, "");
-    EXPECT_EQ(answer, "TQZBaseFunctions.NewWindow: TQZQuery.RefreshContent: The query document " +
-                          home.file("orders.vnq") +
-                          " cannot be opened: this window does not read query documents");
+    const std::string head =
+        "TQZBaseFunctions.NewWindow: TQZQuery.RefreshContent: TQZQuery.OpenQueryDoc: ";
+    EXPECT_EQ(answer.rfind(head, 0), 0u) << answer;
+    EXPECT_NE(answer.find(home.file("orders.vnq")), std::string::npos) << answer;
     flushDeletes();
     EXPECT_EQ(engine->currentWindow(), nullptr);
 }

@@ -331,8 +331,7 @@ int TQZExcelController::findDocuments(bool WorkList, bool ShowMessages, bool Inc
 void TQZExcelController::addToWorkList(const TQZItems& Items) {
     if (!workListWritable())
         return;
-    for (int i : office::itemOrder(Items))
-        PopulateWorkListFromDB(nullptr, Items.GetItem(i));
+    populateInOrder(nullptr, Items, office::itemOrder(Items));
 }
 
 void TQZExcelController::addToWorkListAs(const TQZItems& Items) {
@@ -350,8 +349,7 @@ void TQZExcelController::addToWorkListAs(const TQZItems& Items) {
         int book = 0;
         int sheet = 0;
         if (dialog.Saved && ValidWorkList(false, false, book, sheet) > 0)
-            for (int i : order)
-                PopulateWorkListFromDB(&dialog, Items.GetItem(i));
+            populateInOrder(&dialog, Items, order);
     } else {
         PopulateWorkListEditFromDB(&dialog, Items.GetItem(0), false);
         PopulateWorkListEditFromBizAnalysis(&dialog);
@@ -359,6 +357,17 @@ void TQZExcelController::addToWorkListAs(const TQZItems& Items) {
         if (dialog.Saved)
             PopulateWorkListFromWorkListEdit(&dialog);
     }
+}
+
+void TQZExcelController::populateInOrder(TQZWorkListEdit* Edit, const TQZItems& Items,
+                                         const std::vector<int>& Order) {
+    struct ScanScope {
+        std::optional<office::FreeRow>& scan;
+        ~ScanScope() { scan.reset(); }
+    } scope{m_scanFrom};
+    m_scanFrom = office::FreeRow{};
+    for (int i : Order)
+        PopulateWorkListFromDB(Edit, Items.GetItem(i));
 }
 
 // The one work list must be found, and no other program may hold its file,
@@ -403,10 +412,12 @@ std::string TQZExcelController::fieldText(std::int32_t Table, std::int32_t Field
 
 void TQZExcelController::PopulateWorkListFromDB(TQZWorkListEdit* Edit, const TQZItem& Item) {
     try {
-        const office::FreeRow free =
-            office::nextFreeRow([this](int Row) { return activeCell(Row, 1); });
+        const office::FreeRow free = office::nextFreeRow(
+            [this](int Row) { return activeCell(Row, 1); }, m_scanFrom.value_or(office::FreeRow{}));
         const int row = free.row;
         setActiveCell(row, 1, free.id);
+        if (m_scanFrom)
+            m_scanFrom = office::FreeRow{row + 1, free.id + 1};
         setActiveCell(row, 2, "Code");
         const std::string file = "QZFileID = " + std::to_string(Item.FileID);
         const std::string object = " AND QZObjectID = " + std::to_string(Item.ObjectID);

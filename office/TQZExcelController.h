@@ -8,6 +8,8 @@
 // RefreshContent. The controller owns the spreadsheet program it started and
 // drops it after a quit, so the next request starts a new one.
 
+#include "WorkListRules.h"
+
 #include <core/TQZFormInterface.h>
 
 #include <platform/Variant.h>
@@ -15,7 +17,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class TQZItem;
 class TQZItems;
@@ -70,6 +74,8 @@ private:
     Steps openDocument(const std::string& Command, bool WorkList);
     void addToWorkList(const TQZItems& Items);
     void addToWorkListAs(const TQZItems& Items);
+    void populateInOrder(TQZWorkListEdit* Edit, const TQZItems& Items,
+                         const std::vector<int>& Order);
     bool workListWritable();
     int findDocuments(bool WorkList, bool ShowMessages, bool IncludeHidden, int& BookIndex,
                       int& SheetIndex);
@@ -84,6 +90,9 @@ private:
     std::string fieldText(std::int32_t Table, std::int32_t Field);
 
     ProgramStarter m_startProgram;
+    // While one command writes its rows: where the walk for the next free row
+    // goes on, since rows written one after the other need not be walked again.
+    std::optional<office::FreeRow> m_scanFrom;
     // Handles of the current request's DataAccess; 0 between requests.
     std::int32_t m_fileTable = 0;
     std::int32_t m_directoryField = 0;

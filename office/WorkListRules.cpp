@@ -52,9 +52,9 @@ bool isNumericValue(const platform::Variant& Value) {
            platform::isNumeric(platform::trim(Value.toString()));
 }
 
-FreeRow nextFreeRow(const std::function<platform::Variant(int Row)>& ColumnA) {
-    FreeRow free;
-    double largest = 0;
+FreeRow nextFreeRow(const std::function<platform::Variant(int Row)>& ColumnA, FreeRow From) {
+    FreeRow free = From;
+    double largest = From.id - 1;
     for (;; ++free.row) {
         const platform::Variant id = ColumnA(free.row);
         if (id.toString().empty())

@@ -48,7 +48,10 @@ struct FreeRow {
     int row = kFirstDataRow;
     int id = 1;
 };
-FreeRow nextFreeRow(const std::function<platform::Variant(int Row)>& ColumnA);
+// From says where the walk starts and, as From.id - 1, the largest Id above
+// that row: rows written one after the other need not be walked again.
+FreeRow nextFreeRow(const std::function<platform::Variant(int Row)>& ColumnA,
+                    FreeRow From = {});
 
 // The positions of the items in the order they become rows: by level as a
 // number, then by text without regard to case; equal keys keep their order.

@@ -4,6 +4,7 @@
 
 #include <platform/Exception.h>
 
+#include <QString>
 #include <QXmlStreamReader>
 
 #include <charconv>
@@ -38,24 +39,6 @@ std::string escape(std::string_view text) {
     return out;
 }
 
-void appendUtf8(std::string& out, unsigned long code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 std::string unescape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -77,8 +60,9 @@ std::string unescape(std::string_view text) {
         else if (name == "apos") out += '\'';
         else if (!name.empty() && name[0] == '#') {
             const bool hex = name.size() > 1 && (name[1] == 'x' || name[1] == 'X');
-            appendUtf8(out, std::strtoul(std::string(name.substr(hex ? 2 : 1)).c_str(), nullptr,
-                                         hex ? 16 : 10));
+            const char32_t code = static_cast<char32_t>(std::strtoul(
+                std::string(name.substr(hex ? 2 : 1)).c_str(), nullptr, hex ? 16 : 10));
+            out += QString::fromUcs4(&code, 1).toStdString();
         } else {
             out += text.substr(i, end - i + 1);
         }

@@ -55,6 +55,15 @@ protected:
     }
     ~ControllerFixture() override { controller.reset(); }
 
+    // The file PROG.NSP: object PROG, its entry MAIN (2) and statement 5 in it.
+    std::int32_t addProgram() {
+        const std::int32_t file = addFile(kNatural, "PROG.NSP");
+        addObject(file, 1, kNatural, "PROG", "PROGRAM", 1);
+        addEntry(file, 1, 2, "MAIN");
+        addRow(file, 1, 2, 5, "   MOVE A TO B\t");
+        return file;
+    }
+
     // The program started with these workbooks open and visible.
     void running(std::vector<officetest::FakeBook> Books) {
         controller->Excel = std::make_unique<officetest::FakeSpreadsheet>(state);

@@ -24,10 +24,7 @@ using Lines = std::vector<std::string>;
 class WorkListTest : public ControllerFixture {
 protected:
     WorkListTest() {
-        file = addFile(kNatural, "PROG.NSP");
-        addObject(file, 1, kNatural, "PROG", "PROGRAM", 1);
-        addEntry(file, 1, 2, "MAIN");
-        addRow(file, 1, 2, 5, "   MOVE A TO B\t");
+        file = addProgram();
         other = addFile(kNatural, "SUB.NSN");
         addObject(other, 1, kNatural, "SUB", "SUBPROGRAM", 1);
         addEntry(other, 1, 0, "SUB");
@@ -90,6 +87,18 @@ TEST_F(WorkListTest, TheNextIdIsOneMoreThanTheLargestNumericIdAbove) {
         EXPECT_EQ(sheet().cells.at({row.row, 1}), platform::Variant(row.id));
         EXPECT_EQ(sheet().text(row.row, 2), "Code");
     }
+}
+
+TEST_F(WorkListTest, RowsOfOneCommandFillAGapAndGoOnBelowTheRowsAfterIt) {
+    FakeSheet list = workListSheet();
+    list.cells[{3, 1}] = 1;
+    list.cells[{5, 1}] = 9;
+    running({{"a.xlsx", {list}}});
+    add({item(file, 1), item(file, 1), item(file, 1)});
+    Lines ids;
+    for (int row = 3; row <= 8; ++row)
+        ids.push_back(sheet().text(row, 1));
+    EXPECT_EQ(ids, (Lines{"1", "2", "9", "10", "11", ""}));
 }
 
 TEST_F(WorkListTest, TheHiddenColumnsCarryFileEditorAndTextToFind) {

@@ -28,6 +28,7 @@ protected:
         return home.file("WorkLists-BizAnalysis/WorkList" + std::to_string(N) + ".xlsx");
     }
 
+public:
     // The Python of the system, whose packages hold openpyxl (./dev.sh deps).
     static QString systemPython() {
         return std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
@@ -58,5 +59,6 @@ protected:
             .toObject()["edges"].toObject()[Side].toString().toStdString();
     }
 
+protected:
     std::vector<std::string> shown;
 };

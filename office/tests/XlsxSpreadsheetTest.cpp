@@ -24,10 +24,7 @@ using Lines = std::vector<std::string>;
 class XlsxSpreadsheetTest : public XlsxFixture {
 protected:
     XlsxSpreadsheetTest() {
-        file = addFile(kNatural, "PROG.NSP");
-        addObject(file, 1, kNatural, "PROG", "PROGRAM", 1);
-        addEntry(file, 1, 2, "MAIN");
-        addRow(file, 1, 2, 5, "  MOVE A TO B ");
+        file = addProgram();
         commit();
     }
     void add(int Count, const std::string& Command = "AddToWorkList") {

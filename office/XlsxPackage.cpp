@@ -10,6 +10,10 @@ namespace office {
 
 namespace {
 
+// A part larger than any work list needs is refused before it is read, so a
+// damaged or hostile file cannot make the program claim all memory.
+constexpr zip_uint64_t kLargestPart = 256u * 1024u * 1024u;
+
 struct ArchiveCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
 };
@@ -48,6 +52,8 @@ XlsxPackage XlsxPackage::read(const std::string& Path) {
         std::string name = stat.name;
         if (!name.empty() && name.back() == '/')
             continue;
+        if (stat.size > kLargestPart)
+            throw platform::Exception(name + " is too large");
         std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive.get(), i, 0));
         if (!file)
             throw platform::Exception(name + ": " + zip_strerror(archive.get()));

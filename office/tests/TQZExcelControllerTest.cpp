@@ -230,7 +230,7 @@ TEST_F(ExcelControllerTest, DestroyingTheControllerQuitsTheProgram) {
     EXPECT_EQ(state->quits, 1);
 }
 
-TEST_F(ExcelControllerTest, TheEngineFindsTheControllerInItsPackage) {
+TEST_F(ExcelControllerTest, ThePackageRegistersTheControllerAndTheDialog) {
     std::unique_ptr<TQZFormInterface> made = platform::ClassRegistry::instance()
         .create<TQZFormInterface, QWidget*, TQZBaseFunctionsInterface*, std::string, std::string,
                 std::string>("TQZExcelController", nullptr, engine.get(), "", "Main", "");
@@ -238,6 +238,12 @@ TEST_F(ExcelControllerTest, TheEngineFindsTheControllerInItsPackage) {
     EXPECT_EQ(made->windowTitle(), "ExcelController in background");
     EXPECT_FALSE(made->isVisible());
     EXPECT_NE(dynamic_cast<TQZExcelController*>(made.get()), nullptr);
+    std::unique_ptr<TQZWorkListEdit> dialog =
+        platform::ClassRegistry::instance().create<TQZWorkListEdit, QWidget*>("TQZWorkListEdit",
+                                                                             nullptr);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "WorkListEdit");
+    EXPECT_FALSE(dialog->Saved);
 }
 
 } // namespace

@@ -21,6 +21,22 @@ using officetest::workListSheet;
 
 using Lines = std::vector<std::string>;
 
+// What the row dialog showed when it opened.
+struct Prepared {
+    std::string caption;
+    std::string object;
+    std::string entry;
+    bool operator==(const Prepared&) const = default;
+    static Prepared of(const TQZWorkListEdit& Dialog) {
+        return {Dialog.windowTitle().toStdString(), Dialog.tbObject->text().toStdString(),
+                Dialog.tbEntry->text().toStdString()};
+    }
+};
+
+std::ostream& operator<<(std::ostream& Out, const Prepared& Shown) {
+    return Out << "{" << Shown.caption << ", " << Shown.object << ", " << Shown.entry << "}";
+}
+
 class WorkListTest : public ControllerFixture {
 protected:
     WorkListTest() {
@@ -222,13 +238,9 @@ TEST_F(WorkListTest, OneItemThroughTheDialogWritesWhatTheUserGave) {
     list.cells[{3, 1}] = 1;
     running({{"a.xlsx", {list, biz}}});
     Lines reasons;
-    std::string caption;
-    std::string object;
-    std::string entry;
+    Prepared prepared;
     onDialog([&](TQZWorkListEdit& dialog) {
-        caption = dialog.windowTitle().toStdString();
-        object = dialog.tbObject->text().toStdString();
-        entry = dialog.tbEntry->text().toStdString();
+        prepared = Prepared::of(dialog);
         for (int i = 0; i < dialog.cbReason->count(); ++i)
             reasons.push_back(dialog.cbReason->itemText(i).toStdString());
         dialog.grab().save(QString::fromStdString(
@@ -243,9 +255,7 @@ TEST_F(WorkListTest, OneItemThroughTheDialogWritesWhatTheUserGave) {
     });
     add({item(file, 1, 2, 5)}, "AddToWorkListAs");
     EXPECT_TRUE(dialogs.texts().empty()) << dialogs.texts()[0];
-    EXPECT_EQ(caption, "WorkListEdit for Row: 2");
-    EXPECT_EQ(object, "PROG");
-    EXPECT_EQ(entry, "MAIN");
+    EXPECT_EQ(prepared, (Prepared{"WorkListEdit for Row: 2", "PROG", "MAIN"}));
     EXPECT_EQ(reasons, (Lines{"12 Faster Batch", "14 Only impact"}));
     const FakeSheet& written = sheet(1, 1);
     Lines cells;
@@ -263,13 +273,9 @@ TEST_F(WorkListTest, SeveralItemsThroughTheDialogShareWhatTheUserGave) {
     for (int row = 3; row <= 8; ++row)
         list.cells[{row, 1}] = row - 2;
     running({{"a.xlsx", {list}}});
-    std::string caption;
-    std::string object;
-    std::string entry;
+    Prepared prepared;
     onDialog([&](TQZWorkListEdit& dialog) {
-        caption = dialog.windowTitle().toStdString();
-        object = dialog.tbObject->text().toStdString();
-        entry = dialog.tbEntry->text().toStdString();
+        prepared = Prepared::of(dialog);
         dialog.cbType->setCurrentText("Other");
         dialog.cbReason->addItem("7");
         dialog.cbReason->setCurrentIndex(0);
@@ -277,9 +283,7 @@ TEST_F(WorkListTest, SeveralItemsThroughTheDialogShareWhatTheUserGave) {
     });
     add({item(file, 1, 2, 5), item(file, 1, 2), item(other, 1)}, "AddToWorkListAs");
     EXPECT_TRUE(dialogs.texts().empty());
-    EXPECT_EQ(caption, "WorkListEdit for Row: 7+ (several rows)");
-    EXPECT_EQ(object, "*");
-    EXPECT_EQ(entry, "*");
+    EXPECT_EQ(prepared, (Prepared{"WorkListEdit for Row: 7+ (several rows)", "*", "*"}));
     Lines rows;
     for (int row = 9; row <= 11; ++row)
         rows.push_back(sheet().text(row, 1) + " " + sheet().text(row, 2) + " " +

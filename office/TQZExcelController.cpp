@@ -164,8 +164,8 @@ bool TQZExcelController::startProgram(const std::string& Command) {
         toFront();
     } catch (...) {
         Excel.reset();
-        tell(std::string("Can not start ") + kProgram + ", check the installation of " +
-             kProgram);
+        tell(std::string("Can not start ") + kProgram +
+             ", check your spreadsheet program installation");
         return false;
     }
     // An "Open" request opens its own file in the document step, so nothing is

@@ -138,8 +138,8 @@ TEST_F(ExcelControllerTest, AnUnknownKindQuitsTheProgram) {
 TEST_F(ExcelControllerTest, AProgramThatCannotStartSaysSo) {
     state->startFails = true;
     request("NewWorkList");
-    EXPECT_EQ(dialogs.texts(), Lines{"Can not start the spreadsheet program, check the "
-                                     "installation of the spreadsheet program"});
+    EXPECT_EQ(dialogs.texts(), Lines{"Can not start the spreadsheet program, check your "
+                                     "spreadsheet program installation"});
     EXPECT_EQ(controller->Excel, nullptr);
     EXPECT_TRUE(engine->uses.empty());
 }

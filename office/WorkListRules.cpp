@@ -2,9 +2,11 @@
 
 #include <core/TQZItems.h>
 
+#include <platform/Exception.h>
 #include <platform/Text.h>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 namespace office {
@@ -62,6 +64,9 @@ FreeRow nextFreeRow(const std::function<platform::Variant(int Row)>& ColumnA, Fr
         if (isNumericValue(id))
             largest = std::max(largest, id.toDouble());
     }
+    if (!(largest < std::numeric_limits<int>::max()))
+        throw platform::Exception("The Id " + platform::Variant(largest).toString() +
+                                  " in column A leaves no Id to follow it");
     free.id = static_cast<int>(largest) + 1;
     return free;
 }

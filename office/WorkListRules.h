@@ -48,7 +48,7 @@ struct FreeRow {
     int row = kFirstDataRow;
     int id = 1;
 };
-// From says where the walk starts and, as From.id - 1, the largest Id above
+// An Id too large to be followed fails. From says where the walk starts and, as From.id - 1, the largest Id above
 // that row: rows written one after the other need not be walked again.
 FreeRow nextFreeRow(const std::function<platform::Variant(int Row)>& ColumnA,
                     FreeRow From = {});

@@ -73,10 +73,6 @@ XlsxSpreadsheet::Open& XlsxSpreadsheet::book(int Book) {
     return *m_books[static_cast<std::size_t>(Book - 1)];
 }
 
-const std::string& XlsxSpreadsheet::fileOf(int Book) {
-    return book(Book).path;
-}
-
 bool XlsxSpreadsheet::visible() {
     running();
     return m_visible;

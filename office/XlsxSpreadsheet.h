@@ -50,9 +50,6 @@ public:
     std::string heldElsewhere(int Book) override;
     void save() override;
 
-    // The file of an open workbook.
-    const std::string& fileOf(int Book);
-
 private:
     struct Open;
     Open& book(int Book);

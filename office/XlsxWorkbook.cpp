@@ -389,10 +389,6 @@ std::string fillXml(const std::string& Rgb) {
            "\"/><bgColor indexed=\"64\"/></patternFill></fill>";
 }
 
-std::string numberText(const platform::Variant& Value) {
-    return Value.toString();
-}
-
 } // namespace
 
 // ---- Sheets --------------------------------------------------------------
@@ -512,7 +508,7 @@ std::string cellXml(int Row, int Column, const XlsxWorkbook::Sheet::Cell& Cell) 
                                  Cell.value.toString().empty()))
         return out + "/>";
     if (Cell.value.isNumeric())
-        return out + "><v>" + numberText(Cell.value) + "</v></c>";
+        return out + "><v>" + Cell.value.toString() + "</v></c>";
     if (Cell.value.kind() == platform::Variant::Kind::Boolean)
         return out + " t=\"b\"><v>" + (Cell.value.toBool() ? "1" : "0") + "</v></c>";
     return out + " t=\"inlineStr\"><is><t xml:space=\"preserve\">" +
@@ -635,12 +631,8 @@ XlsxWorkbook::Sheet& XlsxWorkbook::cellsOf(int Sheet) {
     return sheet;
 }
 
-const std::string& XlsxWorkbook::sheetName(int Sheet) const {
-    return const_cast<XlsxWorkbook*>(this)->sheetAt(Sheet).name;
-}
-
-bool XlsxWorkbook::sheetHidden(int Sheet) const {
-    return const_cast<XlsxWorkbook*>(this)->sheetAt(Sheet).hidden;
+bool XlsxWorkbook::sheetHidden(int Sheet) {
+    return sheetAt(Sheet).hidden;
 }
 
 void XlsxWorkbook::setSheetHidden(int Sheet, bool Hidden) {

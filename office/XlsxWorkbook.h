@@ -31,8 +31,7 @@ public:
     ~XlsxWorkbook();
 
     int sheetCount() const { return static_cast<int>(m_sheets.size()); }
-    const std::string& sheetName(int Sheet) const;
-    bool sheetHidden(int Sheet) const;
+    bool sheetHidden(int Sheet);
     void setSheetHidden(int Sheet, bool Hidden);
     // Taken into the file with the next change; activating alone changes nothing.
     void setActiveSheet(int Sheet);

@@ -4,10 +4,13 @@
 
 #include <core/TQZItems.h>
 
+#include <platform/Exception.h>
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,6 +29,19 @@ TEST(WorkListRulesTest, AKindIsFoundWhereItFirstOccurs) {
         SCOPED_TRACE(row.command);
         EXPECT_EQ(office::kindPosition(row.command, row.kind), row.position);
     }
+}
+
+TEST(WorkListRulesTest, AnIdTooLargeToFollowFails) {
+    const std::vector<platform::Variant> ids{1, 2147483647.0};
+    auto columnA = [&](int Row) {
+        const std::size_t i = static_cast<std::size_t>(Row - office::kFirstDataRow);
+        return i < ids.size() ? ids[i] : platform::Variant();
+    };
+    EXPECT_THROW(office::nextFreeRow(columnA), platform::Exception);
+    // Below the rows already walked, only what From says counts.
+    const office::FreeRow free = office::nextFreeRow(columnA, {5, 3});
+    EXPECT_EQ(free.row, 5);
+    EXPECT_EQ(free.id, 3);
 }
 
 TEST(WorkListRulesTest, AReasonGivesItsFirstWordAsReasonId) {

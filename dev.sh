@@ -19,8 +19,10 @@ PACKAGES=(cmake ninja-build g++ pkg-config
           qt6-base-dev libgl-dev
           libsqlite3-dev libpq-dev postgresql
           libgtest-dev libgmock-dev libbenchmark-dev unzip
+          # Work lists and business analyses are .xlsx files (zip of XML parts).
+          libzip-dev
           # Independent tools the measurement's tests compare their figures with.
-          cloc checkstyle
+          cloc checkstyle python3-openpyxl
           # The compiler the generated COBOL is checked with.
           gnucobol3
           # The compiler's view of the JDK's classes that the dependency measure checks

@@ -76,9 +76,9 @@ constexpr OpenChoice kOpenChoices[] = {
     {"View3", "Veltrane View files (*.vnv)|*.vnv", "Views", "View", "Open"},
     {"Query3", "Veltrane Query files (*.vnq)|*.vnq", "QueryForStatements", "Query", ""},
     {"Report3", "Veltrane Report files (*.vnq)|*.vnq", "QuerySQLReports", "Query", ""},
-    {"WorkList3", "Veltrane WorkList files (*.xls)|*.xls", "WorkLists-BizAnalysis", "WorkList",
+    {"WorkList3", "Veltrane WorkList files (*.xlsx)|*.xlsx", "WorkLists-BizAnalysis", "WorkList",
      "Open"},
-    {"BizAnalysis3", "Veltrane BizAnalysis files (*.xls)|*.xls", "WorkLists-BizAnalysis",
+    {"BizAnalysis3", "Veltrane BizAnalysis files (*.xlsx)|*.xlsx", "WorkLists-BizAnalysis",
      "BizAnalysis", "Open"},
     {"Diagram3", "Veltrane Diagram files (*.vsd)|*.vsd", "Diagrams", "Diagram", "Open"},
 };

@@ -117,9 +117,9 @@ TEST(WindowRulesTest, OpenChoicesByMenuItem) {
         {"View3", "Veltrane View files (*.vnv)", "Views", "View", "Open"},
         {"Query3", "Veltrane Query files (*.vnq)", "QueryForStatements", "Query", ""},
         {"Report3", "Veltrane Report files (*.vnq)", "QuerySQLReports", "Query", ""},
-        {"WorkList3", "Veltrane WorkList files (*.xls)", "WorkLists-BizAnalysis", "WorkList",
+        {"WorkList3", "Veltrane WorkList files (*.xlsx)", "WorkLists-BizAnalysis", "WorkList",
          "Open"},
-        {"BizAnalysis3", "Veltrane BizAnalysis files (*.xls)", "WorkLists-BizAnalysis",
+        {"BizAnalysis3", "Veltrane BizAnalysis files (*.xlsx)", "WorkLists-BizAnalysis",
          "BizAnalysis", "Open"},
         {"Diagram3", "Veltrane Diagram files (*.vsd)", "Diagrams", "Diagram", "Open"},
     };

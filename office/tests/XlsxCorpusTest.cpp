@@ -1,0 +1,93 @@
+// The C# corpus of real sources loaded whole, a search in the query window,
+// and its first 25 result rows handed to "Add to WorkList" through the engine
+// as the query window hands them over: one item per row with its file,
+// object, entry and statement, the row's position as level and an empty text.
+// The work list written then holds 25 rows whose object and entry names are
+// the grid's, read back with openpyxl.
+
+#include "XlsxFixture.h"
+
+#include <query/TQZQuery.h>
+
+#include <tests/support/SourceLoad.h>
+
+#include <platform/ProgramFolder.h>
+
+#include <QDesktopServices>
+#include <QPushButton>
+#include <QUrl>
+
+#include <filesystem>
+
+namespace {
+
+// What the desktop's program was asked to open.
+class DesktopRecorder : public QObject {
+    Q_OBJECT
+public:
+    std::vector<std::string> opened;
+public slots:
+    void open(const QUrl& Url) { opened.push_back(Url.toLocalFile().toStdString()); }
+};
+
+TEST(XlsxCorpusTest, SearchResultRowsBecomeWorkListRows) {
+    const std::string corpus = std::string(VN_SOURCE_DIR) + "/../shared/corpora/csharp-newtonsoft";
+    if (!std::filesystem::is_directory(corpus))
+        GTEST_SKIP() << "no corpus at " << corpus;
+    DesktopRecorder desktop;
+    QDesktopServices::setUrlHandler("file", &desktop, "open");
+    testsupport::SourceLoad load({"QZLIB0360.so", "QZLIB3000.so"}, {"LangDef_CSharpDotNet"});
+    load.load(corpus);
+    ASSERT_EQ(load.engine().NewWindow("Query", "", "Main", nullptr, ""), "");
+    auto* window = qobject_cast<TQZQuery*>(load.engine().currentWindow());
+    ASSERT_NE(window, nullptr);
+    window->FindStack.attributeChanged(0, 15);
+    window->FindStack.operatorChanged(0, 0);
+    window->FindStack.setValue(0, "JsonToken");
+    window->cbSearch->click();
+    ASSERT_TRUE(load.dialogs().texts().empty());
+
+    constexpr int kRows = 25;
+    TQZItems items;
+    std::vector<std::pair<std::string, std::string>> grid;
+    platform::MemoryTable& result = window->CDS_QUERYRESULT;
+    result.first();
+    for (int i = 0; i < kRows && !result.eof(); ++i, result.next()) {
+        items.AddItem(result.fieldValue("QRFileID").toInt32(), 0, 0, 0, 0,
+                      result.fieldValue("QRObjectID").toInt32(),
+                      result.fieldValue("QREntryID").toInt32(),
+                      result.fieldValue("QRStatementID").toInt32(), 0);
+        items.AddLevel(i);
+        items.AddText("");
+        grid.emplace_back(result.fieldValue("QRObjectName").toString(),
+                          result.fieldValue("QREntryName").toString());
+    }
+    ASSERT_EQ(items.Count(), kRows);
+    EXPECT_EQ(load.engine().NewWindow("WorkList", "", "Main", &items, "AddToWorkList"), "");
+    EXPECT_TRUE(load.dialogs().texts().empty()) << load.dialogs().texts()[0];
+    window->close();
+    QDesktopServices::unsetUrlHandler("file");
+
+    const std::string file = platform::programFile("WorkLists-BizAnalysis/WorkList1.xlsx");
+    EXPECT_EQ(desktop.opened, std::vector<std::string>{file});
+    const QJsonObject sheets = XlsxFixture::openpyxl(file);
+    const QJsonObject cells = sheets["WorkList"].toObject()["cells"].toObject();
+    for (int i = 0; i < kRows; ++i) {
+        SCOPED_TRACE(i);
+        const std::string row = std::to_string(3 + i);
+        auto cell = [&](const char* Column) {
+            return cells[QString::fromStdString(Column + row)].toObject()["value"].toString()
+                .toStdString();
+        };
+        EXPECT_EQ(cell("A"), std::to_string(1 + i));
+        ASSERT_FALSE(grid[static_cast<std::size_t>(i)].first.empty());
+        EXPECT_EQ(cell("C"), grid[static_cast<std::size_t>(i)].first);
+        EXPECT_EQ(cell("D"), grid[static_cast<std::size_t>(i)].second);
+        EXPECT_FALSE(cell("CZ").empty());
+    }
+    EXPECT_TRUE(cells[QString::fromStdString("A" + std::to_string(3 + kRows))].isUndefined());
+}
+
+} // namespace
+
+#include "XlsxCorpusTest.moc"

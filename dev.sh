@@ -19,6 +19,11 @@ PACKAGES=(cmake ninja-build g++ pkg-config
           qt6-base-dev libgl-dev
           libsqlite3-dev libpq-dev postgresql
           libgtest-dev libgmock-dev libbenchmark-dev unzip
+          # Keys for the editor (XTest); diagrams drawn by Graphviz, shown as SVG.
+          libxtst-dev libgraphviz-dev qt6-svg-dev
+          # What the office tests check with: an X server of their own, the dot
+          # program reading the saved documents, xmllint the SVG it makes.
+          xvfb graphviz libxml2-utils
           # Independent tools the measurement's tests compare their figures with.
           cloc checkstyle
           # The compiler the generated COBOL is checked with.

@@ -53,15 +53,15 @@ std::string decode(const std::string& Text) {
     return out;
 }
 
-// A label: dot breaks lines at "\n"; the rest as for the vn attributes, so a
-// backslash of the text is not taken for one of dot's escapes.
+// A label: dot breaks lines at "\n" and reads "\\" as one backslash, so no
+// backslash of the text is taken for one of dot's escapes.
 std::string label(const std::string& Text) {
     std::string out;
     for (char c : Text) {
         switch (c) {
         case '&': out += "&amp;"; break;
         case '"': out += "&quot;"; break;
-        case '\\': out += "&#92;"; break;
+        case '\\': out += "\\\\"; break;
         case '\n': out += "\\n"; break;
         case '\r': break;
         default: out += c;

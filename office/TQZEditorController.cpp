@@ -32,33 +32,47 @@ std::string nowText() {
 }
 
 // Types Steps into the window Target, which must keep the keyboard focus:
-// before every key the focus is looked at again, and the keys stop when it
-// moved, so no key lands in a window the user turned to meanwhile. Answers
-// false when the keys stopped.
+// before every key pressed the focus is looked at again, and the keys stop
+// when it moved, so no key lands in a window the user turned to meanwhile.
+// Keys that are down are let go whatever happens, so none stays held.
+// Answers false when the keys stopped.
 bool typeSteps(EditorDesktop& Desktop, EditorDesktop::WindowId Target,
                const std::vector<EditorKeyStep>& Steps) {
+    std::vector<EditorKeyStep> held;
+    auto release = [&] {
+        for (auto it = held.rbegin(); it != held.rend(); ++it)
+            Desktop.send({EditorKeyStep::Action::Up, it->key, it->character});
+        held.clear();
+    };
     for (const EditorKeyStep& step : Steps) {
         if (step.action == EditorKeyStep::Action::Pause) {
             TQZEditorController::Delay(office::kKeyPauseMilliseconds);
             continue;
         }
-        if (Desktop.foreground() != Target) {
-            platform::dialogs().showMessage(
-                "The editor's window lost the keyboard focus; the keys were not all typed");
-            return false;
-        }
         if (step.key == office::EditorKey::Character && !Desktop.hasKey(step)) {
             // A key-down is told once; its key-up then passes silently.
-            if (step.action == EditorKeyStep::Action::Down) {
-                std::string character;
-                QString::fromUcs4(&step.character, 1).toStdString().swap(character);
-                platform::dialogs().showMessage("No key of the keyboard types \"" + character +
-                                                "\"; it is left out");
-            }
+            if (step.action == EditorKeyStep::Action::Down)
+                platform::dialogs().showMessage(
+                    "No key of the keyboard types \"" +
+                    QString::fromUcs4(&step.character, 1).toStdString() + "\"; it is left out");
             continue;
+        }
+        if (step.action == EditorKeyStep::Action::Down) {
+            if (Desktop.foreground() != Target) {
+                release();
+                platform::dialogs().showMessage(
+                    "The editor's window lost the keyboard focus; the keys were not all typed");
+                return false;
+            }
+            held.push_back(step);
+        } else {
+            std::erase_if(held, [&](const EditorKeyStep& down) {
+                return down.key == step.key && down.character == step.character;
+            });
         }
         Desktop.send(step);
     }
+    release();
     return true;
 }
 

@@ -12,18 +12,19 @@ namespace office {
 
 namespace {
 
-// The vn attributes: every character that DOT or the reader could take apart
-// becomes a character reference.
-std::string encode(const std::string& Text) {
+// A text between the double quotes of a DOT attribute: every character that
+// DOT or the reader could take apart becomes a character reference. In a
+// label dot breaks lines at "\n" and reads "\\" as one backslash instead.
+std::string encode(const std::string& Text, bool Label = false) {
     std::string out;
     out.reserve(Text.size());
     for (char c : Text) {
         switch (c) {
         case '&': out += "&amp;"; break;
         case '"': out += "&quot;"; break;
-        case '\\': out += "&#92;"; break;
-        case '\n': out += "&#10;"; break;
-        case '\r': out += "&#13;"; break;
+        case '\\': out += Label ? "\\\\" : "&#92;"; break;
+        case '\n': out += Label ? "\\n" : "&#10;"; break;
+        case '\r': out += Label ? "" : "&#13;"; break;
         default: out += c;
         }
     }
@@ -53,22 +54,7 @@ std::string decode(const std::string& Text) {
     return out;
 }
 
-// A label: dot breaks lines at "\n" and reads "\\" as one backslash, so no
-// backslash of the text is taken for one of dot's escapes.
-std::string label(const std::string& Text) {
-    std::string out;
-    for (char c : Text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': break;
-        default: out += c;
-        }
-    }
-    return out;
-}
+std::string label(const std::string& Text) { return encode(Text, true); }
 
 std::string attribute(const std::string& Name, const std::string& Value) {
     return Name + "=\"" + encode(Value) + "\"";

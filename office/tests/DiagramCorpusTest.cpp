@@ -7,32 +7,19 @@
 
 #include <office/DiagramTrack.h>
 
+#include <languages/natural/tests/NaturalStatements.h>
+
 #include <tests/support/LanguageLoad.h>
 #include <tests/support/SourceLoad.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <iostream>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The NATURAL plug-in reads columns 1 to 6 as the line number: each line gets one.
-std::string numbered(const fs::path& File) {
-    std::ifstream in(File, std::ios::binary);
-    std::string result;
-    std::string line;
-    for (int n = 10; std::getline(in, line); n += 10) {
-        char number[16];
-        std::snprintf(number, sizeof number, "%06d", n % 1000000);
-        result += number + line + "\n";
-    }
-    return result;
-}
 
 class DiagramCorpusTest : public officetest::DiagramFixture {};
 
@@ -42,10 +29,8 @@ TEST_F(DiagramCorpusTest, ANaturalProgramsTrackHasAShapePerItemAndAConnectorPerP
         GTEST_SKIP() << "no corpus at " << corpus;
     testsupport::SourceLoad load({"QZLIB0550.so"}, {"LangDef_Natural"});
     load.setExtensions("Natural", ".nat;.NSP;.NSN;.NSS;.NSC;.NSL;.NSA;.NSG;.NSH;.NSM;.NS7;.NSD;");
-    for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
-        if (entry.is_regular_file() && entry.path().extension().string().starts_with(".NS"))
-            load.write(fs::relative(entry.path(), corpus).string(), numbered(entry.path()));
-    }
+    for (const auto& [path, text] : testsupport::naturalFiles(corpus))
+        load.write(path, testsupport::withSequenceNumbers(text));
     load.load();
     TQZDataAccessInterface& db = load.db();
 

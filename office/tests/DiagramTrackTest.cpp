@@ -47,7 +47,7 @@ std::unique_ptr<TQZItems> callTrack() {
     TQZItems& items = *list;
     add(items, {object(1, 1000), 3, "MAIN [lib/MAIN.NSP]", kNoParent, -1, 16});
     add(items, {object(2, 1000), 4, "SUBA [lib/SUBA.NSN]", "MAIN [lib/MAIN.NSP]", 1, 16});
-    add(items, {object(4, 1000), 5, "SUBC [lib/SUBC.NSN] therefore Possible call", "SUBA [lib/SUBA.NSN]", 2});
+    add(items, {object(4, 1000), 5, "SUBC [lib/SUBC.NSN] therefore possible call]", "SUBA [lib/SUBA.NSN]", 2});
     add(items, {object(3, 1000), 4, "SUBB [lib/SUBB.NSN]", "MAIN [lib/MAIN.NSP]", 1, 54});
     return list;
 }
@@ -65,8 +65,8 @@ TEST_F(DiagramTrackTest, ShapesArePlacedLevelByLevelFromY11) {
         {"MAIN [lib/MAIN.NSP]", 1, 11, "ObjectP", "MAIN\n[lib/MAIN.NSP]"},
         {"SUBA [lib/SUBA.NSN]", 1, 10, "ObjectP", "SUBA\n[lib/SUBA.NSN]"},
         {"SUBB [lib/SUBB.NSN]", 2, 10, "ObjectV", "SUBB\n[lib/SUBB.NSN]"},
-        {"SUBC [lib/SUBC.NSN] therefore Possible call", 1, 9, "Object",
-         "SUBC\n[lib/SUBC.NSN] therefore Possible call"},
+        {"SUBC [lib/SUBC.NSN] therefore possible call]", 1, 9, "Object",
+         "SUBC\n[lib/SUBC.NSN] therefore possible call]"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.data1);
@@ -95,7 +95,7 @@ TEST_F(DiagramTrackTest, ShapesArePlacedLevelByLevelFromY11) {
 TEST_F(DiagramTrackTest, BottomUpDistributionTracks) {
     draw(*callTrack(), {false, true, false});
     EXPECT_EQ(item("MAIN [lib/MAIN.NSP]").y, 1);
-    EXPECT_EQ(item("SUBC [lib/SUBC.NSN] therefore Possible call").y, 3);
+    EXPECT_EQ(item("SUBC [lib/SUBC.NSN] therefore possible call]").y, 3);
     ASSERT_EQ(graph.connectorCount(), 3);
     const int at = graph.findConnector("PartOf", graph.findShape("MAIN [lib/MAIN.NSP]", 1, 1000, 0),
                                        graph.findShape("SUBB [lib/SUBB.NSN]", 3, 1000, 0));

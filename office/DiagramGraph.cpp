@@ -186,14 +186,19 @@ DiagramGraph DiagramGraph::fromDot(const std::string& Text) {
             throw platform::Exception("its node " + name + " is not one of this system");
         return number(name.substr(1));
     };
+    // The fields that item shapes and connectors both carry.
+    auto common = [&](void* Object) {
+        DiagramShape s;
+        s.master = decode(get(Object, "vnmaster"));
+        s.data1 = decode(get(Object, "vndata1"));
+        s.data2 = decode(get(Object, "vndata2"));
+        s.text = decode(get(Object, "vntext"));
+        return s;
+    };
     for (Agnode_t* node = agfstnode(graph.get()); node != nullptr;
          node = agnxtnode(graph.get(), node)) {
-        DiagramShape s;
-        s.master = decode(get(node, "vnmaster"));
-        s.data1 = decode(get(node, "vndata1"));
-        s.data2 = decode(get(node, "vndata2"));
+        DiagramShape s = common(node);
         s.data3 = decode(get(node, "vndata3"));
-        s.text = decode(get(node, "vntext"));
         s.objectID = number(get(node, "vnobject"));
         s.entryID = number(get(node, "vnentry"));
         s.parentObjectID = number(get(node, "vnparentobject"));
@@ -207,11 +212,7 @@ DiagramGraph DiagramGraph::fromDot(const std::string& Text) {
          node = agnxtnode(graph.get(), node)) {
         for (Agedge_t* edge = agfstout(graph.get(), node); edge != nullptr;
              edge = agnxtout(graph.get(), edge)) {
-            DiagramShape s;
-            s.master = decode(get(edge, "vnmaster"));
-            s.data1 = decode(get(edge, "vndata1"));
-            s.data2 = decode(get(edge, "vndata2"));
-            s.text = decode(get(edge, "vntext"));
+            DiagramShape s = common(edge);
             s.begin = nodeIndex(agtail(edge));
             s.end = nodeIndex(aghead(edge));
             styleOf(edge, AGEDGE, s);

@@ -10,6 +10,7 @@
 #include <platform/ScriptedDialogService.h>
 
 #include <QProcess>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,15 @@ TEST_F(EditorControllerTest, FailuresAreToldAndTheUseIsLogged) {
     EXPECT_EQ(handOver(statementWith("Work(count);")), "");
     ASSERT_EQ(load.dialogs().texts().size(), 3u);
     EXPECT_NE(load.dialogs().texts()[2].find("unclosed single quote"), std::string::npos);
+}
+
+TEST(EditorDelayTest, EventsRunWhileTheControllerWaits) {
+    int fired = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] { ++fired; });
+    ticks.start(10);
+    TQZEditorController::Delay(200);
+    EXPECT_GE(fired, 3);
 }
 
 } // namespace

@@ -100,11 +100,11 @@ int DiagramGraph::findChild(const std::string& Data1, std::int32_t FileID, std::
     return -1;
 }
 
-int DiagramGraph::findConnector(const std::string& Master, int A, int B) const {
+int DiagramGraph::findConnector(const std::string& Master, int Parent, int Child) const {
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         const DiagramShape& s = shapes[i];
-        if (s.isConnector() && s.master == Master &&
-            ((s.begin == A && s.end == B) || (s.begin == B && s.end == A)))
+        if (s.isConnector() && s.master == Master && s.parentShape() == Parent &&
+            s.childShape() == Child)
             return static_cast<int>(i);
     }
     return -1;
@@ -120,7 +120,10 @@ int DiagramGraph::connectorCount() const {
 }
 
 std::string DiagramGraph::toDot() const {
-    std::string dot = "digraph \"Veltrane\" {\n  graph [vnformat=\"1\"];\n";
+    // A track of a few hundred items calls each other back and forth; dot's
+    // placement would spend minutes on it, its network simplex limited spends
+    // seconds, with hardly a difference to see.
+    std::string dot = "digraph \"Veltrane\" {\n  graph [vnformat=\"1\", nslimit=\"2\", mclimit=\"0.5\"];\n";
     auto styleOf = [](const DiagramShape& s) {
         std::string text;
         for (const auto& [name, value] : s.style)
@@ -148,8 +151,9 @@ std::string DiagramGraph::toDot() const {
         dot += "  s" + std::to_string(s.begin) + " -> s" + std::to_string(s.end) + " [" +
                attribute("vnindex", std::to_string(i)) + ", " + attribute("vnmaster", s.master) +
                ", " + attribute("vndata1", s.data1) + ", " + attribute("vndata2", s.data2) + ", " +
-               attribute("vntext", s.text) + ", label=\"" + label(s.text) + "\"" + styleOf(s) +
-               "];\n";
+               attribute("vntext", s.text) + ", " +
+               attribute("vnparent", s.beginIsParent ? "begin" : "end") + ", label=\"" +
+               label(s.text) + "\"" + styleOf(s) + "];\n";
     }
     dot += "}\n";
     return dot;
@@ -214,6 +218,7 @@ DiagramGraph DiagramGraph::fromDot(const std::string& Text) {
              edge = agnxtout(graph.get(), edge)) {
             DiagramShape s = common(edge);
             s.begin = nodeIndex(agtail(edge));
+            s.beginIsParent = get(edge, "vnparent") != "end";
             s.end = nodeIndex(aghead(edge));
             styleOf(edge, AGEDGE, s);
             read.push_back({number(get(edge, "vnindex")), std::move(s)});

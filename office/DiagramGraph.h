@@ -8,12 +8,15 @@
 //
 // The document ("*.gv") is an ordinary digraph that dot draws as it stands:
 //
-//   graph attribute  vnformat="1"   marks a document of this system
+//   graph attributes vnformat="1"   marks a document of this system
+//                    nslimit, mclimit  bound dot's placement work
 //   node  sN         an item shape, N its index; vnmaster, vndata1, vndata2,
 //                    vndata3, vntext, vnobject, vnentry, vnparentobject,
 //                    vnparententry, vnx, vny; label and the master's style
-//   edge  sA -> sB   a connector from its begin to its end shape; vnmaster,
-//                    vndata1, vndata2, vntext; label and the master's style
+//   edge  sA -> sB   a connector from its begin to its end shape; vnindex (its
+//                    place among the shapes), vnmaster, vndata1, vndata2,
+//                    vntext, vnparent ("begin" or "end"); label and the
+//                    master's style
 //
 // Values of the vn attributes escape "&", "\", '"' and the line feed as XML
 // character references, so every text reads back exactly.
@@ -41,13 +44,18 @@ struct DiagramShape {
     std::int32_t parentEntryID = 0;
     int x = 0; // placement on the page: items along a level from 1
     int y = 0; // levels: from 11 down (top-down) or from 1 up (bottom-up)
-    // Connectors: the shapes at its begin and end; -1 for an item shape.
+    // Connectors: the shapes at its begin and end; -1 for an item shape. A
+    // connector joins a parent and its child, drawn from the parent in a
+    // top-down track and towards it in a bottom-up one.
     int begin = -1;
     int end = -1;
+    bool beginIsParent = true;
     // The master's drawing attributes as the style file gave them when dropped.
     std::map<std::string, std::string> style;
 
     bool isConnector() const { return begin >= 0; }
+    int parentShape() const { return beginIsParent ? begin : end; }
+    int childShape() const { return beginIsParent ? end : begin; }
 };
 
 class DiagramGraph {
@@ -61,8 +69,8 @@ public:
     // The first item shape drawn under the parent of that identity.
     int findChild(const std::string& Data1, std::int32_t FileID, std::int32_t ObjectID,
                   std::int32_t EntryID) const;
-    // The connector of master Master between shapes A and B, in either direction.
-    int findConnector(const std::string& Master, int A, int B) const;
+    // The connector of master Master from the shape Parent to the shape Child.
+    int findConnector(const std::string& Master, int Parent, int Child) const;
     int itemCount() const;
     int connectorCount() const;
 

@@ -176,7 +176,8 @@ void populateDiagram(DiagramGraph& Graph, const DiagramStyles& Styles, const TQZ
         }
 
         const std::string callName = entryName(text);
-        auto drop = [&](int From, int To, int Begin, int End) {
+        // A connector from the shape Parent to the shape Child.
+        auto drop = [&](int From, int To) {
             DiagramShape c;
             c.master = connectorMaster;
             c.style = Styles.of(connectorMaster);
@@ -185,8 +186,9 @@ void populateDiagram(DiagramGraph& Graph, const DiagramStyles& Styles, const TQZ
                 c.text = "Possible Call";
             if (Options.entryInSequence)
                 c.text = std::to_string(j) + " " + callName + " " + c.text;
-            c.begin = Begin;
-            c.end = End;
+            c.beginIsParent = Options.topDown;
+            c.begin = Options.topDown ? From : To;
+            c.end = Options.topDown ? To : From;
             const DiagramShape& from = Graph.shapes[From];
             const DiagramShape& to = Graph.shapes[To];
             c.data1 = from.data1 + from.data2 + " " + to.data1 + to.data2 + suffix;
@@ -198,10 +200,7 @@ void populateDiagram(DiagramGraph& Graph, const DiagramStyles& Styles, const TQZ
         if (parentShape >= 0 && parentShape != shape) {
             const int existing = Graph.findConnector(connectorMaster, parentShape, shape);
             if (existing < 0) {
-                if (Options.topDown)
-                    drop(parentShape, shape, parentShape, shape);
-                else
-                    drop(parentShape, shape, shape, parentShape);
+                drop(parentShape, shape);
             } else if (Options.entryInSequence) {
                 std::string& label = Graph.shapes[existing].text;
                 label += "\n" + std::to_string(j) + " " + callName;
@@ -213,12 +212,8 @@ void populateDiagram(DiagramGraph& Graph, const DiagramStyles& Styles, const TQZ
         const DiagramShape& drawn = Graph.shapes[shape];
         const int child = Graph.findChild(name, item.FileID, drawn.objectID, drawn.entryID);
         if (child >= 0 && child != shape &&
-            Graph.findConnector(connectorMaster, shape, child) < 0) {
-            if (Options.topDown)
-                drop(shape, child, shape, child);
-            else
-                drop(shape, child, child, shape);
-        }
+            Graph.findConnector(connectorMaster, shape, child) < 0)
+            drop(shape, child);
     }
 }
 

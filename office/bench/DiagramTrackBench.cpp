@@ -85,10 +85,19 @@ void BM_DrawSaveRenderTrack(benchmark::State& state) {
         controller.RefreshContent(nullptr, &items, "DependenciesTopDown");
         state.PauseTiming();
         const office::DiagramDocument* document = controller.activeDocument();
-        if (document == nullptr || document->graph.itemCount() != static_cast<int>(shapes) ||
-            document->graph.connectorCount() != static_cast<int>(connectors) ||
-            !dialogs.texts().empty())
-            state.SkipWithError("the document does not hold the track's shapes and connectors");
+        if (document == nullptr || !dialogs.texts().empty()) {
+            state.SkipWithError(dialogs.texts().empty() ? "no document" : dialogs.texts().front().c_str());
+            break;
+        }
+        if (document->graph.itemCount() != static_cast<int>(shapes) ||
+            document->graph.connectorCount() != static_cast<int>(connectors)) {
+            const std::string counts = std::to_string(document->graph.itemCount()) + " shapes, " +
+                                       std::to_string(document->graph.connectorCount()) +
+                                       " connectors, not " + std::to_string(shapes) + " and " +
+                                       std::to_string(connectors);
+            state.SkipWithError(counts.c_str());
+            break;
+        }
         fs::remove(document->path());
         fs::remove(document->path() + ".previous");
         state.ResumeTiming();

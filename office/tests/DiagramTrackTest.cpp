@@ -220,6 +220,24 @@ TEST_F(DiagramTrackTest, CodeLinesAndItemsWithoutKindGetNoShape) {
     EXPECT_EQ(graph.connectorCount(), 0);
 }
 
+TEST_F(DiagramTrackTest, CallsBothWaysAreTwoConnectors) {
+    TQZItems items;
+    add(items, {object(1, 1000), 0, "A"});
+    add(items, {object(2, 1000), 1, "B", "A", 1});
+    add(items, {object(1, 1000), 2, "A", "B", 2});
+    for (bool topDown : {true, false}) {
+        SCOPED_TRACE(topDown);
+        graph = {};
+        draw(items, {topDown, false, false});
+        EXPECT_EQ(graph.itemCount(), 2);
+        EXPECT_EQ(graph.connectorCount(), 2);
+        const int a = graph.findShape("A", 1, 1000, 0);
+        const int b = graph.findShape("B", 2, 1000, 0);
+        EXPECT_GE(graph.findConnector("Uses", a, b), 0);
+        EXPECT_GE(graph.findConnector("Uses", b, a), 0);
+    }
+}
+
 TEST_F(DiagramTrackTest, EntriesOfOneNameInTwoObjectsOfAFileAreTwoShapes) {
     TQZItems items;
     add(items, {object(1, 1000), 0, "LIB"});

@@ -21,6 +21,11 @@ PACKAGES=(cmake ninja-build g++ pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev unzip
           # Work lists and business analyses are .xlsx files (zip of XML parts).
           libzip-dev
+          # Keys for the editor (XTest); diagrams drawn by Graphviz, shown as SVG.
+          libxtst-dev libgraphviz-dev qt6-svg-dev
+          # What the office tests check with: an X server of their own, the dot
+          # program reading the saved documents, xmllint the SVG it makes.
+          xvfb graphviz libxml2-utils
           # Independent tools the measurement's tests compare their figures with.
           cloc checkstyle python3-openpyxl
           # The compiler the generated COBOL is checked with.

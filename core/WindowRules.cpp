@@ -80,7 +80,7 @@ constexpr OpenChoice kOpenChoices[] = {
      "Open"},
     {"BizAnalysis3", "Veltrane BizAnalysis files (*.xlsx)|*.xlsx", "WorkLists-BizAnalysis",
      "BizAnalysis", "Open"},
-    {"Diagram3", "Veltrane Diagram files (*.vsd)|*.vsd", "Diagrams", "Diagram", "Open"},
+    {"Diagram3", "Veltrane Diagram files (*.gv)|*.gv", "Diagrams", "Diagram", "Open"},
 };
 
 } // namespace

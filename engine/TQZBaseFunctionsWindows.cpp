@@ -286,7 +286,7 @@ std::string TQZBaseFunctions::ShowInExcel(const std::string& Kind, const std::st
     return {};
 }
 
-std::string TQZBaseFunctions::ShowInVisio(const std::string& Kind, const std::string& /*FileName*/,
+std::string TQZBaseFunctions::ShowInVisio(const std::string& Kind, const std::string& FileName,
                                           const std::string& SourceDBName, QObject* Sender,
                                           const std::string& Mode) {
     try {
@@ -297,6 +297,8 @@ std::string TQZBaseFunctions::ShowInVisio(const std::string& Kind, const std::st
                 return engine::notAvailable(Kind);
             m_visioController = created.release();
         }
+        // The document that File > Open chose; the controller keeps one for all requests.
+        m_visioController->FileName = FileName;
         m_visioController->RefreshContent(nullptr, Sender, Mode);
     } catch (...) {
         return "TQZBaseFunctions.ShowInVisio: " + platform::currentExceptionText();

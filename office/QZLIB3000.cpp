@@ -2,6 +2,7 @@
 
 #include "TQZExcelController.h"
 #include "TQZWorkListEdit.h"
+#include "TQZEditorController.h"
 
 #include <platform/ClassRegistry.h>
 #include <platform/PackageExport.h>
@@ -14,6 +15,8 @@ const platform::ClassRegistrar registrar([](platform::ClassRegistrar& r) {
     r.add<TQZFormInterface, TQZExcelController, QWidget*, TQZBaseFunctionsInterface*, std::string,
           std::string, std::string>("TQZExcelController");
     r.add<TQZWorkListEdit, TQZWorkListEdit, QWidget*>("TQZWorkListEdit");
+    r.add<TQZFormInterface, TQZEditorController, QWidget*, TQZBaseFunctionsInterface*,
+          std::string, std::string, std::string>("TQZEditorController");
 });
 
 } // namespace

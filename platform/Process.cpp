@@ -10,8 +10,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
+
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace platform {
 
@@ -64,6 +70,93 @@ ScriptCheck checkScript(const std::string& path) {
     if ((st.st_mode & S_IXUSR) == 0)
         return {false, false, "it is not executable"};
     return {true, false, ""};
+}
+
+int startDetached(const std::string& program, const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 2);
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawnattr_t attributes;
+    if (int failed = ::posix_spawnattr_init(&attributes); failed != 0)
+        throw Exception("Cannot start \"" + program + "\": " + std::strerror(failed));
+    // A session of its own, so closing this program's terminal does not end it.
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    pid_t pid = 0;
+    int failed = ::posix_spawnp(&pid, program.c_str(), nullptr, &attributes, argv.data(), environ);
+    ::posix_spawnattr_destroy(&attributes);
+    if (failed != 0)
+        throw Exception("Cannot start \"" + program + "\": " + std::strerror(failed));
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return pid;
+}
+
+std::vector<std::string> splitShellWords(std::string_view commandLine) {
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    std::size_t i = 0;
+    auto unclosed = [&](const char* what) {
+        return Exception(std::string("The command has ") + what + ": " + std::string(commandLine));
+    };
+    while (i < commandLine.size()) {
+        const char c = commandLine[i];
+        if (c == ' ' || c == '\t' || c == '\n') {
+            if (inWord)
+                words.push_back(std::move(word));
+            word.clear();
+            inWord = false;
+            ++i;
+            continue;
+        }
+        inWord = true;
+        if (c == '\\') {
+            if (i + 1 >= commandLine.size())
+                throw unclosed("a backslash at its end");
+            if (commandLine[i + 1] != '\n')
+                word += commandLine[i + 1];
+            i += 2;
+        } else if (c == '\'') {
+            std::size_t close = commandLine.find('\'', i + 1);
+            if (close == std::string_view::npos)
+                throw unclosed("an unclosed single quote");
+            word.append(commandLine.substr(i + 1, close - i - 1));
+            i = close + 1;
+        } else if (c == '"') {
+            ++i;
+            for (;;) {
+                if (i >= commandLine.size())
+                    throw unclosed("an unclosed double quote");
+                const char d = commandLine[i];
+                if (d == '"') {
+                    ++i;
+                    break;
+                }
+                if (d == '\\' && i + 1 < commandLine.size() &&
+                    std::string_view("$`\"\\\n").find(commandLine[i + 1]) != std::string_view::npos) {
+                    if (commandLine[i + 1] != '\n')
+                        word += commandLine[i + 1];
+                    i += 2;
+                    continue;
+                }
+                word += d;
+                ++i;
+            }
+        } else {
+            word += c;
+            ++i;
+        }
+    }
+    if (inWord)
+        words.push_back(std::move(word));
+    return words;
 }
 
 bool openWithDesktop(const std::string& pathOrAddress) {

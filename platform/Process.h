@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -36,6 +37,20 @@ struct ScriptCheck {
     std::string reason;   // why not, as "it is not executable"; empty when it runs
 };
 ScriptCheck checkScript(const std::string& path);
+
+// Starts program (looked up in PATH when it has no "/") with arguments and
+// does not wait for it: the program runs on in a session of its own, and its
+// end is collected in the background so it leaves no zombie. Answers its
+// process ID. Throws Exception naming the program when it cannot start.
+int startDetached(const std::string& program, const std::vector<std::string>& arguments);
+
+// Splits a command line into words the way a POSIX shell does before any
+// expansion: blanks separate, '...' keeps everything, "..." keeps everything but
+// a backslash before $ ` " \ or a line end, and a backslash outside quotes
+// keeps the next character. Nothing is expanded or run: "$(x)", ";" and "*"
+// stay plain text. Throws Exception for an unclosed quote or a trailing
+// backslash.
+std::vector<std::string> splitShellWords(std::string_view commandLine);
 
 // Opens a document or address with the desktop's default program; false when
 // the desktop has none for it.

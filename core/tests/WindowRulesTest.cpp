@@ -121,7 +121,7 @@ TEST(WindowRulesTest, OpenChoicesByMenuItem) {
          "Open"},
         {"BizAnalysis3", "Veltrane BizAnalysis files (*.xlsx)", "WorkLists-BizAnalysis",
          "BizAnalysis", "Open"},
-        {"Diagram3", "Veltrane Diagram files (*.vsd)", "Diagrams", "Diagram", "Open"},
+        {"Diagram3", "Veltrane Diagram files (*.gv)", "Diagrams", "Diagram", "Open"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.item);

@@ -409,14 +409,14 @@ TEST_F(ControllerTest, AFailingSpreadsheetRequestAnswersItsText) {
 
 TEST_F(ControllerTest, DiagramRequestsPassTheModeAlone) {
     EXPECT_EQ(engine->NewWindow("Diagram", "", "Alpha", nullptr, "New"), "");
-    EXPECT_EQ(engine->NewWindow("Diagram", "/d/a.vsd", "Beta", nullptr, "Open"), "");
+    EXPECT_EQ(engine->NewWindow("Diagram", "/d/a.gv", "Beta", nullptr, "Open"), "");
     EXPECT_EQ(engine->NewWindow("Diagram", "", "Alpha", nullptr, "explode"),
               "TQZBaseFunctions.ShowInVisio: explode failed");
-    EXPECT_EQ(journal(), Lines({"VisioController.Create |Alpha|",
-                                "VisioController.RefreshContent db=none items=none command=New",
-                                "VisioController.RefreshContent db=none items=none command=Open",
-                                "VisioController.RefreshContent db=none items=none "
-                                "command=explode"}));
+    EXPECT_EQ(journal(),
+              Lines({"VisioController.Create |Alpha|",
+                     "VisioController.RefreshContent db=none items=none command=New file=",
+                     "VisioController.RefreshContent db=none items=none command=Open file=/d/a.gv",
+                     "VisioController.RefreshContent db=none items=none command=explode file="}));
 }
 
 // ---- Tool dialogs -------------------------------------------------------------------

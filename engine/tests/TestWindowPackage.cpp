@@ -120,8 +120,10 @@ public:
         std::string db = DataAccess == nullptr
                              ? "none"
                              : "connected:" + std::to_string(DataAccess->ConnectCount);
+        // The diagram controller is kept between requests and told each one's file.
+        const std::string file = m_tag == "VisioController" ? " file=" + FileName : "";
         note(BaseFunctions, m_tag + ".RefreshContent db=" + db + " items=" + itemsText(Sender) +
-                                " command=" + Command);
+                                " command=" + Command + file);
         if (Command.find("explode") != std::string::npos)
             throw platform::Exception("explode failed");
     }

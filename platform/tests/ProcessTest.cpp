@@ -12,8 +12,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -120,6 +123,67 @@ TEST(ProcessTest, AScriptThatCannotBeExaminedIsNotTakenForAMissingOne) {
         EXPECT_FALSE(check.runs);
         EXPECT_FALSE(check.missing) << check.reason;
     });
+}
+
+TEST(ProcessTest, CommandLinesSplitIntoWordsWithoutExpansion) {
+    struct Case {
+        const char* name;
+        const char* line;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {"blanks-separate", "  gedit   +3  ", {"gedit", "+3"}},
+        {"single-quotes-keep-all", "ed 'a \\ \"b\" $x'", {"ed", "a \\ \"b\" $x"}},
+        {"double-quotes-escape-four", "ed \"a \\$b \\\" \\x\"", {"ed", "a $b \" \\x"}},
+        {"backslash-keeps-a-blank", "my\\ editor -n", {"my editor", "-n"}},
+        {"quotes-join-a-word", "--line='1'\"2\"3", {"--line=123"}},
+        {"empty-quotes-are-a-word", "ed '' x", {"ed", "", "x"}},
+        {"nothing-is-run-or-expanded", "ed $(rm x); `y` * ~", {"ed", "$(rm", "x);", "`y`", "*", "~"}},
+        {"empty", "   ", {}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(platform::splitShellWords(row.line), row.words);
+    }
+    for (const char* broken : {"ed 'open", "ed \"open", "ed x\\"}) {
+        SCOPED_TRACE(broken);
+        EXPECT_THROW(platform::splitShellWords(broken), platform::Exception);
+    }
+}
+
+// Waits until a file that another program writes has content; the program is
+// not ours to wait for.
+std::string contentOnceWritten(const std::string& path) {
+    for (int i = 0; i < 500; ++i) {
+        std::string text = testsupport::TempFolder::readFile(path);
+        if (!text.empty() && text.back() == '\n')
+            return text;
+        ::usleep(10000);
+    }
+    return testsupport::TempFolder::readFile(path);
+}
+
+TEST(ProcessTest, ADetachedProgramGetsItsArgumentsUnchanged) {
+    testsupport::TempFolder folder;
+    const std::string out = folder.file("argv.txt");
+    const std::string tricky = "a b; touch " + folder.file("ran") + " $(x) 'q'";
+    const int pid = platform::startDetached(
+        "sh", {"-c", "for a in \"$@\"; do printf '[%s]' \"$a\"; done > \"$0.tmp\"; echo >> \"$0.tmp\"; "
+                     "mv \"$0.tmp\" \"$0\"",
+               out, tricky, ""});
+    EXPECT_GT(pid, 0);
+    EXPECT_EQ(contentOnceWritten(out), "[" + tricky + "][]\n");
+    EXPECT_FALSE(folder.exists("ran"));
+}
+
+TEST(ProcessTest, AProgramThatIsNotThereCannotBeStartedDetached) {
+    try {
+        platform::startDetached("no-such-program-here", {});
+        FAIL() << "started";
+    } catch (const platform::Exception& failure) {
+        EXPECT_NE(std::string(failure.what()).find("\"no-such-program-here\""), std::string::npos)
+            << failure.what();
+    }
 }
 
 } // namespace

@@ -385,6 +385,27 @@ void DependencyExpansion::entries(ViewNode& node, const TQZItem& item, std::int3
         return objectWhere(record.FileID, record.ObjectID) + " AND QZEntryID = " +
                n(record.EntryID);
     };
+    // The entry of the record as a node of its own, or else a copy member
+    // (which has no entries) as one; false when neither is there. The
+    // record's object is the current QZOBJECT row.
+    const auto entryOrCopyMember = [&](const TDependencyRecord& record, const std::string& prefix,
+                                       const std::string& suffix) {
+        if (r.select(e.Table, entryWhere(record))) {
+            ViewTree::addChild(node,
+                               prefix + r.text(e.Table, e.QZEntryName) + " [" + displayName() +
+                                   "]" + suffix,
+                               entryItem(record), topDown ? 29 + c : 32 + c);
+            if (!topDown)
+                node.Icon = 32 + c;
+            return true;
+        }
+        if (r.icon(o.Table, o.QZIcon) != kCopyMember)
+            return false;
+        const std::string name = r.text(o.Table, o.QZObjectName);
+        ViewTree::addChild(node, name + " [" + name + "]", objectItem(record),
+                           topDown ? 29 + c : 32 + c);
+        return true;
+    };
     for (const TDependencyRecord& record : Dependencies) {
         if (record.InheritsFileID != 0)
             continue;
@@ -394,20 +415,7 @@ void DependencyExpansion::entries(ViewNode& node, const TQZItem& item, std::int3
             continue;
         if (!r.select(o.Table, objectWhere(record.FileID, record.ObjectID)))
             continue;
-        const std::int32_t icon = r.icon(o.Table, o.QZIcon);
-        if (r.select(e.Table, entryWhere(record))) {
-            ViewTree::addChild(node,
-                               r.text(e.Table, e.QZEntryName) + " [" + displayName() + "]",
-                               entryItem(record),
-                               topDown ? 29 + c : 32 + c);
-            if (!topDown)
-                node.Icon = 32 + c;
-        } else if (icon == kCopyMember) {
-            const std::string name = r.text(o.Table, o.QZObjectName);
-            ViewTree::addChild(node, name + " [" + name + "]",
-                               objectItem(record),
-                               topDown ? 29 + c : 32 + c);
-        } else if (icon == kIdentifierObject) {
+        if (!entryOrCopyMember(record, "", "") && r.icon(o.Table, o.QZIcon) == kIdentifierObject) {
             const std::string name = displayName();
             ViewTree::addChild(node, name + " [" + name + "]",
                                objectItem(record),
@@ -480,23 +488,9 @@ void DependencyExpansion::entries(ViewNode& node, const TQZItem& item, std::int3
                 continue;
             if (!r.select(o.Table, objectWhere(record.FileID, record.ObjectID)))
                 continue;
-            const std::int32_t icon = r.icon(o.Table, o.QZIcon);
-            if (r.select(e.Table, entryWhere(record))) {
-                ViewTree::addChild(node,
-                                   kFourBlanks + r.text(e.Table, e.QZEntryName) + " [" +
-                                       displayName() + "]" +
-                                       (topDown ? " [Parser unshure, therefore possible call]"
-                                                : " [Parser unshure, therefore possible caller]"),
-                                   entryItem(record),
-                                   topDown ? 29 + c : 32 + c);
-                if (!topDown)
-                    node.Icon = 32 + c;
-            } else if (icon == kCopyMember) {
-                const std::string name = r.text(o.Table, o.QZObjectName);
-                ViewTree::addChild(node, name + " [" + name + "]",
-                                   objectItem(record),
-                                   topDown ? 29 + c : 32 + c);
-            }
+            entryOrCopyMember(record, kFourBlanks,
+                              topDown ? " [Parser unshure, therefore possible call]"
+                                      : " [Parser unshure, therefore possible caller]");
         }
     }
     m_sortAtEnd = false;

@@ -132,6 +132,48 @@ TEST_F(DependencyExpansionTest, InheritedAndPossibleCallersAreBothShownBottomUp)
                   "    UNSURE [CLASS] [Parser unshure, therefore possible caller] | 17 | -1"}));
 }
 
+TEST_F(DependencyExpansionTest, EntriesReachedThroughInheritance) {
+    const std::int32_t a = object("A");
+    const std::int32_t b = object("B");
+    const std::int32_t base = object("BASE");
+    const std::int32_t maybe = object("MAYBE");
+    addEntry(a, 1000, 1, "Run");
+    addEntry(b, 1000, 1, "Run");
+    addEntry(b, 1000, 2, "Stop");
+    addEntry(base, 1000, 1, "Run");
+    addEntry(base, 1000, 2, "Other");
+    addEntry(maybe, 1000, 1, "Maybe");
+    const auto calls = [&](std::int32_t file, std::int32_t entry, std::int32_t inherits) {
+        use({.file = file, .object = 1000, .entry = entry, .fromFile = a, .fromObject = 1000,
+             .fromEntry = 1, .fromStatement = 1, .inheritsFile = inherits,
+             .inheritsObject = inherits > 0 ? 1000 : 0});
+    };
+    // A.Run calls B.Run and B.Stop, through B BASE.Run and BASE.Other, and
+    // perhaps MAYBE.Maybe.
+    calls(b, 1, 0);
+    calls(b, 2, 0);
+    calls(base, 1, b);
+    calls(base, 2, b);
+    calls(maybe, 1, -1);
+    commit();
+    // Only the inherited entry that bears the name of the child's entry, right after it.
+    dependencies("Entry");
+    EXPECT_EQ(expand(root("RUN [A]")),
+              (std::vector<std::string>{
+                  "RUN [B] | 29 | -1",
+                  "    RUN [BASE]    [Inherited from B, therefore possible call] | 29 | -1",
+                  "STOP [B] | 29 | -1"}));
+    QTest::keyClick(dependencies("Entry", true).tvMain, Qt::Key_D, Qt::ControlModifier);
+    viewer::ViewNode* run = root("RUN [BASE]");
+    EXPECT_EQ(expand(run), (std::vector<std::string>{
+                               "RUN [A]    [BASE inherits from B, therefore possible caller] | 32 "
+                               "| -1"}));
+    EXPECT_EQ(run->Icon, 32);
+    EXPECT_EQ(expand(root("MAYBE [MAYBE]")),
+              (std::vector<std::string>{
+                  "    RUN [A] [Parser unshure, therefore possible caller] | 32 | -1"}));
+}
+
 TEST_F(DependencyExpansionTest, TheCodeLevelListsLinesThenCalledEntries) {
     const std::int32_t p = addFile(kCobol, "PROG.CBL");
     addObject(p, 1000, kCobol, "PROG", "PROGRAM-ID", 10);

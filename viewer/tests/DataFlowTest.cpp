@@ -135,6 +135,15 @@ TEST_F(DataFlowTest, TheValueOfAVariableFollowedTopDown) {
     // The declaration scope first, then OTHER once, each with flow in its scope.
     EXPECT_EQ(expand(a), (std::vector<std::string>{"As used in Declaration Scope | 35 | -1 +",
                                                    "As used in OTHER | 35 | -1 +"}));
+    // The test stops at the first step, before any line is read.
+    std::vector<std::string> read;
+    viewer::setStatementTrace([&](const std::string& sql) { read.push_back(sql); });
+    EXPECT_TRUE(view->GetDataFlow(*a->dataItem(), 0, true));
+    viewer::setStatementTrace({});
+    EXPECT_TRUE(view->DataFlowItems.empty());
+    EXPECT_FALSE(read.empty());
+    for (const std::string& sql : read)
+        EXPECT_EQ(sql.find("FROM QZROW"), std::string::npos) << sql;
     // Its own copy of the variable.
     viewer::ViewNode* scope = child(a, "As used in Declaration Scope");
     ASSERT_NE(scope, nullptr);

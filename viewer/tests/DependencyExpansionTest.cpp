@@ -74,8 +74,12 @@ TEST_F(DependencyExpansionTest, ObjectNodesMergeTheirUsesAndTakeTheirIcons) {
     // Expanded again: nothing added, nothing read.
     viewer::ViewNode* b2 = root("B [CLASS]");
     const std::string before = viewertest::dumpTree(view->Tree());
+    std::vector<std::string> read;
+    viewer::setStatementTrace([&](const std::string& sql) { read.push_back(sql); });
     view->NodeExpanded(view->tvMain, b2);
+    viewer::setStatementTrace({});
     EXPECT_EQ(viewertest::dumpTree(view->Tree()), before);
+    EXPECT_TRUE(read.empty());
 }
 
 TEST_F(DependencyExpansionTest, InheritedAndPossibleCalls) {

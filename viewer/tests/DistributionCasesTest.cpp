@@ -1,14 +1,15 @@
-// The distribution view on small source databases, one folder a case under
-// cases/: input.txt holds the rows (one a line, fields joined by " | "),
-// view.txt the settings, expected.txt the tree after a refresh and the
-// expansion of every node down to a depth (TreeDump.h). A missing expected.txt
-// fails; VELTRANE_UPDATE_GOLDEN=1 writes it for review.
+// The distribution and dependencies views on small source databases, one
+// folder a case under cases/: input.txt holds the rows (one a line, fields
+// joined by " | "), view.txt the settings, expected.txt the tree after a
+// refresh and the expansion of every node down to a depth (TreeDump.h). A
+// missing expected.txt fails; VELTRANE_UPDATE_GOLDEN=1 writes it for review.
 
 #include "TreeDump.h"
 #include "ViewFixture.h"
 
 #include <tests/support/SourceLoad.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -94,6 +95,12 @@ protected:
                 db->QZPACKAGE_Append(n(f[1]), n(f[2]), f[3], f[4], f[5], f[5], n(f[6]), n(f[7]));
             } else if (kind == "use") { // file | object | from file | from object
                 addUse(n(f[1]), n(f[2]), n(f[3]), n(f[4]));
+            } else if (kind == "dependency") {
+                // file | object | entry | from file | from object | from entry |
+                // from statement | type | inherits file | inherits object
+                db->QZDEPENDENCIES_Append(n(f[1]), n(f[2]), n(f[3]), 0, 0, n(f[9]), n(f[10]), 0,
+                                          0, 0, n(f[4]), n(f[5]), n(f[6]), n(f[7]), 0, 0, 0, 0,
+                                          n(f[8]), 0);
             } else {
                 FAIL() << "unknown row kind " << kind;
             }
@@ -102,8 +109,11 @@ protected:
     }
 
     std::map<std::string, std::string> settings(const fs::path& file) {
-        std::map<std::string, std::string> values{
-            {"ViewBy", "Object"}, {"Direction", "TopDown"}, {"Limit", "100"}, {"Depth", "8"}};
+        std::map<std::string, std::string> values{{"Type", "Distribution"},
+                                                  {"ViewBy", "Object"},
+                                                  {"Direction", "TopDown"},
+                                                  {"Limit", "100"},
+                                                  {"Depth", "8"}};
         std::istringstream lines(readFile(file));
         std::string line;
         while (std::getline(lines, line))
@@ -148,10 +158,14 @@ TEST_P(DistributionCase, MatchesItsExpectedTree) {
     load(folder / "input.txt");
     std::map<std::string, std::string> values = settings(folder / "view.txt");
     open();
+    (values["Type"] == "Dependencies" ? view->rbDependencies : view->rbDistribution)
+        ->setChecked(true);
     view->cbViewBy->setCurrentIndex(
         view->cbViewBy->findText(QString::fromStdString(values["ViewBy"])));
     (values["Direction"] == "BottomUp" ? view->rbBottomUp : view->rbTopDown)->setChecked(true);
     view->tbRootItemLimit->setText(QString::fromStdString(values["Limit"]));
+    // The execution order only where a case asks for it.
+    view->cbOption->setChecked(values["Option"] == "On");
     view->cbRefreshView->click();
     expand(std::stoi(values["Depth"]));
     EXPECT_TRUE(testsupport::matchesGolden(viewertest::dumpTree(view->Tree()),

@@ -200,6 +200,47 @@ TEST_F(DependencyReadingTest, TheExecutionOrderReadingNeedsAMainEntry) {
     EXPECT_TRUE(view->GetDependencies(object(p, 1000), 0, false, 10, nullptr));
 }
 
+TEST_F(DependencyReadingTest, TheExecutionOrderStartsWhereTheLanguageStarts) {
+    struct Case {
+        const char* name;
+        std::int32_t language;
+        const char* type;
+        std::int32_t mainEntry; // named as the object, 0 for none
+        std::vector<std::int32_t> targets; // run order; the unperformed entry is left out
+    };
+    const Case cases[] = {
+        {"the entry 1000 of language 20521", 20521, "PROGRAM", 0, {1, 2}},
+        {"a view of a database language", 15000, "VIEW", 0, {1}},
+        {"a copy member", kCobol, "COPY", 0, {1}},
+        {"a program and its main entry", kCobol, "PROGRAM", 2000, {1, 3}},
+    };
+    std::vector<std::int32_t> files;
+    for (const Case& c : cases) {
+        const std::int32_t p = addFile(c.language, std::string(c.name) + ".src");
+        files.push_back(p);
+        addObject(p, 1000, c.language, "P", c.type, 10);
+        const std::string mainName = c.mainEntry == 2000 ? "P" : "OTHER";
+        db->QZENTRY_Append(p, 1000, 1000, c.language, "FIRST", "P", "", 0, "");
+        db->QZENTRY_Append(p, 1000, 2000, c.language, mainName, "P", "", 0, "");
+        // T1 outside the entries, T2 in entry 1000, T3 in entry 2000.
+        for (std::int32_t k = 1; k <= 3; ++k) {
+            addObject(p, 1000 * (k + 1), c.language, "T" + std::to_string(k), "PROGRAM", 10);
+            use({.file = p, .object = 1000 * (k + 1), .fromFile = p, .fromObject = 1000,
+                 .fromEntry = k == 1 ? 0 : 1000 * (k - 1), .fromStatement = k});
+        }
+    }
+    commit();
+    dependencies("Object", false, true);
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].name);
+        EXPECT_TRUE(view->GetDependencies(object(files[k], 1000), 0, false, 10, nullptr));
+        std::vector<std::string> expected;
+        for (const std::int32_t t : cases[k].targets)
+            expected.push_back(at(files[k], 1000 * (t + 1)));
+        EXPECT_EQ(found(), expected);
+    }
+}
+
 class ObjectOrientedReadingTest : public DependencyReadingTest {
 protected:
     ObjectOrientedReadingTest() {

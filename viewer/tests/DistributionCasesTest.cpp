@@ -38,7 +38,7 @@ std::vector<std::string> fields(const std::string& line) {
         const std::size_t last = part.find_last_not_of(' ');
         parts.push_back(first == std::string::npos ? "" : part.substr(first, last - first + 1));
     }
-    parts.resize(std::max<std::size_t>(parts.size(), 12));
+    parts.resize(std::max<std::size_t>(parts.size(), 13));
     return parts;
 }
 
@@ -97,10 +97,11 @@ protected:
                 addUse(n(f[1]), n(f[2]), n(f[3]), n(f[4]));
             } else if (kind == "dependency") {
                 // file | object | entry | from file | from object | from entry |
-                // from statement | type | inherits file | inherits object
-                db->QZDEPENDENCIES_Append(n(f[1]), n(f[2]), n(f[3]), 0, 0, n(f[9]), n(f[10]), 0,
-                                          0, 0, n(f[4]), n(f[5]), n(f[6]), n(f[7]), 0, 0, 0, 0,
-                                          n(f[8]), 0);
+                // from statement | type | inherits file | inherits object | system |
+                // from system; a missing number reads as 0
+                const auto z = [&](std::size_t k) { return f[k].empty() ? 0 : n(f[k]); };
+                db->QZDEPENDENCIES_Append(z(1), z(2), z(3), 0, 0, z(9), z(10), z(11), 0, 0, z(4),
+                                          z(5), z(6), z(7), 0, z(12), 0, 0, z(8), 0);
             } else {
                 FAIL() << "unknown row kind " << kind;
             }

@@ -82,6 +82,18 @@ TEST_F(DependencyExpansionTest, ObjectNodesMergeTheirUsesAndTakeTheirIcons) {
     EXPECT_TRUE(read.empty());
 }
 
+TEST_F(DependencyExpansionTest, AnIdentifierObjectIsShownWithItsFile) {
+    const std::int32_t a = object("A");
+    const std::int32_t sub = addFile(kCSharp, "Sub.cs");
+    db->QZOBJECT_Append(sub, 1000, kCSharp, false, "SubName", "Outer.Sub", "", "class", 50, "",
+                        "", "", 0, 0, 0);
+    uses(a, sub);
+    commit();
+    dependencies("Object");
+    EXPECT_EQ(expand(root("A [CLASS]")),
+              (std::vector<std::string>{"OUTER.SUB in Sub.cs [CLASS] | 50 | -1"}));
+}
+
 TEST_F(DependencyExpansionTest, InheritedAndPossibleCalls) {
     const std::int32_t a = object("A");
     const std::int32_t a2 = object("A2");

@@ -4,7 +4,8 @@
 // level Object (limit 100: one dependency test per root) and follows a called
 // chain of depth 5 top-down, each step the first child that can be opened;
 // another does the same bottom-up along the callers (each from the first root
-// whose chain is that deep, else the deepest chain of the roots); a third follows the data flow of the first use
+// whose chain is that deep; where none is, a chain of depth 5 found by a
+// depth-first search is expanded again on a fresh tree); a third follows the data flow of the first use
 // of a variable that gives a value, three steps deep. Each reports the refresh, every
 // expansion and the chain as times and children counts. Every statement the
 // readings issued is then looked at with EXPLAIN QUERY PLAN on a connection of
@@ -147,6 +148,40 @@ std::string follow(TQZView& view, viewer::ViewNode& start, int depth, Times& tim
     return chain;
 }
 
+// Whether a chain of the depth starts at the node (each step a child that can
+// be opened), with at most budget expansions; path gets the child positions.
+bool search(TQZView& view, viewer::ViewNode& node, int depth, int& budget,
+            std::vector<std::size_t>& path) {
+    if (budget-- <= 0)
+        return false;
+    view.NodeExpanded(view.tvMain, &node);
+    if (depth == 1)
+        return true;
+    for (std::size_t k = 0; k < node.Children.size(); ++k) {
+        viewer::ViewNode& child = *node.Children[k];
+        if (child.neverExpanded() && search(view, child, depth - 1, budget, path)) {
+            path.insert(path.begin(), k);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Expands the root and the children at the positions of the path, timed.
+std::string replay(TQZView& view, const std::vector<std::size_t>& path, Times& times) {
+    std::string chain;
+    const auto& roots = view.Tree().roots();
+    viewer::ViewNode* node = path.front() < roots.size() ? roots[path.front()].get() : nullptr;
+    for (std::size_t step = 1; node != nullptr; ++step) {
+        chain += (chain.empty() ? "" : " > ") + node->Caption;
+        expand(view, *node, times);
+        node = step < path.size() && path[step] < node->Children.size()
+                   ? node->Children[path[step]].get()
+                   : nullptr;
+    }
+    return chain;
+}
+
 void report(benchmark::State& state, const Times& times, const Statements& statements) {
     state.counters["refresh s"] = times.refresh;
     state.counters["chain s"] = times.chain;
@@ -197,6 +232,30 @@ void BM_Chain(benchmark::State& state, bool bottomUp) {
         }
         times = best;
         state.counters["roots tried"] = tried;
+        // No first-child chain is that deep: a depth-first search finds a
+        // chain of depth 5, which a fresh tree then expands step by step.
+        bool searched = false;
+        if (times.expansions.size() < 5) {
+            std::vector<std::size_t> path;
+            Times unused;
+            refresh(*view, "Object", bottomUp, unused);
+            int budget = 2000;
+            for (std::size_t k = 0; k < view->Tree().roots().size() && path.empty(); ++k) {
+                viewer::ViewNode& root = *view->Tree().roots()[k];
+                if (root.neverExpanded() && search(*view, root, 5, budget, path))
+                    path.insert(path.begin(), k);
+            }
+            if (!path.empty()) {
+                Times fresh;
+                refresh(*view, "Object", bottomUp, fresh);
+                const Clock::time_point start = Clock::now();
+                deepest = replay(*view, path, fresh);
+                fresh.chain = seconds(start);
+                times = fresh;
+                searched = true;
+            }
+        }
+        state.counters["searched"] = searched ? 1 : 0;
         state.counters["depth"] = static_cast<double>(times.expansions.size());
         state.SetLabel(deepest);
         if (times.expansions.size() < 2)

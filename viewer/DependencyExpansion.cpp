@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace viewer {
 
@@ -246,6 +247,18 @@ ViewNode& DependencyExpansion::placeAfter(ViewNode& node, const ViewNode& child,
     return **node.Children.insert(node.Children.begin() + offset, std::move(added));
 }
 
+std::optional<std::string> DependencyExpansion::inheritsText(const TQZItem& item,
+                                                             const TDependencyRecord& record) {
+    const auto& o = r.h.QZOBJECT;
+    if (!r.select(o.Table, objectWhere(item.FileID, item.ObjectID)))
+        return std::nullopt;
+    const std::string name = displayName();
+    if (!r.select(o.Table, objectWhere(record.InheritsFileID, record.InheritsObjectID)))
+        return std::nullopt;
+    return name + " inherits from " + r.text(o.Table, o.QZObjectName) +
+           ", therefore possible caller";
+}
+
 void DependencyExpansion::throughInheritance(
     ViewNode& node,
     const std::function<void(ViewNode&, const TQZItem&, const TDependencyRecord&,
@@ -328,16 +341,10 @@ void DependencyExpansion::objects(ViewNode& node, const TQZItem& item, std::int3
                     return sameObject(c, record.FileID, record.ObjectID);
                 }))
                 continue;
-            if (!r.select(o.Table, objectWhere(item.FileID, item.ObjectID)))
+            const std::optional<std::string> inherits = inheritsText(item, record);
+            if (!inherits || !r.select(o.Table, objectWhere(record.FileID, record.ObjectID)))
                 continue;
-            const std::string name = displayName();
-            if (!r.select(o.Table, objectWhere(record.InheritsFileID, record.InheritsObjectID)))
-                continue;
-            const std::string base = r.text(o.Table, o.QZObjectName);
-            if (!r.select(o.Table, objectWhere(record.FileID, record.ObjectID)))
-                continue;
-            const std::string caption = r.text(o.Table, o.QZObjectName) + " [" + name +
-                                        " inherits from " + base + ", therefore possible caller]";
+            const std::string caption = r.text(o.Table, o.QZObjectName) + " [" + *inherits + "]";
             // The namesake of an object not loaded is looked for in the whole
             // table, not in the one object selected here.
             if (r.icon(o.Table, o.QZIcon) == -1) {
@@ -459,21 +466,14 @@ void DependencyExpansion::entries(ViewNode& node, const TQZItem& item, std::int3
                     return sameEntry(child, record.FileID, record.ObjectID, record.EntryID);
                 }))
                 continue;
-            if (!r.select(o.Table, objectWhere(item.FileID, item.ObjectID)))
-                continue;
-            const std::string name = displayName();
-            if (!r.select(o.Table, objectWhere(record.InheritsFileID, record.InheritsObjectID)))
-                continue;
-            const std::string base = r.text(o.Table, o.QZObjectName);
-            if (!r.select(o.Table, objectWhere(record.FileID, record.ObjectID)) ||
+            const std::optional<std::string> inherits = inheritsText(item, record);
+            if (!inherits || !r.select(o.Table, objectWhere(record.FileID, record.ObjectID)) ||
                 !r.select(e.Table, entryWhere(record)))
                 continue;
             ViewTree::addChild(node,
                                r.text(e.Table, e.QZEntryName) + " [" +
-                                   r.text(o.Table, o.QZObjectName) + "]    [" + name +
-                                   " inherits from " + base + ", therefore possible caller]",
-                               entryItem(record),
-                               32);
+                                   r.text(o.Table, o.QZObjectName) + "]    [" + *inherits + "]",
+                               entryItem(record), 32);
             node.Icon = 32 + c;
         }
     }

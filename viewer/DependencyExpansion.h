@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,10 @@ private:
     // The image of a new object node of the current QZOBJECT row, by its
     // icon; an object not loaded (-1) takes that of its first loaded namesake.
     std::int32_t objectImage(std::int32_t direction) const;
+    // The bottom-up note of a caller reached through inheritance: "<the
+    // expanded object> inherits from <the object reached through>, therefore
+    // possible caller"; none when either object has no row.
+    std::optional<std::string> inheritsText(const TQZItem& item, const TDependencyRecord& record);
     // Visits the records reached through the inheritance of each child that
     // the first pass made, with the count of nodes placed after that child.
     void throughInheritance(ViewNode& node,

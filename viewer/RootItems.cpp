@@ -374,8 +374,8 @@ bool RootItems::wantsPlaceholder(const ViewNode& node) const {
     const TQZItem& item = *node.item();
     const bool data = m_request.viewBy == "Data";
     if (!m_request.distribution)
-        // Whether any other root has dependencies is for the dependency reading to say.
-        return data || m_request.viewBy == "Code";
+        return data || m_request.viewBy == "Code" ||
+               (m_request.hasDependencies && m_request.hasDependencies(node));
     if (m_request.bottomUp)
         return data || item.SystemID == 0;
     if (data)

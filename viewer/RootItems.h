@@ -25,6 +25,8 @@ struct RootItemsRequest {
     bool distribution = true;
     bool packages = false; // the filter holds package conditions
     std::string ObjectFilterWhere, EntryFilterWhere, RowFilterWhere, WordFilterWhere;
+    // The dependencies view: whether a root has a dependency in the direction.
+    std::function<bool(const ViewNode&)> hasDependencies;
 };
 
 class RootItems {

@@ -1,6 +1,7 @@
 #include "TQZView.h"
 
 #include "CrudState.h"
+#include "DependencyExpansion.h"
 #include "DistributionExpansion.h"
 #include "ExpandAllDriver.h"
 #include "HandOverFilter.h"
@@ -580,6 +581,9 @@ void TQZView::ShowRootItems(std::int32_t BottomUp, std::int32_t Distribution) {
     request.EntryFilterWhere = EntryFilterWhere;
     request.RowFilterWhere = RowFilterWhere;
     request.WordFilterWhere = WordFilterWhere;
+    request.hasDependencies = [this, BottomUp](const ViewNode& node) {
+        return GetDependencies(*node.item(), BottomUp, true, node.Icon, nullptr);
+    };
     const std::int32_t limit = request.limit;
     viewer::RootItems roots(reads(), m_tree, std::move(request));
     roots.build();
@@ -606,7 +610,61 @@ std::string TQZView::BugFixGetRestOfCobolType(std::int32_t FileID, std::int32_t 
                                               std::int32_t WordID) {
     return reads().BugFixGetRestOfCobolType(FileID, StatementID, WordID);
 }
-void TQZView::ShowDependencies(ViewNode* /*Node*/, std::int32_t /*Direction*/) {}
+viewer::DependencyReading TQZView::dependencyReading() {
+    return viewer::DependencyReading(reads(), Dependencies, CalledEntries, m_tree.settings().Option);
+}
+
+viewer::DataFlowReading TQZView::dataFlowReading() {
+    return viewer::DataFlowReading(reads(), *BaseFunctions, LanguageDefinition, DataFlowItems);
+}
+
+bool TQZView::GetDependencies(const TQZItem& Item, std::int32_t Direction, bool TestOnly,
+                              std::int32_t Icon, ViewNode* ParentNode) {
+    return dependencyReading().GetDependencies(Item, Direction, TestOnly, Icon, ParentNode);
+}
+
+std::string TQZView::AddCalledEntrysWithinObject(const std::string& List, std::int32_t FileID,
+                                                 std::int32_t ObjectID, std::int32_t EntryID) {
+    return dependencyReading().AddCalledEntrysWithinObject(List, FileID, ObjectID, EntryID);
+}
+
+std::string TQZView::AddCallingEntrysWithinObject(const std::string& List, std::int32_t FileID,
+                                                  std::int32_t ObjectID, std::int32_t EntryID) {
+    return dependencyReading().AddCallingEntrysWithinObject(List, FileID, ObjectID, EntryID);
+}
+
+void TQZView::GetCalledEntrysWithinObject(std::int32_t FileID, std::int32_t ObjectID,
+                                          std::int32_t EntryID, std::int32_t HighStatementID,
+                                          std::int32_t CallDepth) {
+    dependencyReading().GetCalledEntrysWithinObject(FileID, ObjectID, EntryID, HighStatementID,
+                                                    CallDepth);
+}
+
+bool TQZView::GetDataFlow(const TQZDataItem& DataItem, std::int32_t Direction, bool TestOnly) {
+    return dataFlowReading().GetDataFlow(DataItem, Direction, TestOnly);
+}
+
+void TQZView::ShowDependencies(ViewNode* Node, std::int32_t Direction) {
+    viewer::DependencyReading reading = dependencyReading();
+    viewer::DataFlowReading flow = dataFlowReading();
+    viewer::DataFlowExpansion dataLevel(
+        flow, reads(),
+        [&reading](const TQZItem& item, std::int32_t icon) {
+            return reading.GetDependencies(item, 1, false, icon, nullptr);
+        },
+        Dependencies);
+    // The level and option the tree was built with, whatever the panel shows now.
+    const viewer::ViewSettings& settings = m_tree.settings();
+    viewer::DependencyExpansion(
+        reads(), reading, Dependencies, dataLevel,
+        {ExpandAllActive, ExpandFileID, ExpandPackageID, ExpandObjectID, ExpandCount},
+        {viewer::levelText(settings.ViewBy), settings.Option, ShowPossibleCalls},
+        [this](ViewNode& node) {
+            node.Expanded = false;
+            m_mirror->setExpanded(node, false);
+        })
+        .ShowDependencies(*Node, Direction);
+}
 
 void TQZView::SetFont(const std::string& FontName, std::int32_t FontSize) {
     tvMain->setFont(QFont(qt(FontName), FontSize));

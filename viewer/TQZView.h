@@ -9,6 +9,8 @@
 // gives it up when it reconnects or goes. It belongs to the main form and
 // borrows the engine.
 
+#include "DataFlow.h"
+#include "DependencyReading.h"
 #include "FilterSql.h"
 #include "MouseBookkeeping.h"
 #include "SourceReads.h"
@@ -36,6 +38,7 @@ class QPushButton;
 class QRadioButton;
 class TQZFilter;
 class TQZItems;
+class TQZLanguageDefinitionsInterface;
 class ViewTreeWidget;
 
 class TQZView : public TQZFormInterface {
@@ -108,6 +111,13 @@ public:
     std::int32_t ExpandObjectID = 0;
     std::int32_t ExpandCount = 0; // items expanded by the running Expand All; -1: declined
     viewer::MouseBookkeeping Mouse; // NodeToggled, ClickSelected, PopupNode
+    // What the last dependency reading found, the ranges of the last
+    // execution-order reading and the steps of the last data-flow reading.
+    std::vector<TDependencyRecord> Dependencies;
+    std::vector<TCalledEntry> CalledEntries;
+    std::vector<TDataFlow> DataFlowItems;
+    // The language of the variable last followed; borrowed, the engine owns it.
+    TQZLanguageDefinitionsInterface* LanguageDefinition = nullptr;
 
     TQZView(QWidget* Owner, TQZBaseFunctionsInterface* BaseFunctions, const std::string& FileName,
             const std::string& SourceDBName, const std::string& WindowName);
@@ -158,7 +168,7 @@ public:
     // sets the view type and direction.
     void ActivateFilter(const TQZItems& Items, const std::string& Command);
 
-    // The root items and the two expansions; the dependencies expansion adds nothing yet.
+    // The root items and the two expansions.
     void ShowRootItems(std::int32_t BottomUp, std::int32_t Distribution);
     void ShowDistribution(viewer::ViewNode* Node, std::int32_t Direction);
     // The files that share the file's name prefix, as a where text on QZFILE.
@@ -166,6 +176,17 @@ public:
     std::string BugFixGetRestOfCobolType(std::int32_t FileID, std::int32_t StatementID,
                                          std::int32_t WordID);
     void ShowDependencies(viewer::ViewNode* Node, std::int32_t Direction);
+    // The dependency reading of an item and the data flow of a variable.
+    bool GetDependencies(const TQZItem& Item, std::int32_t Direction, bool TestOnly,
+                         std::int32_t Icon, viewer::ViewNode* ParentNode);
+    std::string AddCalledEntrysWithinObject(const std::string& List, std::int32_t FileID,
+                                            std::int32_t ObjectID, std::int32_t EntryID);
+    std::string AddCallingEntrysWithinObject(const std::string& List, std::int32_t FileID,
+                                             std::int32_t ObjectID, std::int32_t EntryID);
+    void GetCalledEntrysWithinObject(std::int32_t FileID, std::int32_t ObjectID,
+                                     std::int32_t EntryID, std::int32_t HighStatementID,
+                                     std::int32_t CallDepth);
+    bool GetDataFlow(const TQZDataItem& DataItem, std::int32_t Direction, bool TestOnly);
 
     // Tracks.
     bool CheckValidTrackInSelection(bool SkipParentCheck, bool SelectMissingParents);
@@ -204,6 +225,8 @@ private:
 
     // The readings of the tree over the view's connection.
     viewer::SourceReads reads();
+    viewer::DependencyReading dependencyReading();
+    viewer::DataFlowReading dataFlowReading();
 
     viewer::ViewTree m_tree;
     bool m_filterAfterBuild = false; // the user took the filter offered by a build

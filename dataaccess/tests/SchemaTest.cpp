@@ -67,6 +67,10 @@ TEST(SchemaTest, TheLoadTablesAreIndexedByTheirKeys) {
          "CREATE INDEX QZWORD_WORD ON QZWORD (QZWord, QZWordType, QZFileID, QZObjectID)"},
         {TableId::QZDEPENDENCIES, "CREATE INDEX QZDEPENDENCIES_CALLER ON QZDEPENDENCIES "
                                   "(QZFromFileID, QZFromObjectID, QZFromEntryID)"},
+        {TableId::QZDATAFLOW, "CREATE INDEX QZDATAFLOW_FROM ON QZDATAFLOW "
+                              "(QZFromFileID, QZFromStatementID, QZFromWordID)"},
+        {TableId::QZPACKAGE,
+         "CREATE INDEX QZPACKAGE_OBJECT ON QZPACKAGE (QZObjectFileID, QZObjectID)"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.index);

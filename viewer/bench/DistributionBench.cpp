@@ -6,6 +6,8 @@
 // application, package, object and entry; it reports the refresh time, the
 // median and worst expansion and the node counts.
 
+#include "JavaBaseView.h"
+
 #include <viewer/TQZView.h>
 #include <viewer/ViewTreeWidget.h>
 
@@ -41,34 +43,8 @@ double seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-// The kept database, loaded on first use; null without the sources.
-testsupport::SourceLoad* javaBase() {
-    static std::unique_ptr<testsupport::SourceLoad> load;
-    if (load)
-        return load.get();
-    const char* root = std::getenv("VELTRANE_JDK_SRC");
-    if (root == nullptr || !fs::is_directory(fs::path(root) / "java.base"))
-        return nullptr;
-    const std::string home = std::string(VN_BIN_DIR) + "/../bench/viewer-java-base";
-    fs::create_directories(home);
-    load = std::make_unique<testsupport::SourceLoad>(home, std::vector<std::string>{"QZLIB0370.so"},
-                                                     std::vector<std::string>{"LangDef_Java"});
-    if (load->db().GetCount(load->db().GetTable("QZFILE")) == 0)
-        load->load((fs::path(root) / "java.base").string());
-    return load.get();
-}
-
-TQZView* openView(testsupport::SourceLoad& load) {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* view = qobject_cast<TQZView*>(window))
-            return view;
-    if (!load.engine().NewWindow("View", "", "Main", nullptr, "").empty())
-        return nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* view = qobject_cast<TQZView*>(window))
-            return view;
-    return nullptr;
-}
+using viewerbench::javaBase;
+using viewerbench::openView;
 
 struct Times {
     std::vector<double> expansions;

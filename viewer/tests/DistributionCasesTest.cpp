@@ -1,14 +1,15 @@
-// The distribution view on small source databases, one folder a case under
-// cases/: input.txt holds the rows (one a line, fields joined by " | "),
-// view.txt the settings, expected.txt the tree after a refresh and the
-// expansion of every node down to a depth (TreeDump.h). A missing expected.txt
-// fails; VELTRANE_UPDATE_GOLDEN=1 writes it for review.
+// The distribution and dependencies views on small source databases, one
+// folder a case under cases/: input.txt holds the rows (one a line, fields
+// joined by " | "), view.txt the settings, expected.txt the tree after a
+// refresh and the expansion of every node down to a depth (TreeDump.h). A
+// missing expected.txt fails; VELTRANE_UPDATE_GOLDEN=1 writes it for review.
 
 #include "TreeDump.h"
 #include "ViewFixture.h"
 
 #include <tests/support/SourceLoad.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,7 +38,7 @@ std::vector<std::string> fields(const std::string& line) {
         const std::size_t last = part.find_last_not_of(' ');
         parts.push_back(first == std::string::npos ? "" : part.substr(first, last - first + 1));
     }
-    parts.resize(std::max<std::size_t>(parts.size(), 12));
+    parts.resize(std::max<std::size_t>(parts.size(), 13));
     return parts;
 }
 
@@ -94,6 +95,13 @@ protected:
                 db->QZPACKAGE_Append(n(f[1]), n(f[2]), f[3], f[4], f[5], f[5], n(f[6]), n(f[7]));
             } else if (kind == "use") { // file | object | from file | from object
                 addUse(n(f[1]), n(f[2]), n(f[3]), n(f[4]));
+            } else if (kind == "dependency") {
+                // file | object | entry | from file | from object | from entry |
+                // from statement | type | inherits file | inherits object | system |
+                // from system; a missing number reads as 0
+                const auto z = [&](std::size_t k) { return f[k].empty() ? 0 : n(f[k]); };
+                db->QZDEPENDENCIES_Append(z(1), z(2), z(3), 0, 0, z(9), z(10), z(11), 0, 0, z(4),
+                                          z(5), z(6), z(7), 0, z(12), 0, 0, z(8), 0);
             } else {
                 FAIL() << "unknown row kind " << kind;
             }
@@ -102,8 +110,11 @@ protected:
     }
 
     std::map<std::string, std::string> settings(const fs::path& file) {
-        std::map<std::string, std::string> values{
-            {"ViewBy", "Object"}, {"Direction", "TopDown"}, {"Limit", "100"}, {"Depth", "8"}};
+        std::map<std::string, std::string> values{{"Type", "Distribution"},
+                                                  {"ViewBy", "Object"},
+                                                  {"Direction", "TopDown"},
+                                                  {"Limit", "100"},
+                                                  {"Depth", "8"}};
         std::istringstream lines(readFile(file));
         std::string line;
         while (std::getline(lines, line))
@@ -148,10 +159,14 @@ TEST_P(DistributionCase, MatchesItsExpectedTree) {
     load(folder / "input.txt");
     std::map<std::string, std::string> values = settings(folder / "view.txt");
     open();
+    (values["Type"] == "Dependencies" ? view->rbDependencies : view->rbDistribution)
+        ->setChecked(true);
     view->cbViewBy->setCurrentIndex(
         view->cbViewBy->findText(QString::fromStdString(values["ViewBy"])));
     (values["Direction"] == "BottomUp" ? view->rbBottomUp : view->rbTopDown)->setChecked(true);
     view->tbRootItemLimit->setText(QString::fromStdString(values["Limit"]));
+    // The execution order only where a case asks for it.
+    view->cbOption->setChecked(values["Option"] == "On");
     view->cbRefreshView->click();
     expand(std::stoi(values["Depth"]));
     EXPECT_TRUE(testsupport::matchesGolden(viewertest::dumpTree(view->Tree()),

@@ -136,6 +136,8 @@ CREATE TABLE QZPACKAGE (
 );
 -- A file's package rows, read by the package pass and deleted with the file.
 CREATE INDEX QZPACKAGE_FILE ON QZPACKAGE (QZFileID);
+-- The packages of an object, which the dependencies tree looks up by its member.
+CREATE INDEX QZPACKAGE_OBJECT ON QZPACKAGE (QZObjectFileID, QZObjectID);
 
 CREATE TABLE QZDEPENDENCIES (
     QZFileID integer,
@@ -174,3 +176,5 @@ CREATE TABLE QZDATAFLOW (
 );
 -- The viewer follows the flow into a word; the deletion of a file uses the same prefix.
 CREATE INDEX QZDATAFLOW_WORD ON QZDATAFLOW (QZFileID, QZStatementID, QZWordID);
+-- Where the value of a word goes: the top-down step of the data flow.
+CREATE INDEX QZDATAFLOW_FROM ON QZDATAFLOW (QZFromFileID, QZFromStatementID, QZFromWordID);

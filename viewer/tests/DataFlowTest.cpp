@@ -1,0 +1,207 @@
+// The data flow of a variable in the dependencies tree, on a real source
+// database of a COBOL program written row by row (its language definition
+// loaded, so the scope is the file): the declaration scope and the objects
+// that use the variable's object, uses written with another qualifier, two
+// uses into one variable, a step into a statement without source, a
+// declaration without its object, two flows from one word, a flow cycle and
+// the bottom-up direction.
+
+#include "DependencyFixture.h"
+
+#include <tests/support/SourceLoad.h>
+#include <tests/support/SourceRows.h>
+
+#include <QApplication>
+
+namespace {
+
+constexpr std::int32_t kCobol = 20570;
+constexpr std::int32_t kUse = 438;
+constexpr std::int32_t kDeclaration = 437;
+constexpr std::int32_t kQualifier = 10;
+
+class DataFlowTest : public ::testing::Test {
+protected:
+    DataFlowTest() {
+        db = &load.db();
+        f = file("PROG.CBL", "PROG");
+        g = file("OTHER.CBL", "OTHER");
+        declare(f, 1, "WS-A", "PIC X(10)");
+        declare(f, 2, "WS-B", "PIC X(10)");
+        declare(f, 3, "WS-C", "PIC X(10)");
+        // WS-E is declared in an object that has no row of its own.
+        db->QZWORD_Append(f, 5000, 0, 5, 1000, kCobol, 0, 0, "WS-E", kDeclaration, "PIC X", 0, 0);
+        declare(g, 40, "WS-Z", "PIC 9");
+        // stmt, text, words (word, type), flows (to word, from word)
+        move(f, 10, "MOVE WS-A TO WS-B.", {{"MOVE", 0}, {"WS-A", kUse}, {"TO", 0}, {"WS-B", kUse}});
+        flow(f, 10, 4000, f, 10, 2000);
+        move(f, 11, "    MOVE WS-A TO WS-B. *> again",
+             {{"MOVE", 0}, {"WS-A", kUse}, {"TO", 0}, {"WS-B", kUse}});
+        flow(f, 11, 4000, f, 11, 2000);
+        // Another record's WS-A.
+        move(f, 12, "MOVE REC-X.WS-A TO WS-C.",
+             {{"MOVE", 0}, {"REC-X", 0}, {".", kQualifier}, {"WS-A", kUse}, {"TO", 0},
+              {"WS-C", kUse}});
+        flow(f, 12, 6000, f, 12, 4000);
+        // Into a statement that has no source row.
+        move(f, 13, "MOVE WS-A TO WS-LOST.", {{"MOVE", 0}, {"WS-A", kUse}});
+        flow(f, 99, 1000, f, 13, 2000);
+        move(f, 14, "MOVE WS-B TO WS-A.", {{"MOVE", 0}, {"WS-B", kUse}, {"TO", 0}, {"WS-A", kUse}});
+        flow(f, 14, 4000, f, 14, 2000);
+        move(f, 15, "MOVE WS-A TO WS-E.", {{"MOVE", 0}, {"WS-A", kUse}, {"TO", 0}, {"WS-E", kUse}});
+        flow(f, 15, 4000, f, 15, 2000);
+        // Two flows from one word, the later one stored first: the first in
+        // word order is followed.
+        move(f, 16, "MOVE WS-A TO WS-C WS-B.",
+             {{"MOVE", 0}, {"WS-A", kUse}, {"TO", 0}, {"WS-C", kUse}, {"WS-B", kUse}});
+        flow(f, 16, 5000, f, 16, 2000);
+        flow(f, 16, 4000, f, 16, 2000);
+        move(g, 50, "MOVE WS-A TO WS-Z.", {{"MOVE", 0}, {"WS-A", kUse}, {"TO", 0}, {"WS-Z", kUse}});
+        flow(g, 50, 4000, g, 50, 2000);
+        // OTHER uses PROG, twice.
+        for (std::int32_t statement : {50, 51})
+            db->QZDEPENDENCIES_Append(f, 1000, 0, 0, 0, 0, 0, 0, 0, 0, g, 1000, 0, statement, 0, 0,
+                                      0, 0, 1, 0);
+        db->Commit(true, false);
+        EXPECT_EQ(load.engine().NewWindow("View", "", "Main", nullptr, ""), "");
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<TQZView*>(window))
+                view = found;
+    }
+    ~DataFlowTest() override { delete view; }
+
+    std::int32_t file(const std::string& name, const std::string& object) {
+        db->QZFILE_Append(kCobol, 1, 2, 3, "/src", name, 1, 100);
+        const std::int32_t id = db->LastFileID;
+        db->QZOBJECT_Append(id, 1000, kCobol, false, object, object, "", "PROGRAM-ID", 10, "", "",
+                            "", 1, 2, 3);
+        return id;
+    }
+    void declare(std::int32_t file, std::int32_t statement, const std::string& word,
+                 const std::string& type) {
+        db->QZWORD_Append(file, 1000, 0, statement, 1000, kCobol, 0, 0, word, kDeclaration, type,
+                          0, 0);
+    }
+    void move(std::int32_t file, std::int32_t statement, const std::string& text,
+              const std::vector<std::pair<std::string, std::int32_t>>& words) {
+        db->QZROW_Append(file, 1000, 0, statement, kCobol, text, false, statement);
+        std::int32_t id = 0;
+        for (const auto& [word, type] : words)
+            db->QZWORD_Append(file, 1000, 0, statement, id += 1000, kCobol, 0, 0, word, type, "",
+                              statement, 0);
+    }
+    void flow(std::int32_t file, std::int32_t statement, std::int32_t word, std::int32_t fromFile,
+              std::int32_t fromStatement, std::int32_t fromWord) {
+        db->QZDATAFLOW_Append(file, statement, word, fromFile, fromStatement, fromWord);
+    }
+    // A root variable of a dependencies view at the level Data.
+    viewer::ViewNode* variable(const std::string& word, std::int32_t statement, bool bottomUp,
+                               std::int32_t language = kCobol) {
+        view->rbDependencies->setChecked(true);
+        (bottomUp ? view->rbBottomUp : view->rbTopDown)->setChecked(true);
+        view->cbViewBy->setCurrentIndex(view->cbViewBy->findText("Data"));
+        view->cbRefreshView->click();
+        view->Tree().reset(view->Tree().settings());
+        viewer::ViewNode& root = view->Tree().addRoot(
+            " " + word + " as PIC X(10) [PROG]",
+            TQZDataItem(word, "PROG", f, 1000, 0, f, 1000, 0, statement, 1000, language), 35);
+        viewer::ViewTree::addPlaceholder(root);
+        view->MirrorTree();
+        return &root;
+    }
+    std::vector<std::string> expand(viewer::ViewNode* node) {
+        if (node == nullptr)
+            return {};
+        view->NodeExpanded(view->tvMain, node);
+        return viewertest::childLines(*node);
+    }
+    testsupport::SourceLoad load{{"QZLIB0570.so"}, {"LangDef_BULLCOB"}};
+    TQZDataAccessInterface* db = nullptr;
+    TQZView* view = nullptr;
+    std::int32_t f = 0, g = 0;
+};
+
+viewer::ViewNode* child(viewer::ViewNode* node, const std::string& caption) {
+    if (node != nullptr)
+        for (const auto& c : node->Children)
+            if (c->Caption == caption)
+                return c.get();
+    ADD_FAILURE() << "no child " << caption;
+    return nullptr;
+}
+
+TEST_F(DataFlowTest, TheValueOfAVariableFollowedTopDown) {
+    viewer::ViewNode* a = variable("WS-A", 1, false);
+    // The declaration scope first, then OTHER once, each with flow in its scope.
+    EXPECT_EQ(expand(a), (std::vector<std::string>{"As used in Declaration Scope | 35 | -1 +",
+                                                   "As used in OTHER | 35 | -1 +"}));
+    // The test stops at the first step, before any line is read.
+    std::vector<std::string> read;
+    viewer::setStatementTrace([&](const std::string& sql) { read.push_back(sql); });
+    EXPECT_TRUE(view->GetDataFlow(*a->dataItem(), 0, true));
+    viewer::setStatementTrace({});
+    EXPECT_TRUE(view->DataFlowItems.empty());
+    EXPECT_FALSE(read.empty());
+    for (const std::string& sql : read)
+        EXPECT_EQ(sql.find("FROM QZROW"), std::string::npos) << sql;
+    // Its own copy of the variable.
+    viewer::ViewNode* scope = child(a, "As used in Declaration Scope");
+    ASSERT_NE(scope, nullptr);
+    ASSERT_NE(scope->dataItem(), nullptr);
+    EXPECT_NE(scope->dataItem(), a->dataItem());
+    EXPECT_EQ(scope->dataItem()->Word, "WS-A");
+
+    // Two uses into WS-B make one group; REC-X.WS-A is another variable; the
+    // line without source and WS-E, whose object has no row, are rows of interest.
+    EXPECT_EQ(expand(scope), (std::vector<std::string>{
+                                 " WS-B as PIC X(10) [PROG] | 37 | -1 +",
+                                 "MOVE WS-A TO WS-B. [PROG] | 0 | -1",
+                                 "MOVE WS-A TO WS-B. *> again [PROG] | 0 | -1",
+                                 " WS-C as PIC X(10) [PROG] | 37 | -1 +",
+                                 "MOVE WS-A TO WS-C WS-B. [PROG] | 0 | -1",
+                                 "--- Other rows of interest --- | 0 | -1",
+                                 "Source missing for called object | 0 | -1",
+                                 "MOVE WS-A TO WS-E. [PROG] | 0 | -1",
+                             }));
+    std::vector<std::int32_t> groups;
+    for (const TDataFlow& item : view->DataFlowItems)
+        groups.push_back(item.Group);
+    EXPECT_EQ(groups, (std::vector<std::int32_t>{0, 0, 0, -1, -1, 5, 5}));
+
+    // WS-B flows back into WS-A, which is already on the track: the flow ends.
+    EXPECT_EQ(expand(child(scope, " WS-B as PIC X(10) [PROG]")),
+              (std::vector<std::string>{" WS-A as PIC X(10) [PROG] | 37 | -1",
+                                        "MOVE WS-B TO WS-A. [PROG] | 0 | -1"}));
+    EXPECT_EQ(expand(child(a, "As used in OTHER")),
+              (std::vector<std::string>{" WS-Z as PIC 9 [OTHER] | 37 | -1 +",
+                                        "MOVE WS-A TO WS-Z. [OTHER] | 0 | -1"}));
+}
+
+TEST_F(DataFlowTest, TheValueOfAVariableFollowedBottomUp) {
+    viewer::ViewNode* b = variable("WS-B", 2, true);
+    // OTHER uses no WS-B: its node goes.
+    EXPECT_EQ(expand(b), (std::vector<std::string>{"As used in Declaration Scope | 36 | -1 +"}));
+    viewer::ViewNode* scope = child(b, "As used in Declaration Scope");
+    EXPECT_EQ(expand(scope), (std::vector<std::string>{
+                                 " WS-A as PIC X(10) [PROG] | 35 | -1 +",
+                                 "MOVE WS-A TO WS-B. [PROG] | 0 | -1",
+                                 "MOVE WS-A TO WS-B. *> again [PROG] | 0 | -1",
+                                 "MOVE WS-A TO WS-C WS-B. [PROG] | 0 | -1",
+                             }));
+    EXPECT_EQ(scope->Icon, 38);
+}
+
+TEST_F(DataFlowTest, AVariableWithoutFlowOrLanguage) {
+    // WS-C is only ever given a value by another record's WS-A.
+    viewer::ViewNode* c = variable("WS-C", 3, false);
+    EXPECT_TRUE(expand(c).empty());
+    EXPECT_FALSE(view->GetDataFlow(*c->dataItem(), 0, true));
+    EXPECT_TRUE(view->DataFlowItems.empty());
+    load.dialogs().clear();
+    viewer::ViewNode* unknown = variable("WS-A", 1, false, 12345);
+    EXPECT_TRUE(expand(unknown).empty());
+    EXPECT_EQ(load.dialogs().texts(),
+              (std::vector<std::string>{"Error: LanguageDefinition not found"}));
+}
+
+} // namespace

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -225,7 +226,8 @@ TEST_F(TQZViewFilterTest, ANewConnectionStartsAFreshDialog) {
     open();
     view->FilterDialog->AddFilterRow(4, 0, "ABC", 0);
     ASSERT_TRUE(view->FilterDialog->cbApplyClick(nullptr));
-    const TQZFilter* before = view->FilterDialog.get();
+    // The old dialog is gone: its address may well be taken by the new one.
+    const QPointer<TQZFilter> before = view->FilterDialog.get();
     const std::int32_t uses = db->ConnectCount;
     TQZSourceDB chooser(view.get(), engine.get());
     chooser.cbSourceDB->addItem("Second");
@@ -233,7 +235,7 @@ TEST_F(TQZViewFilterTest, ANewConnectionStartsAFreshDialog) {
     chooser.Accepted = true;
     view->SourceDB1Close(&chooser);
     ASSERT_NE(view->FilterDialog, nullptr);
-    EXPECT_NE(view->FilterDialog.get(), before);
+    EXPECT_TRUE(before.isNull());
     EXPECT_TRUE(view->FilterDialog->Rows.empty());
     EXPECT_EQ(view->FilterDialog->WhereClause().Count(), 0);
     EXPECT_FALSE(view->FilterDialog->CaseSensitive());

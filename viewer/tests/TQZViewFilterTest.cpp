@@ -222,6 +222,24 @@ TEST_F(TQZViewFilterTest, TheOfferAtTheRootItemLimit) {
     }
 }
 
+TEST_F(TQZViewFilterTest, AFilterThatMatchesNothingShowsNoHits) {
+    open();
+    view->FilterDialog->AddFilterRow(4, 0, "NOSUCH", -1);
+    ASSERT_TRUE(view->FilterDialog->cbApplyClick(nullptr));
+    view->rbFilterOn->setChecked(true);
+    for (QRadioButton* type : {view->rbDistribution, view->rbDependencies}) {
+        for (const Level at : {Level::Package, Level::Object, Level::Entry, Level::Code}) {
+            SCOPED_TRACE(type->text().toStdString() + " " + viewer::levelText(at));
+            type->setChecked(true);
+            view->cbViewBy->setCurrentIndex(static_cast<int>(at));
+            view->cbRefreshView->click();
+            EXPECT_EQ(roots(),
+                      std::vector<std::string>{"  *** No Hits with current Filter Settings ***"});
+        }
+    }
+    EXPECT_TRUE(dialogs.texts().empty());
+}
+
 TEST_F(TQZViewFilterTest, ANewConnectionStartsAFreshDialog) {
     open();
     view->FilterDialog->AddFilterRow(4, 0, "ABC", 0);

@@ -512,6 +512,8 @@ void TQZView::RefreshContent(TQZDataAccessInterface* DataAccess, QObject* Sender
             if (const auto* items = dynamic_cast<const TQZItems*>(Sender))
                 ActivateFilter(*items, Command);
             refresh();
+        } else {
+            OpenViewDoc(FileName);
         }
         cbRefreshView->setFocus();
     } catch (const std::exception& e) {
@@ -885,7 +887,11 @@ void TQZView::Tracks1Click(QObject* /*Sender*/) {
 }
 
 void TQZView::AddTrack1Click(QObject* /*Sender*/) {
-    TrackList.push_back(viewer::takeTrack(m_tree));
+    addTrack(viewer::takeTrack(m_tree));
+}
+
+void TQZView::addTrack(TTrack track) {
+    TrackList.push_back(std::move(track));
     const std::size_t index = TrackList.size() - 1;
     auto* trackItem = new QAction(qt(TrackList.back().Caption), mnuView);
     trackItem->setObjectName(qt("Track" + std::to_string(index)));

@@ -21,7 +21,9 @@
 #include <core/TQZFormInterface.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -177,6 +179,17 @@ public:
     void ShowTrack(QObject* Sender);
     bool DataItemExistsInTrack(viewer::ViewNode* Node);
 
+    // The view document (its format: ViewDocument.h).
+    void Open1Click(QObject* Sender) override;
+    void Save1Click(QObject* Sender) override;
+    void SaveAs1Click(QObject* Sender) override;
+    void SaveViewDoc(const std::string& FileName);
+    void OpenViewDoc(const std::string& FileName);
+    // The file Save As writes, asked with the preset name in the folder; none
+    // when the user cancels. Tests put their own in place.
+    std::function<std::optional<std::string>(const std::string& Preset, const std::string& Folder)>
+        chooseSaveFile;
+
     // The tree as the view holds it, and the widget that mirrors it; a change
     // made to the tree shows once MirrorTree runs.
     viewer::ViewTree& Tree() { return m_tree; }
@@ -190,10 +203,13 @@ protected:
 
 private:
     void buildSettingsPanel();
+    std::optional<std::string> askSaveFile(const std::string& Preset, const std::string& Folder);
     void buildMenus();
     void buildPopupMenu();
     void showMessageTree(const std::string& caption);
     void removeTracks();
+    // Appends the track to TrackList with its item at the end of the Tracks menu.
+    void addTrack(TTrack track);
     void applyOptionBox(const viewer::OptionBox& box);
     TQZDataAccessInterface& connection() const;
     // The SQL of the applied filter as the panel stands.

@@ -148,6 +148,7 @@ TQZView::TQZView(QWidget* Owner, TQZBaseFunctionsInterface* BaseFunctions,
     try {
         buildMenus();
         buildPopupMenu();
+        bindCommands();
         SyncMenuItems();
         cbOption->hide();
         lblOption->hide();
@@ -298,6 +299,7 @@ void TQZView::buildSettingsPanel() {
     });
     connect(tvMain, &QTreeWidget::itemSelectionChanged, this, [this] {
         runHandler([&] {
+            selectionChanged();
             pullSelection();
             NodeSelected(tvMain, nullptr);
         });
@@ -803,7 +805,7 @@ void TQZView::OnMouseDown(QObject* /*Sender*/, Qt::MouseButton Button,
 void TQZView::OnDbClick(QObject* /*Sender*/) {
     if (!Mouse.ClickSelected || m_tree.selection().size() != 1)
         return;
-    // Opening the node in a new view comes with the hand-over commands.
+    NewView1Click(tvMain);
     ViewNode* node = m_tree.selection().front();
     try {
         m_mirror->setExpanded(*node, !node->Expanded);

@@ -30,6 +30,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -179,6 +180,24 @@ public:
     void ShowTrack(QObject* Sender);
     bool DataItemExistsInTrack(viewer::ViewNode* Node);
 
+    // The popup menu and the commands that hand the selection or a track to
+    // other windows (the lists: ViewHandOvers.h; the enabling: PopupRules.h).
+    void PopUpActivated(QObject* Sender);
+    void NewView1Click(QObject* Sender);
+    void FormViewer1Click(QObject* Sender);
+    void Editor1Click(QObject* Sender);
+    void ObjectInformation1Click(QObject* Sender);
+    void ShowRowsAround1Click(QObject* Sender);
+    void ShowRulesforRow1Click(QObject* Sender);
+    void NewQuery1Click(QObject* Sender);
+    void AddTracktoDiagram1Click(QObject* Sender);
+    void AddtoWorkList1Click(QObject* Sender);
+    void AddtoWorkListAs1Click(QObject* Sender);
+    void btnQueryClick(QObject* Sender);
+    // Shows a modal dialog of the view (rows around, rules for row). Tests put
+    // their own in place.
+    std::function<void(QDialog&)> runModal;
+
     // The view document (its format: ViewDocument.h).
     void Open1Click(QObject* Sender) override;
     void Save1Click(QObject* Sender) override;
@@ -203,6 +222,14 @@ protected:
 
 private:
     void buildSettingsPanel();
+    // Connects the popup's hand-over items and the query button.
+    void bindCommands();
+    // A selection the user or a macro makes ends what the last right press pointed at.
+    void selectionChanged() { Mouse.PopupNode = nullptr; }
+    QAction* popupItem(const char* name) const;
+    void handOver(const std::string& kind, int command, const std::string& mode);
+    std::optional<TQZItem> firstSelectedItem() const;
+    void showModal(QDialog& dialog);
     std::optional<std::string> askSaveFile(const std::string& Preset, const std::string& Folder);
     void buildMenus();
     void buildPopupMenu();

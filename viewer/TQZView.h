@@ -198,6 +198,10 @@ public:
     // their own in place.
     std::function<void(QDialog&)> runModal;
 
+    // View codes and the wizard macros (ViewMacros.h).
+    std::string DoMakro(const std::string& Name, const std::string& Param1,
+                        const std::string& Param2) override;
+
     // The view document (its format: ViewDocument.h).
     void Open1Click(QObject* Sender) override;
     void Save1Click(QObject* Sender) override;
@@ -230,6 +234,14 @@ private:
     void handOver(const std::string& kind, int command, const std::string& mode);
     std::optional<TQZItem> firstSelectedItem() const;
     void showModal(QDialog& dialog);
+    // The macros' steps.
+    std::string wizard(const std::string& Name, const std::string& Param1,
+                       const std::string& Param2);
+    std::string viewCode(const std::string& Name, const std::string& Param1,
+                         const std::string& Param2);
+    void selectFirstNode();
+    void selectFirstTrack();
+    void expandFirstNode();
     std::optional<std::string> askSaveFile(const std::string& Preset, const std::string& Folder);
     void buildMenus();
     void buildPopupMenu();

@@ -233,7 +233,8 @@ private:
     QAction* popupItem(const char* name) const;
     void handOver(const std::string& kind, int command, const std::string& mode);
     std::optional<TQZItem> firstSelectedItem() const;
-    void showModal(QDialog& dialog);
+    // Shows the dialog made on the first selected node's item modally and frees it.
+    void showItemDialog(const std::function<std::unique_ptr<QDialog>(const TQZItem&)>& make);
     // The macros' steps.
     std::string wizard(const std::string& Name, const std::string& Param1,
                        const std::string& Param2);

@@ -66,15 +66,9 @@ void TQZView::SaveAs1Click(QObject* /*Sender*/) {
         chooseSaveFile ? chooseSaveFile(WindowName, folder) : askSaveFile(WindowName, folder);
     if (!chosen || chosen->empty())
         return;
-    if (std::filesystem::exists(*chosen)) {
-        platform::DialogRequest question;
-        question.text = "Overwrite existing file?";
-        question.kind = platform::DialogKind::Confirmation;
-        question.buttons = {platform::DialogButton::Yes, platform::DialogButton::No};
-        question.defaultButton = platform::DialogButton::No;
-        if (platform::dialogs().ask(question) != platform::DialogButton::Yes)
-            return;
-    }
+    if (std::filesystem::exists(*chosen) &&
+        !platform::dialogs().askYesNo("Overwrite existing file?", false))
+        return;
     WindowName = viewer::windowNameOfFile(*chosen);
     SaveViewDoc(*chosen);
 }

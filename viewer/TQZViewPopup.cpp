@@ -225,33 +225,31 @@ void TQZView::FormViewer1Click(QObject* /*Sender*/) {
     BaseFunctions->LogUse(useTime(), "FormViewer", viewer->windowTitle().toStdString());
 }
 
-void TQZView::showModal(QDialog& dialog) {
+void TQZView::showItemDialog(
+    const std::function<std::unique_ptr<QDialog>(const TQZItem&)>& make) {
+    const std::optional<TQZItem> item = firstSelectedItem();
+    if (!item)
+        return;
+    std::unique_ptr<QDialog> dialog;
+    {
+        // The constructor fills the dialog.
+        platform::WaitCursor hourglass;
+        dialog = make(*item);
+    }
     if (runModal)
-        runModal(dialog);
+        runModal(*dialog);
     else
-        dialog.exec();
+        dialog->exec();
 }
 
 void TQZView::ShowRowsAround1Click(QObject* /*Sender*/) {
-    const std::optional<TQZItem> item = firstSelectedItem();
-    if (!item)
-        return;
-    std::unique_ptr<TQZRowsAround> dialog;
-    {
-        platform::WaitCursor hourglass;
-        dialog = std::make_unique<TQZRowsAround>(this, *item, DataAccess);
-    }
-    showModal(*dialog);
+    showItemDialog([this](const TQZItem& item) {
+        return std::make_unique<TQZRowsAround>(this, item, DataAccess);
+    });
 }
 
 void TQZView::ShowRulesforRow1Click(QObject* /*Sender*/) {
-    const std::optional<TQZItem> item = firstSelectedItem();
-    if (!item)
-        return;
-    std::unique_ptr<TQZRulesForRow> dialog;
-    {
-        platform::WaitCursor hourglass;
-        dialog = std::make_unique<TQZRulesForRow>(this, *item, DataAccess);
-    }
-    showModal(*dialog);
+    showItemDialog([this](const TQZItem& item) {
+        return std::make_unique<TQZRulesForRow>(this, item, DataAccess);
+    });
 }

@@ -3,6 +3,7 @@
 // engine; the view saved, closed and opened again through the engine is the
 // same; and a picture of its popup menu is kept.
 
+#include "JsonExceptions.h"
 #include "ViewDump.h"
 
 #include <viewer/TQZView.h>
@@ -27,12 +28,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 namespace {
-
-const std::string kCorpus =
-    std::string(VN_SOURCE_DIR) + "/../shared/corpora/csharp-newtonsoft/Src/Newtonsoft.Json";
 
 std::vector<TQZView*> openViews() {
     std::vector<TQZView*> views;
@@ -44,19 +41,11 @@ std::vector<TQZView*> openViews() {
 
 TEST(TQZViewMacroLoadTest, TheObjectInformationsViewSavesAndReopensTheSame) {
     testsupport::SourceLoad load({"QZLIB0360.so"}, {"LangDef_CSharpDotNet"});
-    for (const char* file : {"JsonException.cs", "JsonReaderException.cs",
-                             "JsonSerializationException.cs", "JsonPosition.cs"})
-        std::filesystem::copy(kCorpus + "/" + file, load.folder());
-    load.load();
-    TQZDataAccessInterface& db = load.db();
-    const std::int32_t objects = db.GetTable("QZOBJECT");
-    ASSERT_TRUE(db.SelectBegin(objects, "UPPER(QZObjectName) = 'JSONREADEREXCEPTION'"));
-    const std::int32_t file = db.GetFieldValue(objects, db.GetField(objects, "QZFileID")).toInt32();
-    const std::int32_t object =
-        db.GetFieldValue(objects, db.GetField(objects, "QZObjectID")).toInt32();
+    const TQZItem exception = viewertest::loadJsonExceptions(load);
+    ASSERT_GT(exception.ObjectID, 0);
 
     TQZItems items;
-    items.AddItem(file, 0, 0, 0, 0, object, 0, 0, 0);
+    items.AddItem(exception.FileID, 0, 0, 0, 0, exception.ObjectID, 0, 0, 0);
     ASSERT_EQ(load.engine().NewWindow("View", "", "Main", &items, "DependenciesTopDown"), "");
     ASSERT_EQ(openViews().size(), 1u);
     QPointer<TQZView> view = openViews().front();

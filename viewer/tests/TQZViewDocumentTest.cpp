@@ -9,9 +9,12 @@
 #include <viewer/TQZFilter.h>
 #include <viewer/ViewDocument.h>
 
+#include <core/TQZSourceDB.h>
+
 #include <platform/AtomicFile.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QMenu>
 #include <QRadioButton>
 
@@ -218,6 +221,39 @@ TEST_F(TQZViewDocumentTest, AnUnknownDatabaseOpensOnTheCurrentOneAndNamesStayWho
         else
             EXPECT_EQ(dialogs.texts(), std::vector<std::string>{row.message});
     }
+}
+
+TEST_F(TQZViewDocumentTest, ChoosingAnotherDatabaseReadsTheDocumentAgain) {
+    open();
+    fill();
+    const std::string file = home.file("Views/Sales.vnv");
+    saveAs(file);
+    const std::string saved = viewertest::dumpView(*view);
+    const auto choose = [this](const std::string& database) {
+        TQZSourceDB chooser(view.get(), engine.get());
+        chooser.cbSourceDB->addItem(QString::fromStdString(database));
+        chooser.cbSourceDB->setCurrentIndex(0);
+        chooser.Accepted = true;
+        view->SourceDB1Close(&chooser);
+    };
+    // The document's own database comes back when it can be connected.
+    view->Tree().clearSelection();
+    choose("Second");
+    EXPECT_EQ(view->SourceDBName, "Main");
+    EXPECT_EQ(viewertest::dumpView(*view), saved);
+    EXPECT_TRUE(dialogs.texts().empty());
+
+    // Otherwise the window stays on the chosen one and says so.
+    std::string bytes = platform::readWholeFile(file);
+    bytes.replace(bytes.find("\n\rMain\n\r"), 8, "\n\rGone\n\r");
+    platform::writeFileAtomically(file, bytes);
+    choose("Second");
+    EXPECT_EQ(view->SourceDBName, "Second");
+    EXPECT_EQ(view->WindowName, "Sales on Second");
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Connection to database Gone failed\r"
+                                                        "Connection is changed to current database "
+                                                        "Second"});
+    EXPECT_EQ(viewertest::dumpView(*view), saved);
 }
 
 TEST_F(TQZViewDocumentTest, AFailedSaveLeavesTheOldFileAndTheWindow) {

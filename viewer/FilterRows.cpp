@@ -267,6 +267,7 @@ FilterRows::ApplyResult FilterRows::cbApplyClick() {
         const FilterRow& only = m_rows.front();
         if (only.attribute < 0 && only.op < 0 && only.value.empty() && only.join == Join::End) {
             WhereClause.Clear();
+            AppliedRows.clear();
             FilterResult = result.outcome = "Cleared";
             return result;
         }
@@ -288,6 +289,7 @@ FilterRows::ApplyResult FilterRows::cbApplyClick() {
         WhereClause.SetOperator(FilterHandles::operatorChoice(row.op).Operator);
         WhereClause.SetValueString(row.value);
     }
+    AppliedRows = m_rows;
     FilterResult = result.outcome = "Changed";
     return result;
 }
@@ -302,6 +304,7 @@ void FilterRows::cbClearClick() {
         RadioButtonClicked(0, Join::End);
     }
     WhereClause.Clear();
+    AppliedRows.clear();
     FilterResult = "Cleared";
     CheckBrackets();
 }

@@ -88,6 +88,9 @@ public:
     std::string FilterResult; // '', "Cleared" or "Changed"
     bool CaseSensitive = false;
     std::string FilterLevel; // the View By text of the last opening
+    // The rows as the last Apply took them, one per part of WhereClause; what a
+    // view document keeps, whatever the rows show since.
+    std::vector<FilterRow> AppliedRows;
 
     // The full-list positions offered at a View By level text; a text that is
     // not one of the first seven offers all.

@@ -2,6 +2,7 @@
 
 #include <core/TQZDataAccessInterface.h>
 
+#include <platform/Exception.h>
 #include <platform/Text.h>
 
 namespace viewer {
@@ -29,7 +30,13 @@ bool RootItems::add(std::string caption, const TQZItem& item, std::int32_t icon)
 }
 
 bool RootItems::firstRowTest(std::int32_t table, std::int32_t field) const {
-    return r.number(table, field) > 0;
+    // The filtered selection was made just before; when it found nothing its
+    // cursor has no current row, and a filter that matches nothing shows no hits.
+    try {
+        return r.number(table, field) > 0;
+    } catch (const platform::Exception&) {
+        return false;
+    }
 }
 
 std::vector<std::int32_t> RootItems::selectedFiles() const {

@@ -149,6 +149,7 @@ TQZView::TQZView(QWidget* Owner, TQZBaseFunctionsInterface* BaseFunctions,
     try {
         buildMenus();
         buildPopupMenu();
+        bindCommands();
         SyncMenuItems();
         cbOption->hide();
         lblOption->hide();
@@ -299,6 +300,7 @@ void TQZView::buildSettingsPanel() {
     });
     connect(tvMain, &QTreeWidget::itemSelectionChanged, this, [this] {
         runHandler([&] {
+            selectionChanged();
             pullSelection();
             NodeSelected(tvMain, nullptr);
         });
@@ -513,6 +515,8 @@ void TQZView::RefreshContent(TQZDataAccessInterface* DataAccess, QObject* Sender
             if (const auto* items = dynamic_cast<const TQZItems*>(Sender))
                 ActivateFilter(*items, Command);
             refresh();
+        } else {
+            OpenViewDoc(FileName);
         }
         cbRefreshView->setFocus();
     } catch (const std::exception& e) {
@@ -859,7 +863,7 @@ void TQZView::OnMouseDown(QObject* /*Sender*/, Qt::MouseButton Button,
 void TQZView::OnDbClick(QObject* /*Sender*/) {
     if (!Mouse.ClickSelected || m_tree.selection().size() != 1)
         return;
-    // Opening the node in a new view comes with the hand-over commands.
+    NewView1Click(tvMain);
     ViewNode* node = m_tree.selection().front();
     try {
         m_mirror->setExpanded(*node, !node->Expanded);
@@ -943,7 +947,11 @@ void TQZView::Tracks1Click(QObject* /*Sender*/) {
 }
 
 void TQZView::AddTrack1Click(QObject* /*Sender*/) {
-    TrackList.push_back(viewer::takeTrack(m_tree));
+    addTrack(viewer::takeTrack(m_tree));
+}
+
+void TQZView::addTrack(TTrack track) {
+    TrackList.push_back(std::move(track));
     const std::size_t index = TrackList.size() - 1;
     auto* trackItem = new QAction(qt(TrackList.back().Caption), mnuView);
     trackItem->setObjectName(qt("Track" + std::to_string(index)));

@@ -23,13 +23,16 @@
 #include <core/TQZFormInterface.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -198,6 +201,39 @@ public:
     void ShowTrack(QObject* Sender);
     bool DataItemExistsInTrack(viewer::ViewNode* Node);
 
+    // The popup menu and the commands that hand the selection or a track to
+    // other windows (the lists: ViewHandOvers.h; the enabling: PopupRules.h).
+    void PopUpActivated(QObject* Sender);
+    void NewView1Click(QObject* Sender);
+    void FormViewer1Click(QObject* Sender);
+    void Editor1Click(QObject* Sender);
+    void ObjectInformation1Click(QObject* Sender);
+    void ShowRowsAround1Click(QObject* Sender);
+    void ShowRulesforRow1Click(QObject* Sender);
+    void NewQuery1Click(QObject* Sender);
+    void AddTracktoDiagram1Click(QObject* Sender);
+    void AddtoWorkList1Click(QObject* Sender);
+    void AddtoWorkListAs1Click(QObject* Sender);
+    void btnQueryClick(QObject* Sender);
+    // Shows a modal dialog of the view (rows around, rules for row). Tests put
+    // their own in place.
+    std::function<void(QDialog&)> runModal;
+
+    // View codes and the wizard macros (ViewMacros.h).
+    std::string DoMakro(const std::string& Name, const std::string& Param1,
+                        const std::string& Param2) override;
+
+    // The view document (its format: ViewDocument.h).
+    void Open1Click(QObject* Sender) override;
+    void Save1Click(QObject* Sender) override;
+    void SaveAs1Click(QObject* Sender) override;
+    void SaveViewDoc(const std::string& FileName);
+    void OpenViewDoc(const std::string& FileName);
+    // The file Save As writes, asked with the preset name in the folder; none
+    // when the user cancels. Tests put their own in place.
+    std::function<std::optional<std::string>(const std::string& Preset, const std::string& Folder)>
+        chooseSaveFile;
+
     // The tree as the view holds it, and the widget that mirrors it; a change
     // made to the tree shows once MirrorTree runs.
     viewer::ViewTree& Tree() { return m_tree; }
@@ -211,10 +247,30 @@ protected:
 
 private:
     void buildSettingsPanel();
+    // Connects the popup's hand-over items and the query button.
+    void bindCommands();
+    // A selection the user or a macro makes ends what the last right press pointed at.
+    void selectionChanged() { Mouse.PopupNode = nullptr; }
+    QAction* popupItem(const char* name) const;
+    void handOver(const std::string& kind, int command, const std::string& mode);
+    std::optional<TQZItem> firstSelectedItem() const;
+    // Shows the dialog made on the first selected node's item modally and frees it.
+    void showItemDialog(const std::function<std::unique_ptr<QDialog>(const TQZItem&)>& make);
+    // The macros' steps.
+    std::string wizard(const std::string& Name, const std::string& Param1,
+                       const std::string& Param2);
+    std::string viewCode(const std::string& Name, const std::string& Param1,
+                         const std::string& Param2);
+    void selectFirstNode();
+    void selectFirstTrack();
+    void expandFirstNode();
+    std::optional<std::string> askSaveFile(const std::string& Preset, const std::string& Folder);
     void buildMenus();
     void buildPopupMenu();
     void showMessageTree(const std::string& caption);
     void removeTracks();
+    // Appends the track to TrackList with its item at the end of the Tracks menu.
+    void addTrack(TTrack track);
     void applyOptionBox(const viewer::OptionBox& box);
     TQZDataAccessInterface& connection() const;
     // The SQL of the applied filter as the panel stands.

@@ -7,7 +7,10 @@
 ViewTreeWidget::ViewTreeWidget(QWidget* parent) : QTreeWidget(parent) {}
 
 void ViewTreeWidget::mousePressEvent(QMouseEvent* event) {
-    QTreeWidget::mousePressEvent(event);
+    // A right press leaves the selection to the popup's opening, so a message
+    // node is never selected and a press inside the selection keeps it.
+    if (event->button() != Qt::RightButton)
+        QTreeWidget::mousePressEvent(event);
     if (afterPress)
         afterPress(event);
 }

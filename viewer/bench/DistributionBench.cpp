@@ -4,12 +4,16 @@
 // when it holds no file yet. Each case refreshes a top-down view at one level
 // (limit 100) and expands every root, or follows the chain system, computer,
 // application, package, object and entry; it reports the refresh time, the
-// median and worst expansion and the node counts.
+// median and worst expansion and the node counts. One more case saves a view
+// of at least 10,000 nodes, collapsed branches among them, as a view document
+// and opens it again in a new window; it reports both times and fails when the
+// reopened tree differs.
 
 #include "JavaBaseView.h"
 
 #include <viewer/TQZView.h>
 #include <viewer/ViewTreeWidget.h>
+#include <viewer/tests/ViewDump.h>
 
 #include <engine/TQZBaseFunctions.h>
 
@@ -135,6 +139,64 @@ void BM_ExpandTheChain(benchmark::State& state) {
     }
 }
 
+void BM_SaveAndReopenView(benchmark::State& state) {
+    testsupport::SourceLoad* load = javaBase();
+    TQZView* view = load != nullptr ? openView(*load) : nullptr;
+    if (view == nullptr) {
+        state.SkipWithError("VELTRANE_JDK_SRC names no folder with java.base");
+        return;
+    }
+    const std::string document = std::string(VN_BIN_DIR) + "/../bench/viewer-java-base/Large.vnv";
+    for (auto _ : state) {
+        view->rbDistribution->setChecked(true);
+        view->rbTopDown->setChecked(true);
+        view->cbViewBy->setCurrentIndex(view->cbViewBy->findText("Object"));
+        view->tbRootItemLimit->setText("2000");
+        view->RefreshCurrentView();
+        std::vector<viewer::ViewNode*> roots;
+        for (const auto& root : view->Tree().roots())
+            roots.push_back(root.get());
+        std::size_t expanded = 0;
+        for (viewer::ViewNode* root : roots) {
+            if (view->Tree().count() >= 10000)
+                break;
+            if (!root->neverExpanded())
+                continue;
+            view->NodeExpanded(view->tvMain, root);
+            // Every third branch read goes back to collapsed, its children kept.
+            if (++expanded % 3 == 0)
+                root->Expanded = false;
+        }
+        view->MirrorTree();
+        const std::size_t nodes = view->Tree().count();
+        const std::string before = viewertest::dumpView(*view);
+
+        const Clock::time_point saving = Clock::now();
+        view->SaveViewDoc(document);
+        state.counters["save s"] = seconds(saving);
+
+        const Clock::time_point opening = Clock::now();
+        const std::string answer = load->engine().NewWindow("View", document, "Main", nullptr, "Open");
+        state.counters["reopen s"] = seconds(opening);
+        state.counters["nodes"] = static_cast<double>(nodes);
+        state.counters["document MB"] = static_cast<double>(fs::file_size(document)) / 1e6;
+        TQZView* reopened = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* other = qobject_cast<TQZView*>(window); other != nullptr && other != view)
+                reopened = other;
+        if (!answer.empty() || reopened == nullptr) {
+            state.SkipWithError(("reopening failed: " + answer).c_str());
+            return;
+        }
+        if (nodes < 10000)
+            state.SkipWithError("fewer than 10,000 nodes");
+        else if (viewertest::dumpView(*reopened) != before)
+            state.SkipWithError("the reopened tree differs from the saved one");
+        reopened->close();
+        QApplication::processEvents();
+    }
+}
+
 BENCHMARK_CAPTURE(BM_ExpandEveryRoot, Object, "Object")
     ->Iterations(1)
     ->UseRealTime()
@@ -144,5 +206,6 @@ BENCHMARK_CAPTURE(BM_ExpandEveryRoot, Data, "Data")
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 BENCHMARK(BM_ExpandTheChain)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_SaveAndReopenView)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 } // namespace

@@ -261,6 +261,35 @@ TEST(FilterRows, ARefusedApplyKeepsTheClauseLastApplied) {
     EXPECT_EQ(none.cbApplyClick().outcome, "");
 }
 
+TEST(FilterRows, TheRowsLastAppliedStayWhatTheRowsShowSince) {
+    FilterRows rows(handles());
+    rows.AddFilterRow(4, 0, "CUST", 0);
+    rows.AddFilterRow(6, 1, "RUN", 1);
+    ASSERT_EQ(rows.cbApplyClick().outcome, "Changed");
+    // Rows a user changes or adds afterwards filter nothing until the next Apply.
+    rows.setValue(0, "OTHER");
+    rows.AddFilterRow(7, 0, "MOVE", 2);
+    ASSERT_EQ(rows.AppliedRows.size(), 2u);
+    EXPECT_EQ(rows.AppliedRows[0].value, "CUST");
+    EXPECT_EQ(rows.AppliedRows[0].join, Join::And);
+    EXPECT_EQ(rows.AppliedRows[1].attribute, 6);
+    EXPECT_EQ(rows.AppliedRows.size(), static_cast<std::size_t>(rows.WhereClause.Count()));
+    // A refused Apply keeps them; Clear and an Apply that clears drop them.
+    rows.AddFilterRow(-1, 0, "X", 1);
+    EXPECT_EQ(rows.cbApplyClick().outcome, "");
+    EXPECT_EQ(rows.AppliedRows.size(), 2u);
+    rows.cbClearClick();
+    EXPECT_TRUE(rows.AppliedRows.empty());
+    FilterRows emptied(handles());
+    emptied.AddFilterRow(4, 0, "A", 0);
+    ASSERT_EQ(emptied.cbApplyClick().outcome, "Changed");
+    emptied.selectAttribute(0, -1);
+    emptied.selectOperator(0, -1);
+    emptied.setValue(0, "");
+    ASSERT_EQ(emptied.cbApplyClick().outcome, "Cleared");
+    EXPECT_TRUE(emptied.AppliedRows.empty());
+}
+
 TEST(FilterRows, ClearEmptiesTheFirstRowDropsTheOthersAndTheClause) {
     FilterRows rows(handles());
     rows.AddFilterRow(4, 0, "A", 0);

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -221,11 +222,30 @@ TEST_F(TQZViewFilterTest, TheOfferAtTheRootItemLimit) {
     }
 }
 
+TEST_F(TQZViewFilterTest, AFilterThatMatchesNothingShowsNoHits) {
+    open();
+    view->FilterDialog->AddFilterRow(4, 0, "NOSUCH", -1);
+    ASSERT_TRUE(view->FilterDialog->cbApplyClick(nullptr));
+    view->rbFilterOn->setChecked(true);
+    for (QRadioButton* type : {view->rbDistribution, view->rbDependencies}) {
+        for (const Level at : {Level::Package, Level::Object, Level::Entry, Level::Code}) {
+            SCOPED_TRACE(type->text().toStdString() + " " + viewer::levelText(at));
+            type->setChecked(true);
+            view->cbViewBy->setCurrentIndex(static_cast<int>(at));
+            view->cbRefreshView->click();
+            EXPECT_EQ(roots(),
+                      std::vector<std::string>{"  *** No Hits with current Filter Settings ***"});
+        }
+    }
+    EXPECT_TRUE(dialogs.texts().empty());
+}
+
 TEST_F(TQZViewFilterTest, ANewConnectionStartsAFreshDialog) {
     open();
     view->FilterDialog->AddFilterRow(4, 0, "ABC", 0);
     ASSERT_TRUE(view->FilterDialog->cbApplyClick(nullptr));
-    const TQZFilter* before = view->FilterDialog.get();
+    // The old dialog is gone: its address may well be taken by the new one.
+    const QPointer<TQZFilter> before = view->FilterDialog.get();
     const std::int32_t uses = db->ConnectCount;
     TQZSourceDB chooser(view.get(), engine.get());
     chooser.cbSourceDB->addItem("Second");
@@ -233,7 +253,7 @@ TEST_F(TQZViewFilterTest, ANewConnectionStartsAFreshDialog) {
     chooser.Accepted = true;
     view->SourceDB1Close(&chooser);
     ASSERT_NE(view->FilterDialog, nullptr);
-    EXPECT_NE(view->FilterDialog.get(), before);
+    EXPECT_TRUE(before.isNull());
     EXPECT_TRUE(view->FilterDialog->Rows.empty());
     EXPECT_EQ(view->FilterDialog->WhereClause().Count(), 0);
     EXPECT_FALSE(view->FilterDialog->CaseSensitive());

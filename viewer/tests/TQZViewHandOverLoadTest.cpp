@@ -3,6 +3,8 @@
 // level with the filter on, its filter selects exactly that object, and a
 // picture of the filter dialog is kept.
 
+#include "JsonExceptions.h"
+
 #include <viewer/TQZFilter.h>
 #include <viewer/TQZView.h>
 
@@ -22,12 +24,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 namespace {
-
-const std::string kCorpus =
-    std::string(VN_SOURCE_DIR) + "/../shared/corpora/csharp-newtonsoft/Src/Newtonsoft.Json";
 
 TQZView* openView() {
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -38,18 +35,14 @@ TQZView* openView() {
 
 TEST(TQZViewHandOverLoadTest, AnObjectHandedOverBecomesTheViewsFilter) {
     testsupport::SourceLoad load({"QZLIB0360.so"}, {"LangDef_CSharpDotNet"});
-    for (const char* file : {"JsonException.cs", "JsonReaderException.cs",
-                             "JsonSerializationException.cs", "JsonPosition.cs"})
-        std::filesystem::copy(kCorpus + "/" + file, load.folder());
-    load.load();
+    const TQZItem exception = viewertest::loadJsonExceptions(load);
+    ASSERT_GT(exception.ObjectID, 0);
     TQZDataAccessInterface& db = load.db();
     const std::int32_t objects = db.GetTable("QZOBJECT");
     const std::int32_t fileID = db.GetField(objects, "QZFileID");
     const std::int32_t objectID = db.GetField(objects, "QZObjectID");
-    ASSERT_TRUE(db.SelectBegin(objects, "UPPER(QZObjectName) = 'JSONREADEREXCEPTION'"));
-    const std::int32_t file = db.GetFieldValue(objects, fileID).toInt32();
-    const std::int32_t object = db.GetFieldValue(objects, objectID).toInt32();
-    ASSERT_FALSE(db.SelectNext(objects)) << "one object of that name";
+    const std::int32_t file = exception.FileID;
+    const std::int32_t object = exception.ObjectID;
 
     TQZItems items;
     items.AddItem(file, 0, 0, 0, 0, object, 0, 0, 0);

@@ -5,12 +5,15 @@
 // connections, two further uses of Main as other windows would hold them, and
 // a view made the way the engine makes it.
 
+#include "HandOverDump.h"
+
 #include <viewer/TQZView.h>
 #include <viewer/ViewTreeWidget.h>
 
 #include <workbench/tests/ProgramHomeFixture.h>
 
 #include <core/TQZDataAccessInterface.h>
+#include <core/TQZItems.h>
 
 #include <platform/Package.h>
 
@@ -25,8 +28,10 @@
 #include <memory>
 #include <string>
 
-// Counts the successful connections by database name, and the windows that
-// reported their activation.
+// Counts the successful connections by database name and the windows that
+// reported their activation, keeps every column of each hand-over list, and
+// records the object information and the macros asked of it instead of
+// showing the dialog or passing the macro on.
 class CountingEngine : public RecordingEngine {
 public:
     using RecordingEngine::RecordingEngine;
@@ -39,8 +44,30 @@ public:
         ++activations;
         RecordingEngine::WindowActivated(Sender);
     }
+    std::string NewWindow(const std::string& Kind, const std::string& FileName,
+                          const std::string& SourceDBName, QObject* Sender,
+                          const std::string& Mode) override {
+        const auto* list = dynamic_cast<const TQZItems*>(Sender);
+        lists.push_back(list != nullptr ? viewertest::handOverLines(*list)
+                                        : std::vector<std::string>());
+        return RecordingEngine::NewWindow(Kind, FileName, SourceDBName, Sender, Mode);
+    }
+    void ShowObjectInformation(const std::string& SourceDBName, const std::string& ObjectName,
+                               std::int32_t FileID, std::int32_t ObjectID) override {
+        informations.push_back(SourceDBName + "|" + ObjectName + "|" + std::to_string(FileID) +
+                               "|" + std::to_string(ObjectID));
+    }
+    // The macros windows send on to the engine's current window.
+    std::string DoMakro(const std::string& Name, const std::string& Param1,
+                        const std::string& Param2) override {
+        macros.push_back(Name + "|" + Param1 + "|" + Param2);
+        return "answer of " + Name;
+    }
     std::map<std::string, int> connections;
     int activations = 0;
+    std::vector<std::vector<std::string>> lists; // by request
+    std::vector<std::string> informations;
+    std::vector<std::string> macros;
 };
 
 class ViewFixture : public ::testing::Test,

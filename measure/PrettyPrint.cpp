@@ -10,8 +10,12 @@ namespace {
 
 using namespace wordtype;
 
+bool isComment(std::int32_t type) {
+    return type == CommentWord || type == LineComment;
+}
+
 bool isCutFromSource(std::int32_t type) {
-    return type == StringWord || type == CommentWord || type == LineComment;
+    return type == StringWord || isComment(type);
 }
 
 bool isBracketOrPoint(const std::string& word) {
@@ -45,11 +49,22 @@ std::string sourcePart(std::string stored) {
     return stored;
 }
 
+// Blanks before the first word of a line. Code takes three a level; a comment
+// that opens its line keeps its column, counted from the file's leftmost first
+// word, because a language with fixed columns reads a comment by the column it
+// starts in: NATURAL takes "*" and "/" as a comment only in the first column of
+// the code, and "/*" anywhere else.
+std::size_t indentOf(const GenerateWord& first, std::int32_t baseLevel,
+                     std::int32_t codeColumn) {
+    if (isComment(first.WordType) && first.PosID >= 1)
+        return static_cast<std::size_t>(std::max(0, first.PosID - codeColumn));
+    return static_cast<std::size_t>(std::max(0, first.SectionLevel - baseLevel)) * 3;
+}
+
 std::string lineOf(const GenerateWords& words, std::size_t from, std::size_t to,
-                   std::int32_t baseLevel, const LineTextReader& readLine) {
+                   std::size_t indent, const LineTextReader& readLine) {
     const std::string source = sourcePart(readLine(words[from].RowID));
-    std::string line = std::string(
-        static_cast<std::size_t>(std::max(0, words[from].SectionLevel - baseLevel)) * 3, ' ');
+    std::string line(indent, ' ');
     bool blank = false;
     std::size_t i = from;
     while (i < to) {
@@ -108,17 +123,25 @@ std::vector<std::string> PrettyPrintLines(const GenerateWords& Words,
     if (Words.empty())
         return lines;
     const std::int32_t baseLevel = Words.front().SectionLevel;
-    std::int32_t lastLine = 0;
-    std::size_t from = 0;
-    while (from < Words.size()) {
+    // Runs of words with one line number: [first, end) of each.
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    std::int32_t codeColumn = 0;
+    for (std::size_t from = 0; from < Words.size();) {
         std::size_t to = from + 1;
         while (to < Words.size() && Words[to].RowID == Words[from].RowID)
             ++to;
+        runs.emplace_back(from, to);
+        if (Words[from].PosID >= 1 && (codeColumn == 0 || Words[from].PosID < codeColumn))
+            codeColumn = Words[from].PosID;
+        from = to;
+    }
+    std::int32_t lastLine = 0;
+    for (const auto& [from, to] : runs) {
         for (std::int32_t skipped = lastLine + 1; skipped < Words[from].RowID; ++skipped)
             lines.emplace_back();
         lastLine = std::max(lastLine, Words[from].RowID);
-        lines.push_back(lineOf(Words, from, to, baseLevel, Line));
-        from = to;
+        lines.push_back(
+            lineOf(Words, from, to, indentOf(Words[from], baseLevel, codeColumn), Line));
     }
     return lines;
 }

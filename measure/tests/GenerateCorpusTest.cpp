@@ -195,9 +195,7 @@ TEST(GenerateCorpusTest, PrettyPrintOfCSharpKeepsEveryWord) {
         {"csharp-newtonsoft", "QZLIB0360.so", "LangDef_CSharpDotNet", "", "", false});
 }
 
-// Not yet: NATURAL reads "*" and "**" as comments only at the start of a line and
-// DDM files by column, so the uniform indent changes what is loaded again.
-TEST(GenerateCorpusTest, DISABLED_PrettyPrintOfNaturalKeepsEveryWord) {
+TEST(GenerateCorpusTest, PrettyPrintOfNaturalKeepsEveryWord) {
     expectPrettyPrintRoundTrip(
         {"natural-natls", "QZLIB0550.so", "LangDef_Natural", "Natural", kNaturalList, true});
 }

@@ -4,7 +4,8 @@
 // blanks per section level above the file's first word, except that a comment
 // opening its line keeps its column; strings and comments are cut from the
 // source line so they keep their letters and spacing, and every other word
-// keeps the letters it has there.
+// keeps the letters it has there (past the cut the load makes in a very long
+// line, a spelling the file shows elsewhere).
 
 #include "GenerateWords.h"
 

@@ -115,6 +115,22 @@ TEST(PrettyPrintTest, ALineCutByTheLoadGoesOnWithTheStoredWords) {
               std::vector<std::string>{"Go(\"ABCDEFGHIJKLMNOP\")LATE"});
 }
 
+TEST(PrettyPrintTest, AWordPastTheCutTakesASpellingTheFileShows) {
+    // Line 1 is cut by the load; lines 2 and 3 show two spellings of VALUE.
+    const std::vector<std::string> source = {std::string(240, ' ') + "Go(x, valu" + "...!!",
+                                             "int value = Value;", "out"};
+    const LineTextReader line = [&](std::int32_t row) {
+        return source.at(static_cast<std::size_t>(row) - 1);
+    };
+    const GenerateWords words = {
+        word(1, 241, "GO", 438), word(1, 243, "("), word(1, 244, "X", 438), word(1, 245, ","),
+        word(1, 247, "VALUE", 431), word(1, 253, "VALUE", 438), word(1, 259, "OUT", -1),
+        word(1, 263, "LATE", 438), word(1, 267, ")"),
+        word(2, 1, "INT", -1),      word(2, 5, "VALUE", 438), word(2, 11, "=", 8),
+        word(2, 13, "VALUE", 431),  word(2, 18, ";", 2),      word(3, 1, "OUT", -1)};
+    EXPECT_EQ(PrettyPrintLines(words, line)[0], "Go(x, Value value out LATE)");
+}
+
 TEST(PrettyPrintTest, NoWordsNoLines) {
     EXPECT_TRUE(PrettyPrintLines({}, {}).empty());
 }

@@ -494,7 +494,10 @@ std::int32_t TQZBaseFunctions::LoadFile(const std::string& FileName, std::int32_
             // Cut the line into words, position by position.
             std::int32_t wordStart = 1;
             while (!line.empty() && wordStart <= static_cast<std::int32_t>(line.size())) {
-                std::int32_t breakAt = static_cast<std::int32_t>(line.size()) + 1;
+                // Taken from the line as it stands after the scan: a replacement
+                // longer than its character lengthens the line, and a word that
+                // runs to the line's end must take all of it.
+                std::int32_t breakAt = 0;
                 std::int32_t breakLength = 0;
                 TWordType breakType = 0;
                 for (std::int32_t i = wordStart; i <= static_cast<std::int32_t>(line.size()); ++i) {
@@ -515,6 +518,8 @@ std::int32_t TQZBaseFunctions::LoadFile(const std::string& FileName, std::int32_
                         break;
                     }
                 }
+                if (breakAt == 0)
+                    breakAt = static_cast<std::int32_t>(line.size()) + 1;
                 auto handOver = [&](std::int32_t position, const std::string& word,
                                     TWordType type) {
                     if (language->AppendWord(lineNumber, position, word, type, newLanguage,

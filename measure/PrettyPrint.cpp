@@ -3,6 +3,9 @@
 #include <platform/Text.h>
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 namespace measure {
 
@@ -10,8 +13,12 @@ namespace {
 
 using namespace wordtype;
 
+bool isComment(std::int32_t type) {
+    return type == CommentWord || type == LineComment;
+}
+
 bool isCutFromSource(std::int32_t type) {
-    return type == StringWord || type == CommentWord || type == LineComment;
+    return type == StringWord || isComment(type);
 }
 
 bool isBracketOrPoint(const std::string& word) {
@@ -25,15 +32,47 @@ std::string cut(const std::string& Line, std::int32_t Position, std::int32_t Cou
     return Count > 0 ? rest.substr(0, static_cast<std::size_t>(Count)) : std::string();
 }
 
-// The word as the source line spells it: the stored text is upper case, and a
-// language that tells letters apart would read it back as another word.
-std::string spelled(const GenerateWord& word, const std::string& source) {
-    if (word.PosID < 1)
-        return word.Word;
-    const std::string typed = source.substr(std::min(source.size(), std::size_t(word.PosID - 1)),
-                                            word.Word.size());
-    return platform::upperCase(typed) == word.Word ? typed : word.Word;
+// The letters of a word where a stored line shows it: the stored text is upper
+// case, and a language that tells letters apart would read it back as another
+// word. Empty when the line does not show the word (past the load's cut).
+std::string shownSpelling(const GenerateWord& word, const std::string& source) {
+    if (word.PosID < 1 || std::size_t(word.PosID - 1) >= source.size())
+        return {};
+    const std::string typed = source.substr(std::size_t(word.PosID - 1), word.Word.size());
+    return platform::upperCase(typed) == word.Word ? typed : std::string();
 }
+
+// Spellings that the file's stored lines show, for the words past a cut that
+// the load made in a very long line: only their upper-case stored text is left
+// there. The same word of the same type wins, because a language that tells
+// letters apart may spell one word two ways for two things ("value", "Value").
+class Spellings {
+public:
+    void learn(const GenerateWord& word, const std::string& source) {
+        const std::string typed = shownSpelling(word, source);
+        if (typed.empty() || typed == word.Word)
+            return;
+        m_byWordAndType.try_emplace(key(word), typed);
+        m_byWord.try_emplace(word.Word, typed);
+    }
+    std::string of(const GenerateWord& word, const std::string& source) const {
+        std::string typed = shownSpelling(word, source);
+        if (!typed.empty() || m_byWord.empty())
+            return typed.empty() ? word.Word : typed;
+        if (const auto found = m_byWordAndType.find(key(word)); found != m_byWordAndType.end())
+            return found->second;
+        const auto found = m_byWord.find(word.Word);
+        return found != m_byWord.end() ? found->second : word.Word;
+    }
+
+private:
+    static std::string key(const GenerateWord& word) {
+        return word.Word + '\t' + std::to_string(word.WordType);
+    }
+
+    std::unordered_map<std::string, std::string> m_byWordAndType;
+    std::unordered_map<std::string, std::string> m_byWord;
+};
 
 // The part of a stored line that holds its source: the load keeps 250
 // characters of a longer line and marks the cut with "...!!".
@@ -45,11 +84,21 @@ std::string sourcePart(std::string stored) {
     return stored;
 }
 
+// Blanks before the first word of a line. Code takes three a level; a comment
+// that opens its line keeps its column, counted from the file's leftmost first
+// word, because a language with fixed columns reads a comment by the column it
+// starts in: NATURAL takes "*" and "/" as a comment only in the first column of
+// the code, and "/*" anywhere else.
+std::size_t indentOf(const GenerateWord& first, std::int32_t baseLevel,
+                     std::int32_t codeColumn) {
+    if (isComment(first.WordType) && first.PosID >= 1)
+        return static_cast<std::size_t>(std::max(0, first.PosID - codeColumn));
+    return static_cast<std::size_t>(std::max(0, first.SectionLevel - baseLevel)) * 3;
+}
+
 std::string lineOf(const GenerateWords& words, std::size_t from, std::size_t to,
-                   std::int32_t baseLevel, const LineTextReader& readLine) {
-    const std::string source = sourcePart(readLine(words[from].RowID));
-    std::string line = std::string(
-        static_cast<std::size_t>(std::max(0, words[from].SectionLevel - baseLevel)) * 3, ' ');
+                   std::size_t indent, const std::string& source, const Spellings& spellings) {
+    std::string line(indent, ' ');
     bool blank = false;
     std::size_t i = from;
     while (i < to) {
@@ -65,7 +114,8 @@ std::string lineOf(const GenerateWords& words, std::size_t from, std::size_t to,
                 line += ' ';
             std::string run = cut(source, start, end - start);
             // A stored line may be cut short (very long source lines are); the
-            // words past its end still stand at their positions.
+            // words past its end still stand at their positions, in their stored
+            // letters: what a string or comment holds gives no word its type.
             for (std::size_t k = i; k <= last && run.size() < std::size_t(end - start); ++k) {
                 const std::size_t at = std::size_t(std::max(0, words[k].PosID - start));
                 if (at + words[k].Word.size() <= run.size())
@@ -82,12 +132,12 @@ std::string lineOf(const GenerateWords& words, std::size_t from, std::size_t to,
             line += word.Word;
             blank = false;
         } else if (word.Word == "," || word.WordType == StatementEnd) {
-            line += spelled(word, source);
+            line += spellings.of(word, source);
             blank = true;
         } else {
             if (blank)
                 line += ' ';
-            line += spelled(word, source);
+            line += spellings.of(word, source);
             blank = true;
         }
         ++i;
@@ -108,17 +158,39 @@ std::vector<std::string> PrettyPrintLines(const GenerateWords& Words,
     if (Words.empty())
         return lines;
     const std::int32_t baseLevel = Words.front().SectionLevel;
-    std::int32_t lastLine = 0;
-    std::size_t from = 0;
-    while (from < Words.size()) {
+    // Runs of words with one line number: [first, end) of each.
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    std::int32_t codeColumn = 0;
+    for (std::size_t from = 0; from < Words.size();) {
         std::size_t to = from + 1;
         while (to < Words.size() && Words[to].RowID == Words[from].RowID)
             ++to;
+        runs.emplace_back(from, to);
+        if (Words[from].PosID >= 1 && (codeColumn == 0 || Words[from].PosID < codeColumn))
+            codeColumn = Words[from].PosID;
+        from = to;
+    }
+    std::vector<std::string> sources;
+    sources.reserve(runs.size());
+    bool cutByTheLoad = false;
+    for (const auto& run : runs) {
+        std::string stored = Line(Words[run.first].RowID);
+        sources.push_back(sourcePart(stored));
+        cutByTheLoad = cutByTheLoad || sources.back().size() != stored.size();
+    }
+    Spellings spellings;
+    for (std::size_t r = 0; cutByTheLoad && r < runs.size(); ++r) {
+        for (std::size_t k = runs[r].first; k < runs[r].second; ++k)
+            spellings.learn(Words[k], sources[r]);
+    }
+    std::int32_t lastLine = 0;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const auto [from, to] = runs[r];
         for (std::int32_t skipped = lastLine + 1; skipped < Words[from].RowID; ++skipped)
             lines.emplace_back();
         lastLine = std::max(lastLine, Words[from].RowID);
-        lines.push_back(lineOf(Words, from, to, baseLevel, Line));
-        from = to;
+        lines.push_back(lineOf(Words, from, to, indentOf(Words[from], baseLevel, codeColumn),
+                               sources[r], spellings));
     }
     return lines;
 }

@@ -1,6 +1,7 @@
 #include "TQZGenerate.h"
 
 #include "CobolLayout.h"
+#include "GeneratedFiles.h"
 #include "NaturalToCobol.h"
 #include "PrettyPrint.h"
 
@@ -10,7 +11,6 @@
 #include <engine/TQZBaseFunctions.h>
 #include <workbench/DialogSupport.h>
 
-#include <platform/AtomicFile.h>
 #include <platform/ClassRegistry.h>
 #include <platform/DialogService.h>
 #include <platform/Exception.h>
@@ -90,6 +90,18 @@ std::string report(const std::string& done, const std::vector<std::string>& rena
             message += "\n" + line;
     }
     return message;
+}
+
+// The text of the failure that ends a run, called while it is handled. What the
+// run wrote before it stays; a failure of that is passed over, the first one is
+// what the user must see.
+std::string failureOfRun(measure::GeneratedFiles& written) {
+    const std::string reason = platform::currentExceptionText();
+    try {
+        written.commit();
+    } catch (...) {
+    }
+    return reason;
 }
 
 } // namespace
@@ -306,6 +318,7 @@ std::string TQZGenerate::targetFolder() {
 }
 
 void TQZGenerate::DoPrettyPrint() {
+    measure::GeneratedFiles written;
     try {
         const std::string folder = targetFolder();
         std::vector<std::pair<std::int32_t, std::string>> files;
@@ -336,15 +349,17 @@ void TQZGenerate::DoPrettyPrint() {
                 bytes += out + "\r\n";
             const std::string name =
                 names.claim(measure::SafeFileName(std::filesystem::path(fileName).filename().string()));
-            platform::writeFileAtomically(folder + "/" + name, bytes);
+            written.add(folder + "/" + name, bytes);
         }
+        written.commit();
         platform::dialogs().showMessage(report("Export complete", names.renamed(), {}));
     } catch (...) {
-        platform::dialogs().showMessage("Could not Export: " + platform::currentExceptionText());
+        platform::dialogs().showMessage("Could not Export: " + failureOfRun(written));
     }
 }
 
 void TQZGenerate::DoIBMCobol() {
+    measure::GeneratedFiles written;
     try {
         const std::string folder = targetFolder();
         std::vector<std::int32_t> files;
@@ -404,7 +419,7 @@ void TQZGenerate::DoIBMCobol() {
                 const measure::CobolRows rows = translator.Translate(object);
                 const std::string name =
                     names.claim(measure::SafeFileName(objectName + ".cob"));
-                platform::writeFileAtomically(folder + "/" + name, measure::CobolFileText(rows));
+                written.add(folder + "/" + name, measure::CobolFileText(rows));
                 for (const std::string& row : rows) {
                     if (!row.empty() && row[0] != '*' && row.find('?') != std::string::npos)
                         marked.push_back(name + ": " + std::string(platform::trim(row)));
@@ -413,10 +428,11 @@ void TQZGenerate::DoIBMCobol() {
                     marked.push_back(name + ": " + warning);
             }
         }
+        written.commit();
         platform::dialogs().showMessage(
             report("Export into IBMCobol complete", names.renamed(), marked));
     } catch (...) {
-        platform::dialogs().showMessage("Could not Export: " + platform::currentExceptionText());
+        platform::dialogs().showMessage("Could not Export: " + failureOfRun(written));
     }
 }
 

@@ -61,14 +61,23 @@ void PendingFile::write(std::string_view bytes) {
         }
         data += written;
         left -= static_cast<std::size_t>(written);
+        m_flushed = false;
     }
+}
+
+void PendingFile::flush() {
+    if (m_fd < 0)
+        throw Exception("Cannot write \"" + m_path + "\": the file is closed");
+    if (::fsync(m_fd) != 0)
+        throw Exception("Cannot write \"" + m_path + "\": " + errnoText());
+    m_flushed = true;
 }
 
 void PendingFile::commit() {
     if (m_fd < 0)
         throw Exception("Cannot write \"" + m_path + "\": the file is closed");
-    if (::fsync(m_fd) != 0)
-        throw Exception("Cannot write \"" + m_path + "\": " + errnoText());
+    if (!m_flushed)
+        flush();
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0)

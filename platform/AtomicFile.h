@@ -31,14 +31,19 @@ public:
 
     // Throws Exception naming the path on a failed write.
     void write(std::string_view bytes);
-    // Flushes to disk and renames over path. Throws Exception naming the path;
-    // path is then untouched.
+    // Flushes what was written to disk, so that commit() need not. Files of
+    // their own may be flushed on threads of their own at the same time.
+    // Throws Exception naming the path; path is untouched.
+    void flush();
+    // Flushes to disk unless flush() did, and renames over path. Throws
+    // Exception naming the path; path is then untouched.
     void commit();
 
 private:
     std::string m_path;
     std::string m_temporary;
     int m_fd = -1; // owned; -1 once closed
+    bool m_flushed = false; // nothing written since the last flush()
     bool m_committed = false;
 };
 

@@ -77,11 +77,10 @@ std::string generate(testsupport::SourceLoad& load, const std::string& language,
 }
 
 // What a file holds after a load: its words with their types in line and
-// position order, the words alone, and whether the load cut one of its lines
-// (250 characters and "...!!"), so that the letters past the cut are lost.
+// position order, and whether the load cut one of its lines (250 characters
+// and "...!!"), so that the letters past the cut are lost.
 struct LoadedFile {
     std::string typedWords;
-    std::string words;
     bool cut = false;
 };
 
@@ -101,7 +100,6 @@ std::map<std::string, LoadedFile> filesByOutputName(TQZDataAccessInterface& db) 
                          " ORDER BY QZSequentialRowID, QZSequentialPosID");
              !rows->eof(); rows->next()) {
             file.typedWords += rows->value(0).toString() + " " + rows->value(1).toString() + "\n";
-            file.words += rows->value(0).toString() + "\n";
         }
         file.cut = testsupport::scalar(db, "SELECT COUNT(*) FROM QZROW WHERE QZFileID = " + id +
                                                " AND QZRow LIKE '%...!!'") != "0";
@@ -121,6 +119,30 @@ std::string firstDifference(const std::string& a, const std::string& b) {
         out += (k < left.size() ? left[k] : "-") + "  |  " + (k < right.size() ? right[k] : "-") +
                "\n";
     return out;
+}
+
+// The second pretty print against the first, whose output it read. A line of
+// that output longer than 255 characters is cut by the load again, and past
+// that cut only the stored upper-case letters are left: such a line must come
+// out the same but for the case of its letters, every other line exactly.
+// Returns the number of lines cut again.
+std::size_t expectSameOutput(const std::string& first, const std::string& second) {
+    const std::vector<std::string> before = linesOf(first), after = linesOf(second);
+    EXPECT_EQ(after.size(), before.size());
+    std::size_t cutAgain = 0;
+    for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) {
+        if (platform::characterCount(before[i]) > 255) {
+            ++cutAgain;
+            EXPECT_EQ(platform::upperCase(after[i]), platform::upperCase(before[i]))
+                << "line " << i + 1;
+        } else {
+            EXPECT_EQ(after[i], before[i]) << "line " << i + 1;
+        }
+    }
+    if (cutAgain == 0) {
+        EXPECT_EQ(second, first);
+    }
+    return cutAgain;
 }
 
 void copyNumbered(const std::string& from, testsupport::SourceLoad& load, bool prefix) {
@@ -169,25 +191,20 @@ void expectPrettyPrintRoundTrip(const Corpus& corpus) {
     ASSERT_EQ(generate(again, "As is with Pretty Print", second.path()).substr(0, 15),
               "Export complete");
     std::size_t cut = 0;
+    std::size_t cutAgain = 0;
     for (const auto& [name, file] : loaded) {
         SCOPED_TRACE(name);
         ASSERT_EQ(reloaded.count(name), 1u);
         const LoadedFile& back = reloaded.at(name);
-        // Past a cut only the stored upper-case words are left, which a language
-        // that tells letters apart may read as other words: the words stay, their
-        // types need not.
-        if (file.cut) {
-            ++cut;
-            EXPECT_EQ(back.words, file.words) << firstDifference(file.words, back.words);
-            continue;
-        }
+        cut += file.cut ? 1 : 0;
         EXPECT_EQ(back.typedWords, file.typedWords)
             << firstDifference(file.typedWords, back.typedWords);
-        EXPECT_EQ(platform::readWholeFile(second.file(name)),
-                  platform::readWholeFile(first.file(name)));
+        cutAgain += expectSameOutput(platform::readWholeFile(first.file(name)),
+                                     platform::readWholeFile(second.file(name)));
     }
     std::cout << corpus.name << ": " << loaded.size() << " files, " << cut
-              << " of them with lines cut by the load\n";
+              << " of them with lines cut by the load, " << cutAgain
+              << " output lines cut again\n";
 }
 
 TEST(GenerateCorpusTest, PrettyPrintOfCSharpKeepsEveryWord) {
@@ -195,9 +212,7 @@ TEST(GenerateCorpusTest, PrettyPrintOfCSharpKeepsEveryWord) {
         {"csharp-newtonsoft", "QZLIB0360.so", "LangDef_CSharpDotNet", "", "", false});
 }
 
-// Not yet: NATURAL reads "*" and "**" as comments only at the start of a line and
-// DDM files by column, so the uniform indent changes what is loaded again.
-TEST(GenerateCorpusTest, DISABLED_PrettyPrintOfNaturalKeepsEveryWord) {
+TEST(GenerateCorpusTest, PrettyPrintOfNaturalKeepsEveryWord) {
     expectPrettyPrintRoundTrip(
         {"natural-natls", "QZLIB0550.so", "LangDef_Natural", "Natural", kNaturalList, true});
 }

@@ -56,8 +56,51 @@ TEST(PrettyPrintTest, StringsAndCommentsAreCutFromTheSourceLine) {
         word(2, 22, ";", 2), word(2, 24, "/*", 402), word(2, 27, "NOTE", 402),
         word(2, 32, "*/", 402)};
     EXPECT_EQ(PrettyPrintLines(words, line),
-              (std::vector<std::string>{"//   Keep   THIS  spacing",
+              (std::vector<std::string>{"  //   Keep   THIS  spacing",
                                         "x = \"Mixed  Case\" + y; /* note */"}));
+}
+
+// Columns 1 to 6 of these NATURAL lines give no words, so code starts in column 7.
+TEST(PrettyPrintTest, ACommentThatOpensItsLineKeepsItsColumn) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> source; // line 1, 2, ...
+        GenerateWords words;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"asterisk-in-the-code-column-stays-a-comment-row",
+         {"000010DEFINE DATA", "000020  * NOT", "000030* NOTE"},
+         {word(1, 7, "DEFINE", -1, 1), word(1, 14, "DATA", 111, 2),
+          word(2, 9, "*", -1, 2), word(2, 11, "NOT", -1, 2), word(3, 7, "*", 402, 2),
+          word(3, 9, "NOTE", 402, 2)},
+         {"DEFINE DATA", "   * NOT", "* NOTE"}},
+        {"slash-star-right-of-the-code-column-stays-right-of-it",
+         {"000010DEFINE DATA", "000020  /* NOTE", "000030/ NOTE"},
+         {word(1, 7, "DEFINE", -1, 1), word(1, 14, "DATA", 111, 2),
+          word(2, 9, "/*", 402, 4), word(2, 12, "NOTE", 402, 4), word(3, 7, "/", 402, 4),
+          word(3, 9, "NOTE", 402, 4)},
+         {"DEFINE DATA", "  /* NOTE", "/ NOTE"}},
+        {"a-comment-after-code-leaves-the-indent-to-the-level",
+         {"000010DEFINE DATA", "000020#A := 1 /* NOTE"},
+         {word(1, 7, "DEFINE", -1, 1), word(1, 14, "DATA", 111, 2), word(2, 7, "#A", -1, 2),
+          word(2, 10, ":=", -1, 2), word(2, 13, "1", -1, 2), word(2, 15, "/*", 402, 3),
+          word(2, 18, "NOTE", 402, 3)},
+         {"DEFINE DATA", "   #A := 1 /* NOTE"}},
+        {"the-leftmost-first-word-sets-the-column",
+         {"    using X;", "// top", "        // inner"},
+         {word(1, 5, "USING", -1, 1), word(1, 11, "X", -1, 1), word(1, 12, ";", 2, 1),
+          word(2, 1, "//", 15, 1), word(2, 4, "TOP", 402, 1), word(3, 9, "//", 15, 2),
+          word(3, 12, "INNER", 402, 2)},
+         {"using X;", "// top", "        // inner"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LineTextReader line = [&c](std::int32_t row) {
+            return c.source.at(static_cast<std::size_t>(row) - 1);
+        };
+        EXPECT_EQ(PrettyPrintLines(c.words, line), c.expected);
+    }
 }
 
 TEST(PrettyPrintTest, ALineCutByTheLoadGoesOnWithTheStoredWords) {
@@ -70,6 +113,22 @@ TEST(PrettyPrintTest, ALineCutByTheLoadGoesOnWithTheStoredWords) {
                                  word(1, 264, "LATE")};
     EXPECT_EQ(PrettyPrintLines(words, line),
               std::vector<std::string>{"Go(\"ABCDEFGHIJKLMNOP\")LATE"});
+}
+
+TEST(PrettyPrintTest, AWordPastTheCutTakesASpellingTheFileShows) {
+    // Line 1 is cut by the load; lines 2 and 3 show two spellings of VALUE.
+    const std::vector<std::string> source = {std::string(240, ' ') + "Go(x, valu" + "...!!",
+                                             "int value = Value;", "out"};
+    const LineTextReader line = [&](std::int32_t row) {
+        return source.at(static_cast<std::size_t>(row) - 1);
+    };
+    const GenerateWords words = {
+        word(1, 241, "GO", 438), word(1, 243, "("), word(1, 244, "X", 438), word(1, 245, ","),
+        word(1, 247, "VALUE", 431), word(1, 253, "VALUE", 438), word(1, 259, "OUT", -1),
+        word(1, 263, "LATE", 438), word(1, 267, ")"),
+        word(2, 1, "INT", -1),      word(2, 5, "VALUE", 438), word(2, 11, "=", 8),
+        word(2, 13, "VALUE", 431),  word(2, 18, ";", 2),      word(3, 1, "OUT", -1)};
+    EXPECT_EQ(PrettyPrintLines(words, line)[0], "Go(x, Value value out LATE)");
 }
 
 TEST(PrettyPrintTest, NoWordsNoLines) {

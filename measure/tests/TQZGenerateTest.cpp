@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -234,6 +235,31 @@ TEST_F(GenerateTest, AFailureMidFileKeepsThePreviousFile) {
     EXPECT_EQ(platform::readWholeFile(target.file("ORDER.cob")), cobol);
     EXPECT_EQ(platform::readWholeFile(target.file("ORDER.NSP")), pretty);
     EXPECT_EQ(filesIn(target.path()), (std::vector<std::string>{"ORDER.NSP", "ORDER.cob"}));
+}
+
+TEST_F(GenerateTest, AFileThatCannotBeReplacedEndsTheRunAndTheFilesBeforeItStay) {
+    loadFixtures({"LOOPS.NSP", "ORDER.NSP"});
+    const std::string last = testsupport::scalar(
+        load.db(), "SELECT QZFileName FROM QZFILE ORDER BY QZFileID DESC LIMIT 1");
+    const std::string first = last == "LOOPS.NSP" ? "ORDER" : "LOOPS";
+    const std::string second = last == "LOOPS.NSP" ? "LOOPS" : "ORDER";
+    struct Case {
+        const char* kind;
+        const char* extension;
+    };
+    for (const Case c : {Case{"As is with Pretty Print", ".NSP"}, Case{"IBMCobol", ".cob"}}) {
+        SCOPED_TRACE(c.kind);
+        // A folder where the second file goes: it cannot be renamed over.
+        fs::create_directory(target.file(second + c.extension));
+        EXPECT_EQ(run(c.kind, "WHERE 1 = 1").substr(0, 18), "Could not Export: ");
+        EXPECT_TRUE(fs::is_regular_file(target.file(first + c.extension)));
+        EXPECT_FALSE(platform::readWholeFile(target.file(first + c.extension)).empty());
+        EXPECT_TRUE(fs::is_directory(target.file(second + c.extension)));
+    }
+    std::vector<std::string> all = {first + ".NSP", first + ".cob", second + ".NSP",
+                                    second + ".cob"};
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(filesIn(target.path()), all);
 }
 
 } // namespace

@@ -79,6 +79,24 @@ TEST(AtomicFileTest, APendingFileReplacesThePathOnlyAtCommit) {
     EXPECT_EQ(filesIn(folder.path()), 1);
 }
 
+TEST(AtomicFileTest, AFlushedPendingFileStillReplacesThePathOnlyAtCommit) {
+    testsupport::TempFolder folder;
+    std::string path = folder.write("log.txt", "old");
+    {
+        platform::PendingFile file(path);
+        file.write("first ");
+        file.flush();
+        // Bytes written after a flush are flushed again by the commit.
+        file.write("second");
+        EXPECT_EQ(platform::readWholeFile(path), "old");
+        file.commit();
+        EXPECT_THROW(file.flush(), platform::Exception);
+        EXPECT_THROW(file.commit(), platform::Exception);
+    }
+    EXPECT_EQ(platform::readWholeFile(path), "first second");
+    EXPECT_EQ(filesIn(folder.path()), 1);
+}
+
 TEST(AtomicFileTest, APendingFileDroppedWithoutCommitLeavesThePathAsItWas) {
     testsupport::TempFolder folder;
     std::string path = folder.write("log.txt", "old");

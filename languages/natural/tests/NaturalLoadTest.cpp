@@ -129,4 +129,32 @@ TEST(NaturalLoadTest, EachFormOfFetchGivesItsDependency) {
               "3003\t4000\t2\t1000\t1000\t100002\n");
 }
 
+// A national character stands for a letter of two bytes, so the line grows where
+// it is replaced; the word it ends must still run to the end of the line.
+TEST(NaturalLoadTest, ANationalCharacterAtTheEndOfALineStaysInItsWord) {
+    struct Case {
+        const char* name;
+        const char* row;
+        const char* words; // the row's words and positions, a line each
+    };
+    const Case cases[] = {
+        {"comment-row", "* NOTE A}", "*\t7\nNOTE\t9\nA\xC3\x85\t14\n"},
+        {"alone-in-a-comment", "* {", "*\t7\n\xC3\x84\t9\n"},
+        {"after-code", "#A := 1 /* X]", "/*\t15\nX\xC3\x85\t18\n"},
+        {"inside-the-line", "* A} B", "*\t7\nA\xC3\x85\t9\nB\t13\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::SourceLoad load({"QZLIB0550.so"}, {"LangDef_Natural"});
+        load.setExtensions("Natural", ".NSP;");
+        load.write("PROG.NSP", source({"DEFINE DATA LOCAL", "1 #A (N5)", "END-DEFINE", c.row,
+                                       "END"}));
+        load.load();
+        EXPECT_EQ(query(load.db(), "SELECT QZWord, QZSequentialPosID FROM QZWORD WHERE "
+                                   "QZSequentialRowID = 4 AND QZWordType = 402 "
+                                   "ORDER BY QZSequentialPosID"),
+                  c.words);
+    }
+}
+
 } // namespace

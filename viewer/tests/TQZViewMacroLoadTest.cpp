@@ -58,6 +58,8 @@ TEST(TQZViewMacroLoadTest, TheObjectInformationsViewSavesAndReopensTheSame) {
     const viewer::ViewNode& root = *view->Tree().roots().front();
     EXPECT_EQ(platform::upperCase(root.Caption).rfind("JSONREADEREXCEPTION", 0), 0u) << root.Caption;
     EXPECT_TRUE(root.Expanded) << "the first root expanded one level";
+    ASSERT_FALSE(root.Children.empty()) << "what JsonReaderException calls";
+    EXPECT_TRUE(root.Children.front()->hasData());
 
     // The popup menu on the object, as the user opens it.
     view->Tree().select(*view->Tree().roots().front());

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -114,17 +115,18 @@ public:
 
     // A first load fills the large tables far faster without their indexes:
     // when the word table is empty, drops the indexes of the tables a load
-    // fills and answers true; else (and where the database gains nothing by
-    // it) answers false and changes nothing. Its own commit.
-    virtual bool dropLoadIndexes() { return false; }
+    // fills and answers true; else changes nothing and answers false. Its own
+    // commit.
+    bool dropLoadIndexes();
     // The indexes of the schema that the database lacks, as statements that
     // create them; one createIndex() each, in turn, builds them.
-    virtual std::vector<IndexDef> missingIndexes() { return {}; }
+    std::vector<IndexDef> missingIndexes();
     // Builds one missing index in a commit of its own.
     virtual void createIndex(const IndexDef& index) { execute(index.create); }
-    // After the indexes are built again: the planner's statistics and the
-    // log's checkpoint, so what follows reads as fast as after a load with them.
-    virtual void finishIndexes() {}
+    // After the indexes are built again: the planner's statistics (and what
+    // else the database needs), so what follows reads as fast as after a load
+    // with them.
+    virtual void finishIndexes() = 0;
 
     // The load lock of the database (TQZDataAccessInterface::lockLoad): held by
     // this connection until unlockLoad() or its end, and refused to a second
@@ -142,6 +144,20 @@ public:
     }
 
 protected:
+    // The tables a load fills with rows by the million: a first load leaves
+    // their indexes out, and only theirs are ever missing for that reason.
+    static std::span<const TableId> loadTables();
+    virtual Dialect dialect() const = 0;
+    // The names (upper case) of the indexes the database has.
+    virtual std::set<std::string> indexNames() = 0;
+    // Ends the open transaction without its changes; never throws.
+    virtual void rollback() noexcept = 0;
+    // Runs body in a write transaction of its own, rolled back when it throws.
+    void inOwnTransaction(const std::function<void()>& body);
+    // Builds the indexes a stopped first load left out, unless a load runs
+    // (which builds them itself at the end of its first phase); on connecting.
+    void repairIndexes();
+
     void notify(const std::string& sql) const {
         if (m_observer)
             m_observer(sql);

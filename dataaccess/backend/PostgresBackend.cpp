@@ -679,12 +679,38 @@ void PostgresBackend::createMissingTables() {
         }
         commit();
     } catch (...) {
-        try {
-            simple("ROLLBACK");
-        } catch (const Exception&) {
-        }
+        rollback();
         throw;
     }
+    repairIndexes();
+}
+
+void PostgresBackend::rollback() noexcept {
+    for (Buffer& buffer : m_buffers) {
+        buffer.data.clear();
+        buffer.rows = 0;
+    }
+    PgResult result(PQexec(m_connection.get(), "ROLLBACK"));
+}
+
+std::set<std::string> PostgresBackend::indexNames() {
+    RowSet existing;
+    select("SELECT upper(relname) FROM pg_catalog.pg_class WHERE relkind = 'i' AND "
+           "pg_catalog.pg_table_is_visible(oid)",
+           existing, false);
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < existing.rowCount(); ++i)
+        names.insert(existing.values(i)[0].toString());
+    return names;
+}
+
+void PostgresBackend::finishIndexes() {
+    // The planner's row counts and value spreads of the tables the load
+    // filled; the server samples each table, so this reads a small part of it.
+    std::string tables;
+    for (TableId table : loadTables())
+        tables += (tables.empty() ? "" : ", ") + std::string(tableDef(table).name);
+    execute("ANALYZE " + tables);
 }
 
 } // namespace dataaccess

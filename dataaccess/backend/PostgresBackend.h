@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,11 +73,17 @@ public:
 
     void lockCounters() override;
     void createMissingTables() override;
+    void finishIndexes() override;
     // A session advisory lock, ended with the connection; its holder shows as
     // the session's application name, which every user of the server may read.
     std::optional<std::string> lockLoad(const std::string& holder) override;
     void unlockLoad() override;
     void interrupt() noexcept override;
+
+protected:
+    Dialect dialect() const override { return Dialect::PostgreSQL; }
+    std::set<std::string> indexNames() override;
+    void rollback() noexcept override;
 
 private:
     // Parameter texts for libpq, each either a text or SQL NULL.

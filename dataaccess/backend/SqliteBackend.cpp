@@ -518,25 +518,18 @@ std::optional<std::string> SqliteBackend::lockLoad(const std::string& holder) {
     return std::nullopt;
 }
 
-namespace {
+std::set<std::string> SqliteBackend::indexNames() {
+    RowSet existing;
+    select("SELECT upper(name) FROM sqlite_master WHERE type = 'index'", existing, false);
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < existing.rowCount(); ++i)
+        names.insert(existing.values(i)[0].toString());
+    return names;
+}
 
-// The tables a load fills with rows by the million: a first load leaves
-// their indexes out, and only theirs are ever missing for that reason.
-constexpr TableId kLoadTables[] = {TableId::QZOBJECT, TableId::QZENTRY, TableId::QZROW,
-                                   TableId::QZWORD, TableId::QZDATAFLOW};
-
-} // namespace
-
-void SqliteBackend::inOwnTransaction(const std::function<void()>& body) {
-    begin();
-    try {
-        body();
-        commit();
-    } catch (...) {
-        sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-        m_inTransaction = false;
-        throw;
-    }
+void SqliteBackend::rollback() noexcept {
+    sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    m_inTransaction = false;
 }
 
 void SqliteBackend::createMissingTables() {
@@ -564,65 +557,6 @@ void SqliteBackend::createMissingTables() {
         execute("ANALYZE sqlite_master");
     }
     repairIndexes();
-}
-
-void SqliteBackend::repairIndexes() {
-    if (m_loadLock || missingIndexes().empty())
-        return;
-    if (lockLoad("the repair of the indexes of a stopped load (process " +
-                 std::to_string(::getpid()) + ")"))
-        return; // a load runs: it builds them at the end of its first phase
-    const struct Unlock {
-        SqliteBackend& backend;
-        ~Unlock() { backend.unlockLoad(); }
-    } unlock{*this};
-    // The load that held the lock may have built them meanwhile.
-    const std::vector<IndexDef> missing = missingIndexes();
-    bool built = false;
-    for (const IndexDef& index : missing) {
-        try {
-            createIndex(index);
-            built = true;
-        } catch (const Exception&) {
-            // A table of another layout (a column missing) goes on without it;
-            // the connection reads the same rows, only slower.
-        }
-    }
-    if (built)
-        finishIndexes();
-}
-
-bool SqliteBackend::dropLoadIndexes() {
-    // Each commit of a file rewrites every page of an index that its rows
-    // touched, and the word indexes are ordered by word, so a first load with
-    // them writes the database many times over; building them once at the
-    // end writes it once. A database that holds words keeps them: the next
-    // build would cost more than the load gains.
-    if (selectInteger("SELECT 1 FROM QZWORD LIMIT 1"))
-        return false;
-    inOwnTransaction([&] {
-        for (TableId table : kLoadTables) {
-            for (const IndexDef& index : indexDefs(Dialect::SQLite, table))
-                execute("DROP INDEX IF EXISTS " + index.name);
-        }
-    });
-    return true;
-}
-
-std::vector<IndexDef> SqliteBackend::missingIndexes() {
-    RowSet existing;
-    select("SELECT upper(name) FROM sqlite_master WHERE type = 'index'", existing, false);
-    std::set<std::string> names;
-    for (std::size_t i = 0; i < existing.rowCount(); ++i)
-        names.insert(existing.values(i)[0].toString());
-    std::vector<IndexDef> missing;
-    for (TableId table : kLoadTables) {
-        for (IndexDef& index : indexDefs(Dialect::SQLite, table)) {
-            if (!names.contains(index.name))
-                missing.push_back(std::move(index));
-        }
-    }
-    return missing;
 }
 
 void SqliteBackend::finishIndexes() {

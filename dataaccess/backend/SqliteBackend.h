@@ -16,6 +16,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -70,8 +71,6 @@ public:
 
     void lockCounters() override {}
     void createMissingTables() override;
-    bool dropLoadIndexes() override;
-    std::vector<IndexDef> missingIndexes() override;
     void finishIndexes() override;
     std::optional<std::string> lockLoad(const std::string& holder) override;
     void unlockLoad() override { m_loadLock.reset(); }
@@ -82,6 +81,11 @@ public:
 
     // Rows held back per table before one multi-row insert writes them.
     static constexpr std::size_t kBatchRows = 32;
+
+protected:
+    Dialect dialect() const override { return Dialect::SQLite; }
+    std::set<std::string> indexNames() override;
+    void rollback() noexcept override;
 
 private:
     // A held-back value; a text lies in its table's text buffer.
@@ -101,11 +105,6 @@ private:
     // typical ones written for a database that has none.
     bool hasWordStatistics();
     void writeWordStatistics();
-    // Builds the indexes a stopped first load left out, unless a load runs
-    // (which builds them itself at the end of its first phase).
-    void repairIndexes();
-    // Runs body in a write transaction of its own, rolled back when it throws.
-    void inOwnTransaction(const std::function<void()>& body);
     // Writes every held-back row; called before any other statement.
     void flush();
     void flushTable(TableId table);

@@ -29,6 +29,26 @@ platform::Variant Field::toVariant() const {
     return platform::Variant::null();
 }
 
+std::shared_ptr<RowStream> Backend::streamReadOnly(const std::string& sql) {
+    RowSet rows;
+    selectReadOnly(sql, rows);
+    return std::make_shared<RowStream>(std::move(rows));
+}
+
+std::shared_ptr<RowStream> Backend::keepStream(std::shared_ptr<RowStream> stream) {
+    std::erase_if(m_streams, [](const std::weak_ptr<RowStream>& kept) { return kept.expired(); });
+    m_streams.push_back(stream);
+    return stream;
+}
+
+void Backend::releaseStreams() noexcept {
+    for (const std::weak_ptr<RowStream>& kept : m_streams) {
+        if (const std::shared_ptr<RowStream> stream = kept.lock())
+            stream->release();
+    }
+    m_streams.clear();
+}
+
 std::span<const TableId> Backend::loadTables() {
     static constexpr TableId kLoadTables[] = {TableId::QZOBJECT, TableId::QZENTRY,
                                               TableId::QZROW, TableId::QZWORD,

@@ -6,6 +6,7 @@
 // platform::Exception carrying the database's own message.
 
 #include "RowSet.h"
+#include "RowStream.h"
 #include "Schema.h"
 
 #include <platform/Variant.h>
@@ -55,9 +56,20 @@ public:
 
     // Our own statement that returns rows; keyed: it starts with keyColumns().
     virtual void select(const std::string& sql, RowSet& rows, bool keyed) = 0;
+    // The same, reading only the first rows at once: answers the stream of
+    // the rest (see RowStream), or null when rows holds them all. By default
+    // every row at once.
+    virtual std::shared_ptr<RowStream> selectStream(const std::string& sql, RowSet& rows,
+                                                    bool keyed, std::size_t /*first*/) {
+        select(sql, rows, keyed);
+        return nullptr;
+    }
     // A statement written outside the code (a user's, or a caller's free SQL):
     // run only when it is one statement that returns rows and changes nothing.
     virtual void selectReadOnly(const std::string& sql, RowSet& rows) = 0;
+    // The same, its rows read as the stream is asked for them (see RowStream);
+    // the first ones may be read at once. By default every row at once.
+    virtual std::shared_ptr<RowStream> streamReadOnly(const std::string& sql);
     // Our own statement without rows (one statement); answers the rows it changed.
     virtual std::int64_t execute(const std::string& sql) = 0;
     // The first column of the first row of our own statement; nullopt for NULL
@@ -158,6 +170,12 @@ protected:
     // (which builds them itself at the end of its first phase); on connecting.
     void repairIndexes();
 
+    // A stream that reads from the connection, known until it ends so that
+    // releaseStreams() can reach it.
+    std::shared_ptr<RowStream> keepStream(std::shared_ptr<RowStream> stream);
+    // Every open stream reads its remaining rows and lets go of the connection.
+    void releaseStreams() noexcept;
+
     void notify(const std::string& sql) const {
         if (m_observer)
             m_observer(sql);
@@ -167,6 +185,7 @@ protected:
 private:
     std::function<void(const std::string&)> m_observer;
     std::uint64_t m_serial = 0;
+    std::vector<std::weak_ptr<RowStream>> m_streams;
 };
 
 class ConnectionString;

@@ -120,7 +120,10 @@ SqliteBackend::SqliteBackend(const std::string& path) : m_path(path) {
     execute("PRAGMA journal_size_limit=67108864"); // the log shrinks back after a load
 }
 
-SqliteBackend::~SqliteBackend() = default;
+SqliteBackend::~SqliteBackend() {
+    // Before the statements of the streams are finalized, and the connection closed.
+    releaseStreams();
+}
 
 int SqliteBackend::onProgress(void* self) {
     return std::chrono::steady_clock::now() > static_cast<SqliteBackend*>(self)->m_deadline ? 1 : 0;
@@ -211,20 +214,24 @@ void SqliteBackend::bind(sqlite3_stmt* statement, int index, const Variant& valu
         fail();
 }
 
-void SqliteBackend::fill(sqlite3_stmt* statement, RowSet& rows, std::size_t keyWidth) {
+bool SqliteBackend::fill(sqlite3_stmt* statement, RowSet& rows, std::size_t keyWidth,
+                         std::size_t limit) {
     const int count = sqlite3_column_count(statement);
     std::vector<std::string> names;
     for (int i = static_cast<int>(keyWidth); i < count; ++i)
         names.push_back(platform::upperCase(sqlite3_column_name(statement, i)));
     rows.reset(std::move(names), keyWidth);
     int rc = SQLITE_OK;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    while (rows.rowCount() < limit && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
         std::span<Variant> cells = rows.addRow();
         for (int i = 0; i < count; ++i)
             cells[static_cast<std::size_t>(i)] = readCell(statement, i);
     }
+    if (rows.rowCount() >= limit)
+        return true;
     if (rc != SQLITE_DONE)
         fail();
+    return false;
 }
 
 void SqliteBackend::select(const std::string& sql, RowSet& rows, bool keyed) {
@@ -260,11 +267,97 @@ void SqliteBackend::selectReadOnly(const std::string& sql, RowSet& rows) {
     notify(sql);
 }
 
+std::shared_ptr<RowStream> SqliteBackend::streamOf(std::shared_ptr<sqlite3_stmt> statement,
+                                                   std::vector<std::string> names,
+                                                   std::size_t keyWidth,
+                                                   std::chrono::seconds timeout) {
+    const int count = sqlite3_column_count(statement.get());
+    auto reader = [this, statement, count, timeout](RowSet& rows, std::size_t max) {
+        startClock(timeout);
+        while (rows.rowCount() < max) {
+            const int rc = sqlite3_step(statement.get());
+            if (rc == SQLITE_DONE)
+                return false;
+            if (rc != SQLITE_ROW)
+                fail();
+            std::span<Variant> cells = rows.addRow();
+            for (int i = 0; i < count; ++i)
+                cells[static_cast<std::size_t>(i)] = readCell(statement.get(), i);
+        }
+        return true;
+    };
+    // The statement holds a read snapshot until it is finalized.
+    auto closer = [statement]() mutable { statement.reset(); };
+    return keepStream(std::make_shared<RowStream>(std::move(names), keyWidth, std::move(reader),
+                                                  std::move(closer)));
+}
+
+std::shared_ptr<RowStream> SqliteBackend::streamReadOnly(const std::string& sql) {
+    // Inside a write transaction the statement would read tables that the
+    // transaction's next rows change under it.
+    if (m_inTransaction)
+        return Backend::streamReadOnly(sql);
+    flush();
+    startClock(kQueryTimeout);
+    std::shared_ptr<sqlite3_stmt> statement(prepare(sql).release(), SqliteFinalizer());
+    if (sqlite3_stmt_readonly(statement.get()) == 0 || sqlite3_column_count(statement.get()) == 0)
+        throw Exception("Only a query that changes nothing can be run here");
+    std::vector<std::string> names;
+    for (int i = 0; i < sqlite3_column_count(statement.get()); ++i)
+        names.push_back(platform::upperCase(sqlite3_column_name(statement.get(), i)));
+    notify(sql);
+    return streamOf(std::move(statement), std::move(names), 0, kQueryTimeout);
+}
+
+std::shared_ptr<RowStream> SqliteBackend::selectStream(const std::string& sql, RowSet& rows,
+                                                       bool keyed, std::size_t first) {
+    flush();
+    startClock(kCommandTimeout);
+    const std::size_t width = keyed ? keyWidth() : 0;
+    std::shared_ptr<sqlite3_stmt> rest;
+    std::optional<ParameterizedSql> general = parameterizeConditions(sql);
+    if (general && !general->values.empty()) {
+        sqlite3_stmt* statement = cached(general->text);
+        bool more = false;
+        try {
+            for (std::size_t i = 0; i < general->values.size(); ++i)
+                bind(statement, static_cast<int>(i + 1), general->values[i]);
+            more = fill(statement, rows, width, first);
+        } catch (...) {
+            sqlite3_reset(statement);
+            throw;
+        }
+        if (more) {
+            // The stream takes the statement; the next selection of this text
+            // compiles its own.
+            auto taken = m_cache.extract(general->text);
+            if (taken.empty()) {
+                sqlite3_reset(statement);
+                throw Exception("The statement of a selection was lost from the cache");
+            }
+            rest.reset(taken.mapped().release(), SqliteFinalizer());
+        } else {
+            // A statement not reset keeps its read snapshot, which no
+            // checkpoint can pass.
+            sqlite3_reset(statement);
+        }
+    } else {
+        SqliteStatement statement = prepare(sql);
+        if (fill(statement.get(), rows, width, first))
+            rest.reset(statement.release(), SqliteFinalizer());
+    }
+    notify(sql);
+    if (!rest)
+        return nullptr;
+    return streamOf(std::move(rest), rows.columns(), width, kCommandTimeout);
+}
+
 void SqliteBackend::interrupt() noexcept {
     sqlite3_interrupt(m_db.get());
 }
 
 std::int64_t SqliteBackend::execute(const std::string& sql) {
+    releaseStreams();
     flush();
     startClock(kCommandTimeout);
     SqliteStatement statement = prepare(sql);
@@ -307,6 +400,7 @@ void SqliteBackend::selectBound(const std::string& sql, std::span<const Variant>
 }
 
 std::int64_t SqliteBackend::executeBound(const std::string& sql, std::span<const Variant> values) {
+    releaseStreams();
     flush();
     startClock(kCommandTimeout);
     sqlite3_stmt* statement = cached(sql);
@@ -378,6 +472,7 @@ void SqliteBackend::flushTable(TableId table) {
     Pending& pending = m_pending[static_cast<std::size_t>(table)];
     if (pending.rows == 0)
         return;
+    releaseStreams();
     const std::size_t columns = tableDef(table).columns.size();
     const std::size_t rows = pending.rows;
     // Emptied first: a failing insert loses its rows rather than repeating them.
@@ -465,6 +560,7 @@ void SqliteBackend::findKey(TableId table, std::span<const Variant> values,
 
 bool SqliteBackend::update(std::string_view table, std::span<const Variant> key,
                            std::span<const Assignment> assignments, std::span<Variant> row) {
+    releaseStreams();
     flush();
     startClock(kCommandTimeout);
     std::string sql = "UPDATE " + std::string(table) + " SET ";
@@ -493,6 +589,7 @@ bool SqliteBackend::update(std::string_view table, std::span<const Variant> key,
 }
 
 bool SqliteBackend::remove(std::string_view table, std::span<const Variant> key) {
+    releaseStreams();
     flush();
     startClock(kCommandTimeout);
     const std::string sql = "DELETE FROM " + std::string(table) + " WHERE rowid = ?1";

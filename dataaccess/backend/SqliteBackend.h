@@ -14,6 +14,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -48,6 +49,17 @@ public:
 
     void select(const std::string& sql, RowSet& rows, bool keyed) override;
     void selectReadOnly(const std::string& sql, RowSet& rows) override;
+    // Steps its statement as rows are asked for, outside a write transaction;
+    // a write on the connection (which begins with execute) first reads the
+    // rest into the stream, since a statement that reads what its own
+    // connection writes meets undefined rows, and its old read snapshot would
+    // keep the write from starting once another program has committed. Every
+    // write (execute, executeBound, update, remove, written appends) does so.
+    std::shared_ptr<RowStream> streamReadOnly(const std::string& sql) override;
+    // The same for our own statements: a selection of more than first rows
+    // keeps its statement (taken out of the cache) for the rest.
+    std::shared_ptr<RowStream> selectStream(const std::string& sql, RowSet& rows, bool keyed,
+                                            std::size_t first) override;
     std::int64_t execute(const std::string& sql) override;
     std::optional<std::int64_t> selectInteger(const std::string& sql) override;
     void selectBound(const std::string& sql, std::span<const platform::Variant> values,
@@ -118,7 +130,15 @@ private:
     void bind(sqlite3_stmt* statement, int index, const platform::Variant& value);
     // Binds the values to the parameters 1, 2, ...
     void bindAll(sqlite3_stmt* statement, std::span<const platform::Variant> values);
-    void fill(sqlite3_stmt* statement, RowSet& rows, std::size_t keyWidth);
+    // The rows of the statement, at most limit of them; true when it stopped
+    // at the limit (rows may be left).
+    bool fill(sqlite3_stmt* statement, RowSet& rows, std::size_t keyWidth,
+              std::size_t limit = SIZE_MAX);
+    // A stream of the rows the statement has still to give; each batch runs
+    // under the time-out.
+    std::shared_ptr<RowStream> streamOf(std::shared_ptr<sqlite3_stmt> statement,
+                                        std::vector<std::string> names, std::size_t keyWidth,
+                                        std::chrono::seconds timeout);
     [[noreturn]] void fail();
     void startClock(std::chrono::seconds limit);
     static int onProgress(void* self);

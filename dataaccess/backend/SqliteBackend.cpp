@@ -656,6 +656,21 @@ void SqliteBackend::createMissingTables() {
     repairIndexes();
 }
 
+void SqliteBackend::createIndex(const IndexDef& index) {
+    // The build sorts the table's rows by the index's key; with helper
+    // threads that sort parts of them at once, the word indexes of a first
+    // load build in about two thirds of the time (each helper sorts in memory
+    // of its own, bounded by the cache size).
+    execute("PRAGMA threads=2");
+    try {
+        execute(index.create);
+    } catch (...) {
+        execute("PRAGMA threads=0");
+        throw;
+    }
+    execute("PRAGMA threads=0");
+}
+
 void SqliteBackend::finishIndexes() {
     // Dropping an index drops its statistics; the typical ones of a loaded
     // database take their place (an ANALYZE of the whole word table would read

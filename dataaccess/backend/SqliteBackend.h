@@ -83,6 +83,7 @@ public:
 
     void lockCounters() override {}
     void createMissingTables() override;
+    void createIndex(const IndexDef& index) override;
     void finishIndexes() override;
     std::optional<std::string> lockLoad(const std::string& holder) override;
     void unlockLoad() override { m_loadLock.reset(); }

@@ -730,13 +730,7 @@ void PostgresBackend::createMissingTables() {
         // Two programs that meet an empty database at once create its tables once.
         run("SELECT pg_advisory_xact_lock(" + std::to_string(kLockSpace) + ", " +
             std::to_string(kSchemaLock) + ")");
-        RowSet existing;
-        select("SELECT upper(relname) FROM pg_catalog.pg_class WHERE relkind IN "
-               "('r', 'p', 'v', 'm', 'f') AND pg_catalog.pg_table_is_visible(oid)",
-               existing, false);
-        std::set<std::string> names;
-        for (std::size_t i = 0; i < existing.rowCount(); ++i)
-            names.insert(existing.values(i)[0].toString());
+        const std::set<std::string> names = relationNames("'r', 'p', 'v', 'm', 'f'");
         for (const TableDef& table : tables()) {
             if (names.contains(std::string(table.name)))
                 continue;
@@ -759,16 +753,18 @@ void PostgresBackend::rollback() noexcept {
     PgResult result(PQexec(m_connection.get(), "ROLLBACK"));
 }
 
-std::set<std::string> PostgresBackend::indexNames() {
+std::set<std::string> PostgresBackend::relationNames(std::string_view kinds) {
     RowSet existing;
-    select("SELECT upper(relname) FROM pg_catalog.pg_class WHERE relkind = 'i' AND "
-           "pg_catalog.pg_table_is_visible(oid)",
+    select("SELECT upper(relname) FROM pg_catalog.pg_class WHERE relkind IN (" +
+               std::string(kinds) + ") AND pg_catalog.pg_table_is_visible(oid)",
            existing, false);
     std::set<std::string> names;
     for (std::size_t i = 0; i < existing.rowCount(); ++i)
         names.insert(existing.values(i)[0].toString());
     return names;
 }
+
+std::set<std::string> PostgresBackend::indexNames() { return relationNames("'i'"); }
 
 void PostgresBackend::finishIndexes() {
     // The planner's row counts and value spreads of the tables the load

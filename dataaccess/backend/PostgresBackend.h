@@ -123,6 +123,9 @@ private:
     void flushTable(TableId table);
     void insertNow(TableId table, std::span<const Field> values, std::span<platform::Variant> key);
     void fill(const PGresult* result, RowSet& rows, std::size_t keyWidth) const;
+    // The names (upper case) of the relations of these kinds (a list of
+    // pg_class.relkind literals) that the search path shows.
+    std::set<std::string> relationNames(std::string_view kinds);
     // A user's statement prepared in a read-only transaction (a savepoint when
     // nested), refused unless it returns rows; answers its description.
     PgResult beginReadOnly(const std::string& sql, bool nested);

@@ -206,14 +206,8 @@ bool onRow(const dataaccess::RowSet& rows, std::int64_t position) {
            !rows.isDeleted(static_cast<std::size_t>(position));
 }
 
-void moveNext(const dataaccess::RowSet& rows, std::int64_t& position) {
-    const auto count = static_cast<std::int64_t>(rows.rowCount());
-    if (position >= count)
-        return;
-    do {
-        ++position;
-    } while (position < count && rows.isDeleted(static_cast<std::size_t>(position)));
-}
+// Rows of a cursor's selection read in one go.
+constexpr std::size_t kCursorBatch = 1000;
 
 void movePrevious(const dataaccess::RowSet& rows, std::int64_t& position) {
     if (position < 0)
@@ -234,16 +228,20 @@ void TQZOLEucDB::openCursor(Cursor& c) {
     requireConnected();
     c.open = false;
     c.appendedPending = false;
+    c.more.reset();
     if (!c.id) {
         if (platform::trim(c.firstLine).empty())
             throw Exception("The cursor " + c.name + " has no statement");
-        m_backend->selectReadOnly(c.firstLine, c.rows);
+        std::shared_ptr<dataaccess::RowStream> stream = m_backend->streamReadOnly(c.firstLine);
+        stream->fetch(c.rows, kCursorBatch);
+        if (!stream->finished())
+            c.more = std::move(stream);
         c.definitionColumn.clear();
     } else {
         std::string sql = "SELECT " + std::string(m_backend->keyColumns()) + ", * FROM " + c.table;
         if (!c.secondLine.empty())
             sql += "\n" + c.secondLine;
-        m_backend->select(sql, c.rows, true);
+        c.more = m_backend->selectStream(sql, c.rows, true, kCursorBatch);
         const dataaccess::TableDef& def = dataaccess::tableDef(*c.id);
         c.definitionColumn.assign(c.rows.columnCount(), -1);
         for (std::size_t i = 0; i < c.rows.columnCount(); ++i) {
@@ -255,13 +253,48 @@ void TQZOLEucDB::openCursor(Cursor& c) {
     }
     c.open = true;
     c.position = -1;
-    moveNext(c.rows, c.position);
+    moveNext(c);
+}
+
+bool TQZOLEucDB::readMore(Cursor& c, std::size_t rows) {
+    const std::size_t before = c.rows.rowCount();
+    dataaccess::RowSet batch;
+    while (c.more && c.rows.rowCount() - before < rows) {
+        try {
+            c.more->fetch(batch, std::min(kCursorBatch, rows - (c.rows.rowCount() - before)));
+        } catch (...) {
+            c.more.reset();
+            throw;
+        }
+        if (c.more->finished())
+            c.more.reset();
+        for (std::size_t row = 0; row < batch.rowCount(); ++row) {
+            std::span<Variant> from = batch.cells(row);
+            std::span<Variant> to = c.rows.addRow();
+            std::move(from.begin(), from.end(), to.begin());
+        }
+    }
+    return c.rows.rowCount() > before;
+}
+
+void TQZOLEucDB::moveNext(Cursor& c) {
+    auto count = [&] { return static_cast<std::int64_t>(c.rows.rowCount()); };
+    if (c.position >= count() && !c.more)
+        return;
+    do {
+        ++c.position;
+        if (c.position >= count() && !readMore(c, kCursorBatch)) {
+            c.position = count();
+            return;
+        }
+    } while (c.rows.isDeleted(static_cast<std::size_t>(c.position)));
 }
 
 void TQZOLEucDB::closeCursors() {
     for (Cursor& c : m_cursors) {
         c.open = false;
         c.appendedPending = false;
+        c.more.reset();
         c.rows.clear();
         c.position = -1;
     }
@@ -333,6 +366,7 @@ void TQZOLEucDB::openForAppend(Cursor& c) {
     for (const dataaccess::ColumnDef& column : def.columns)
         names.push_back(platform::upperCase(column.name));
     c.rows.reset(std::move(names), m_backend->keyWidth());
+    c.more.reset();
     c.definitionColumn.resize(def.columns.size());
     for (std::size_t i = 0; i < def.columns.size(); ++i)
         c.definitionColumn[i] = static_cast<int>(i);
@@ -364,6 +398,8 @@ void TQZOLEucDB::materialize(Cursor& c) {
     if (!c.appendedPending)
         return;
     c.appendedPending = false;
+    // The appended row comes after every row of the selection.
+    readMore(c, SIZE_MAX);
     const std::size_t row = c.rows.setAppendedRow();
     std::span<Variant> cells = c.rows.cells(row);
     const std::size_t width = c.rows.keyWidth();
@@ -582,7 +618,7 @@ bool TQZOLEucDB::SelectNext(std::int32_t Table) {
     try {
         Cursor& c = used(Table);
         requireOpen(c.open, c.name);
-        moveNext(c.rows, c.position);
+        moveNext(c);
         return onRow(c.rows, c.position);
     } catch (...) {
         platform::reraise("TQZOLEucDB.SelectNext");
@@ -614,7 +650,7 @@ bool TQZOLEucDB::Delete(std::int32_t Table, const std::string& Where, bool Curre
             if (!m_backend->remove(c.table, currentKey(c)))
                 throw Exception("The row is no longer in the table " + c.table);
             c.rows.markDeleted(row);
-            moveNext(c.rows, c.position);
+            moveNext(c);
             return c.position >= static_cast<std::int64_t>(c.rows.rowCount());
         } catch (...) {
             platform::reraise("TQZOLEucDB.Delete: CurrentRecordOnly");
@@ -718,7 +754,7 @@ bool TQZOLEucDB::GoToKeyNext(std::int32_t Table, const std::string& KeyColumns,
         Cursor& c = used(Table);
         name = c.name;
         requireOpen(c.open, c.name);
-        moveNext(c.rows, c.position);
+        moveNext(c);
         return onRow(c.rows, c.position);
     } catch (...) {
         throw Exception("TQZOLEucDB.GoToKeyNext: " + platform::currentExceptionText() + ": " +
@@ -922,6 +958,7 @@ void TQZOLEucDB::QZROW_SetCall(std::int32_t QZFileID, std::int32_t QZObjectID,
         const std::size_t object = column(c, "QZOBJECTID");
         const std::size_t entry = column(c, "QZENTRYID");
         const std::size_t statement = column(c, "QZSTATEMENTID");
+        readMore(c, SIZE_MAX);
         for (std::size_t row = 0; row < c.rows.rowCount(); ++row) {
             if (c.rows.isDeleted(row))
                 continue;
@@ -1059,9 +1096,7 @@ std::unique_ptr<core::DataSet> TQZOLEucDB::GetQuery(QObject* /*Owner*/, platform
                 SQL.setString(i, line);
             statement += line + "\n";
         }
-        dataaccess::RowSet rows;
-        m_backend->selectReadOnly(statement, rows);
-        return std::make_unique<dataaccess::QueryDataSet>(std::move(rows));
+        return std::make_unique<dataaccess::QueryDataSet>(m_backend->streamReadOnly(statement));
     } catch (...) {
         platform::reraise("TQZOLEucDB.GetQuery");
     }

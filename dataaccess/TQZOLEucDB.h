@@ -8,6 +8,8 @@
 // position in it (0 first), valid on both cursors of a table. An open cursor is
 // a snapshot of its rows with each row's key, so writing while walking it never
 // skips or repeats a row; an append makes its row the cursor's current one.
+// The snapshot is read a batch at a time as the cursor moves on (a write on the
+// connection reads what is left of it first, where the database needs that).
 //
 // Created by the engine by class name and owned by it; used by one thread at a
 // time. Every failure is platform::Exception with the text "TQZOLEucDB." + the
@@ -140,7 +142,11 @@ private:
         std::string secondLine;                // condition or ordering; may be empty
         std::string remembered;                // the last SelectBegin's text, for GoToKey
         bool open = false;
+        // The rows read so far: the selection is read a batch at a time as
+        // the cursor moves on, so walking the first rows of a large one reads
+        // no more than those.
         dataaccess::RowSet rows;
+        std::shared_ptr<dataaccess::RowStream> more; // the rows not read yet; null once all are
         std::int64_t position = -1; // -1 before the first row, rowCount() past the last
         // Per column of rows: its position in the table's definition, or -1.
         std::vector<int> definitionColumn;
@@ -159,6 +165,12 @@ private:
     void materialize(Cursor& c);
     void requireConnected() const;
     void openCursor(Cursor& c);
+    // Reads up to rows further rows of the selection into the cursor; true
+    // when it got any.
+    bool readMore(Cursor& c, std::size_t rows);
+    // To the next row that is not deleted, reading on as needed; past the last
+    // when there is none.
+    void moveNext(Cursor& c);
     void closeCursors();
     void ensureTransaction();
     // Throws refusal while a write transaction is open; else closes the cursors.

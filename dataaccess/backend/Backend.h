@@ -6,6 +6,7 @@
 // platform::Exception carrying the database's own message.
 
 #include "RowSet.h"
+#include "RowStream.h"
 #include "Schema.h"
 
 #include <platform/Variant.h>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,9 +56,20 @@ public:
 
     // Our own statement that returns rows; keyed: it starts with keyColumns().
     virtual void select(const std::string& sql, RowSet& rows, bool keyed) = 0;
+    // The same, reading only the first rows at once: answers the stream of
+    // the rest (see RowStream), or null when rows holds them all. By default
+    // every row at once.
+    virtual std::shared_ptr<RowStream> selectStream(const std::string& sql, RowSet& rows,
+                                                    bool keyed, std::size_t /*first*/) {
+        select(sql, rows, keyed);
+        return nullptr;
+    }
     // A statement written outside the code (a user's, or a caller's free SQL):
     // run only when it is one statement that returns rows and changes nothing.
     virtual void selectReadOnly(const std::string& sql, RowSet& rows) = 0;
+    // The same, its rows read as the stream is asked for them (see RowStream);
+    // the first ones may be read at once. By default every row at once.
+    virtual std::shared_ptr<RowStream> streamReadOnly(const std::string& sql);
     // Our own statement without rows (one statement); answers the rows it changed.
     virtual std::int64_t execute(const std::string& sql) = 0;
     // The first column of the first row of our own statement; nullopt for NULL
@@ -114,17 +127,18 @@ public:
 
     // A first load fills the large tables far faster without their indexes:
     // when the word table is empty, drops the indexes of the tables a load
-    // fills and answers true; else (and where the database gains nothing by
-    // it) answers false and changes nothing. Its own commit.
-    virtual bool dropLoadIndexes() { return false; }
+    // fills and answers true; else changes nothing and answers false. Its own
+    // commit.
+    bool dropLoadIndexes();
     // The indexes of the schema that the database lacks, as statements that
     // create them; one createIndex() each, in turn, builds them.
-    virtual std::vector<IndexDef> missingIndexes() { return {}; }
+    std::vector<IndexDef> missingIndexes();
     // Builds one missing index in a commit of its own.
     virtual void createIndex(const IndexDef& index) { execute(index.create); }
-    // After the indexes are built again: the planner's statistics and the
-    // log's checkpoint, so what follows reads as fast as after a load with them.
-    virtual void finishIndexes() {}
+    // After the indexes are built again: the planner's statistics (and what
+    // else the database needs), so what follows reads as fast as after a load
+    // with them.
+    virtual void finishIndexes() = 0;
 
     // The load lock of the database (TQZDataAccessInterface::lockLoad): held by
     // this connection until unlockLoad() or its end, and refused to a second
@@ -142,6 +156,26 @@ public:
     }
 
 protected:
+    // The tables a load fills with rows by the million: a first load leaves
+    // their indexes out, and only theirs are ever missing for that reason.
+    static std::span<const TableId> loadTables();
+    virtual Dialect dialect() const = 0;
+    // The names (upper case) of the indexes the database has.
+    virtual std::set<std::string> indexNames() = 0;
+    // Ends the open transaction without its changes; never throws.
+    virtual void rollback() noexcept = 0;
+    // Runs body in a write transaction of its own, rolled back when it throws.
+    void inOwnTransaction(const std::function<void()>& body);
+    // Builds the indexes a stopped first load left out, unless a load runs
+    // (which builds them itself at the end of its first phase); on connecting.
+    void repairIndexes();
+
+    // A stream that reads from the connection, known until it ends so that
+    // releaseStreams() can reach it.
+    std::shared_ptr<RowStream> keepStream(std::shared_ptr<RowStream> stream);
+    // Every open stream reads its remaining rows and lets go of the connection.
+    void releaseStreams() noexcept;
+
     void notify(const std::string& sql) const {
         if (m_observer)
             m_observer(sql);
@@ -151,6 +185,7 @@ protected:
 private:
     std::function<void(const std::string&)> m_observer;
     std::uint64_t m_serial = 0;
+    std::vector<std::weak_ptr<RowStream>> m_streams;
 };
 
 class ConnectionString;

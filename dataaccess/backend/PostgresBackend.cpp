@@ -242,7 +242,10 @@ void PostgresBackend::interrupt() noexcept {
     PQcancel(m_cancel.get(), reason, sizeof reason);
 }
 
-PostgresBackend::~PostgresBackend() = default;
+PostgresBackend::~PostgresBackend() {
+    // The server's cursors end with the connection.
+    releaseStreams();
+}
 
 std::string PostgresBackend::errorText() const {
     std::string message = trimmedMessage(PQerrorMessage(m_connection.get()));
@@ -363,12 +366,17 @@ PgResult PostgresBackend::run(const std::string& sql, const Params* params) {
     return runCommand({Command::Kind::Query, sql, {}, params});
 }
 
-void PostgresBackend::fill(const PGresult* result, RowSet& rows, std::size_t keyWidth) const {
-    const int fields = PQnfields(result);
+namespace {
+
+std::vector<std::string> columnNames(const PGresult* result, std::size_t keyWidth) {
     std::vector<std::string> names;
-    for (int i = static_cast<int>(keyWidth); i < fields; ++i)
+    for (int i = static_cast<int>(keyWidth); i < PQnfields(result); ++i)
         names.push_back(platform::upperCase(PQfname(result, i)));
-    rows.reset(std::move(names), keyWidth);
+    return names;
+}
+
+void addRows(const PGresult* result, RowSet& rows) {
+    const int fields = PQnfields(result);
     const int tuples = PQntuples(result);
     for (int row = 0; row < tuples; ++row) {
         std::span<Variant> cells = rows.addRow();
@@ -377,34 +385,52 @@ void PostgresBackend::fill(const PGresult* result, RowSet& rows, std::size_t key
     }
 }
 
+} // namespace
+
+void PostgresBackend::fill(const PGresult* result, RowSet& rows, std::size_t keyWidth) const {
+    rows.reset(columnNames(result, keyWidth), keyWidth);
+    addRows(result, rows);
+}
+
 void PostgresBackend::select(const std::string& sql, RowSet& rows, bool keyed) {
     PgResult result = run(sql);
     fill(result.get(), rows, keyed ? keyWidth() : 0);
 }
 
-void PostgresBackend::selectReadOnly(const std::string& sql, RowSet& rows) {
-    flush();
-    const bool nested = inTransaction();
+void PostgresBackend::endReadOnly(bool nested) noexcept {
+    try {
+        if (nested) {
+            simple("ROLLBACK TO SAVEPOINT vn_query");
+            simple("RELEASE SAVEPOINT vn_query");
+        } else {
+            simple("ROLLBACK");
+        }
+    } catch (const Exception&) {
+    }
+}
+
+namespace {
+
+const PgResult* firstFailure(const std::vector<PgResult>& results) {
+    for (const PgResult& result : results) {
+        if (!succeeded(result.get()))
+            return &result;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void PostgresBackend::throwFailure(const std::vector<PgResult>& results, bool nested) {
+    if (const PgResult* failed = firstFailure(results)) {
+        const std::string message = *failed ? resultMessage(failed->get()) : errorText();
+        endReadOnly(nested);
+        throw Exception(message);
+    }
+}
+
+PgResult PostgresBackend::beginReadOnly(const std::string& sql, bool nested) {
     auto query = [](const char* text) { return Command{Command::Kind::Query, text, {}, nullptr}; };
-    // Undoes whatever the statement's transaction or savepoint holds.
-    auto cleanUp = [&] {
-        try {
-            if (nested) {
-                simple("ROLLBACK TO SAVEPOINT vn_query");
-                simple("RELEASE SAVEPOINT vn_query");
-            } else {
-                simple("ROLLBACK");
-            }
-        } catch (const Exception&) {
-        }
-    };
-    auto firstFailure = [](const std::vector<PgResult>& results) -> const PgResult* {
-        for (const PgResult& result : results) {
-            if (!succeeded(result.get()))
-                return &result;
-        }
-        return nullptr;
-    };
     // The statement runs in a read-only transaction (or savepoint), so nothing it
     // does stays, and it must describe itself as returning rows before it runs,
     // so a COMMIT or the like never reaches the server as a statement.
@@ -419,15 +445,19 @@ void PostgresBackend::selectReadOnly(const std::string& sql, RowSet& rows) {
     prepare.push_back({Command::Kind::Prepare, sql, "", nullptr});
     prepare.push_back({Command::Kind::Describe, {}, "", nullptr});
     std::vector<PgResult> prepared = pipeline(prepare);
-    if (const PgResult* failed = firstFailure(prepared)) {
-        const std::string message = *failed ? resultMessage(failed->get()) : errorText();
-        cleanUp();
-        throw Exception(message);
-    }
+    throwFailure(prepared, nested);
     if (PQnfields(prepared.back().get()) == 0) {
-        cleanUp();
+        endReadOnly(nested);
         throw Exception("Only a query that changes nothing can be run here");
     }
+    return std::move(prepared.back());
+}
+
+void PostgresBackend::selectReadOnly(const std::string& sql, RowSet& rows) {
+    flush();
+    const bool nested = inTransaction();
+    beginReadOnly(sql, nested);
+    auto query = [](const char* text) { return Command{Command::Kind::Query, text, {}, nullptr}; };
     std::vector<Command> execute;
     execute.push_back({Command::Kind::Execute, {}, "", nullptr});
     if (nested) {
@@ -437,13 +467,49 @@ void PostgresBackend::selectReadOnly(const std::string& sql, RowSet& rows) {
         execute.push_back(query("COMMIT"));
     }
     std::vector<PgResult> executed = pipeline(execute);
-    if (const PgResult* failed = firstFailure(executed)) {
-        const std::string message = *failed ? resultMessage(failed->get()) : errorText();
-        cleanUp();
-        throw Exception(message);
-    }
+    throwFailure(executed, nested);
     fill(executed.front().get(), rows, 0);
     notify(sql);
+}
+
+std::shared_ptr<RowStream> PostgresBackend::streamReadOnly(const std::string& sql) {
+    flush();
+    // A cursor declared inside the write transaction would leave it read-only.
+    if (inTransaction())
+        return Backend::streamReadOnly(sql);
+    const PgResult described = beginReadOnly(sql, false);
+    const std::string name = "vn_stream_" + std::to_string(++m_streamCount);
+    // A cursor that outlives its transaction: the commit runs the statement
+    // to its end on the server, which keeps the rows for the fetches, so the
+    // connection writes and commits meanwhile as it needs.
+    std::vector<PgResult> declared =
+        pipeline({{Command::Kind::Query, "DECLARE " + name + " NO SCROLL CURSOR WITH HOLD FOR " + sql,
+                   {}, nullptr},
+                  {Command::Kind::Query, "COMMIT", {}, nullptr}});
+    if (!succeeded(declared[0].get()) && declared[0]) {
+        // Not a statement that a cursor takes (EXPLAIN, SHOW): all its rows at once.
+        endReadOnly(false);
+        RowSet rows;
+        selectReadOnly(sql, rows);
+        return std::make_shared<RowStream>(std::move(rows));
+    }
+    throwFailure(declared, false);
+    notify(sql);
+    auto reader = [this, name](RowSet& rows, std::size_t max) {
+        const std::size_t wanted = max - std::min(max, rows.rowCount());
+        PgResult fetched = run("FETCH FORWARD " + std::to_string(wanted) + " FROM " + name);
+        addRows(fetched.get(), rows);
+        return static_cast<std::size_t>(PQntuples(fetched.get())) == wanted;
+    };
+    auto closer = [this, name] {
+        try {
+            run("CLOSE " + name);
+        } catch (const Exception&) {
+            // Ended with the session at the latest.
+        }
+    };
+    return keepStream(std::make_shared<RowStream>(columnNames(described.get(), 0), 0,
+                                                  std::move(reader), std::move(closer)));
 }
 
 std::int64_t PostgresBackend::execute(const std::string& sql) {
@@ -664,13 +730,7 @@ void PostgresBackend::createMissingTables() {
         // Two programs that meet an empty database at once create its tables once.
         run("SELECT pg_advisory_xact_lock(" + std::to_string(kLockSpace) + ", " +
             std::to_string(kSchemaLock) + ")");
-        RowSet existing;
-        select("SELECT upper(relname) FROM pg_catalog.pg_class WHERE relkind IN "
-               "('r', 'p', 'v', 'm', 'f') AND pg_catalog.pg_table_is_visible(oid)",
-               existing, false);
-        std::set<std::string> names;
-        for (std::size_t i = 0; i < existing.rowCount(); ++i)
-            names.insert(existing.values(i)[0].toString());
+        const std::set<std::string> names = relationNames("'r', 'p', 'v', 'm', 'f'");
         for (const TableDef& table : tables()) {
             if (names.contains(std::string(table.name)))
                 continue;
@@ -679,12 +739,40 @@ void PostgresBackend::createMissingTables() {
         }
         commit();
     } catch (...) {
-        try {
-            simple("ROLLBACK");
-        } catch (const Exception&) {
-        }
+        rollback();
         throw;
     }
+    repairIndexes();
+}
+
+void PostgresBackend::rollback() noexcept {
+    for (Buffer& buffer : m_buffers) {
+        buffer.data.clear();
+        buffer.rows = 0;
+    }
+    PgResult result(PQexec(m_connection.get(), "ROLLBACK"));
+}
+
+std::set<std::string> PostgresBackend::relationNames(std::string_view kinds) {
+    RowSet existing;
+    select("SELECT upper(relname) FROM pg_catalog.pg_class WHERE relkind IN (" +
+               std::string(kinds) + ") AND pg_catalog.pg_table_is_visible(oid)",
+           existing, false);
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < existing.rowCount(); ++i)
+        names.insert(existing.values(i)[0].toString());
+    return names;
+}
+
+std::set<std::string> PostgresBackend::indexNames() { return relationNames("'i'"); }
+
+void PostgresBackend::finishIndexes() {
+    // The planner's row counts and value spreads of the tables the load
+    // filled; the server samples each table, so this reads a small part of it.
+    std::string tables;
+    for (TableId table : loadTables())
+        tables += (tables.empty() ? "" : ", ") + std::string(tableDef(table).name);
+    execute("ANALYZE " + tables);
 }
 
 } // namespace dataaccess

@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,10 @@ public:
 
     void select(const std::string& sql, RowSet& rows, bool keyed) override;
     void selectReadOnly(const std::string& sql, RowSet& rows) override;
+    // Outside a write transaction through a cursor on the server, fetched a
+    // batch at a time; inside one (and for a statement that no cursor takes)
+    // every row at once.
+    std::shared_ptr<RowStream> streamReadOnly(const std::string& sql) override;
     std::int64_t execute(const std::string& sql) override;
     std::optional<std::int64_t> selectInteger(const std::string& sql) override;
     void selectBound(const std::string& sql, std::span<const platform::Variant> values,
@@ -72,11 +77,17 @@ public:
 
     void lockCounters() override;
     void createMissingTables() override;
+    void finishIndexes() override;
     // A session advisory lock, ended with the connection; its holder shows as
     // the session's application name, which every user of the server may read.
     std::optional<std::string> lockLoad(const std::string& holder) override;
     void unlockLoad() override;
     void interrupt() noexcept override;
+
+protected:
+    Dialect dialect() const override { return Dialect::PostgreSQL; }
+    std::set<std::string> indexNames() override;
+    void rollback() noexcept override;
 
 private:
     // Parameter texts for libpq, each either a text or SQL NULL.
@@ -112,6 +123,16 @@ private:
     void flushTable(TableId table);
     void insertNow(TableId table, std::span<const Field> values, std::span<platform::Variant> key);
     void fill(const PGresult* result, RowSet& rows, std::size_t keyWidth) const;
+    // The names (upper case) of the relations of these kinds (a list of
+    // pg_class.relkind literals) that the search path shows.
+    std::set<std::string> relationNames(std::string_view kinds);
+    // A user's statement prepared in a read-only transaction (a savepoint when
+    // nested), refused unless it returns rows; answers its description.
+    PgResult beginReadOnly(const std::string& sql, bool nested);
+    // Undoes what the read-only transaction or savepoint holds.
+    void endReadOnly(bool nested) noexcept;
+    // Throws the first failure of the results, after endReadOnly().
+    void throwFailure(const std::vector<PgResult>& results, bool nested);
     std::string errorText() const;
 
     PgConnection m_connection;
@@ -119,6 +140,7 @@ private:
     std::optional<std::string> m_loadHolder; // while the load lock is held
     std::array<Buffer, kTableCount> m_buffers;
     std::array<bool, kTableCount> m_prepared{}; // insert statements prepared on this connection
+    std::uint64_t m_streamCount = 0;            // names the server's cursors of the streams
 };
 
 } // namespace dataaccess

@@ -1,6 +1,7 @@
 #pragma once
-// The rows a cursor or a free query holds: a snapshot taken when it was opened,
-// so writing to the table while it is walked never skips or repeats a row. Each
+// The rows a cursor holds (a snapshot taken when it was opened, so writing to
+// the table while it is walked never skips or repeats a row), or a batch of
+// the rows of a free query. Each
 // row carries the key that finds it again in its table (the SQLite rowid; ctid
 // and xmin on PostgreSQL, which together never name a newer row) in front of its
 // columns; a free query has no key. Owned by its cursor or data set.

@@ -21,6 +21,8 @@ constexpr int kBusyTimeoutMs = 30'000;
 // Statements of ours may run long (deleting a large file); free queries less.
 constexpr std::chrono::seconds kCommandTimeout{600};
 constexpr std::chrono::seconds kQueryTimeout{120};
+// The page cache of a connection, in KiB.
+constexpr int kCacheKiB = 65536;
 // Virtual-machine steps between looks at the clock.
 constexpr int kProgressSteps = 10'000;
 
@@ -111,7 +113,7 @@ SqliteBackend::SqliteBackend(const std::string& path) : m_path(path) {
     // Safe with write-ahead logging: a crash loses at most the last commits, never
     // the file.
     execute("PRAGMA synchronous=NORMAL");
-    execute("PRAGMA cache_size=-65536");
+    execute("PRAGMA cache_size=" + std::to_string(-kCacheKiB));
     // A load commits every file, and each commit touches pages all over the word
     // indexes. A checkpoint copies each page of the log into the database once,
     // however many commits wrote it: one every 256 MB of log instead of every
@@ -120,7 +122,10 @@ SqliteBackend::SqliteBackend(const std::string& path) : m_path(path) {
     execute("PRAGMA journal_size_limit=67108864"); // the log shrinks back after a load
 }
 
-SqliteBackend::~SqliteBackend() = default;
+SqliteBackend::~SqliteBackend() {
+    // Before the statements of the streams are finalized, and the connection closed.
+    releaseStreams();
+}
 
 int SqliteBackend::onProgress(void* self) {
     return std::chrono::steady_clock::now() > static_cast<SqliteBackend*>(self)->m_deadline ? 1 : 0;
@@ -211,20 +216,24 @@ void SqliteBackend::bind(sqlite3_stmt* statement, int index, const Variant& valu
         fail();
 }
 
-void SqliteBackend::fill(sqlite3_stmt* statement, RowSet& rows, std::size_t keyWidth) {
+bool SqliteBackend::fill(sqlite3_stmt* statement, RowSet& rows, std::size_t keyWidth,
+                         std::size_t limit) {
     const int count = sqlite3_column_count(statement);
     std::vector<std::string> names;
     for (int i = static_cast<int>(keyWidth); i < count; ++i)
         names.push_back(platform::upperCase(sqlite3_column_name(statement, i)));
     rows.reset(std::move(names), keyWidth);
     int rc = SQLITE_OK;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    while (rows.rowCount() < limit && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
         std::span<Variant> cells = rows.addRow();
         for (int i = 0; i < count; ++i)
             cells[static_cast<std::size_t>(i)] = readCell(statement, i);
     }
+    if (rows.rowCount() >= limit)
+        return true;
     if (rc != SQLITE_DONE)
         fail();
+    return false;
 }
 
 void SqliteBackend::select(const std::string& sql, RowSet& rows, bool keyed) {
@@ -260,11 +269,97 @@ void SqliteBackend::selectReadOnly(const std::string& sql, RowSet& rows) {
     notify(sql);
 }
 
+std::shared_ptr<RowStream> SqliteBackend::streamOf(std::shared_ptr<sqlite3_stmt> statement,
+                                                   std::vector<std::string> names,
+                                                   std::size_t keyWidth,
+                                                   std::chrono::seconds timeout) {
+    const int count = sqlite3_column_count(statement.get());
+    auto reader = [this, statement, count, timeout](RowSet& rows, std::size_t max) {
+        startClock(timeout);
+        while (rows.rowCount() < max) {
+            const int rc = sqlite3_step(statement.get());
+            if (rc == SQLITE_DONE)
+                return false;
+            if (rc != SQLITE_ROW)
+                fail();
+            std::span<Variant> cells = rows.addRow();
+            for (int i = 0; i < count; ++i)
+                cells[static_cast<std::size_t>(i)] = readCell(statement.get(), i);
+        }
+        return true;
+    };
+    // The statement holds a read snapshot until it is finalized.
+    auto closer = [statement]() mutable { statement.reset(); };
+    return keepStream(std::make_shared<RowStream>(std::move(names), keyWidth, std::move(reader),
+                                                  std::move(closer)));
+}
+
+std::shared_ptr<RowStream> SqliteBackend::streamReadOnly(const std::string& sql) {
+    // Inside a write transaction the statement would read tables that the
+    // transaction's next rows change under it.
+    if (m_inTransaction)
+        return Backend::streamReadOnly(sql);
+    flush();
+    startClock(kQueryTimeout);
+    std::shared_ptr<sqlite3_stmt> statement(prepare(sql).release(), SqliteFinalizer());
+    if (sqlite3_stmt_readonly(statement.get()) == 0 || sqlite3_column_count(statement.get()) == 0)
+        throw Exception("Only a query that changes nothing can be run here");
+    std::vector<std::string> names;
+    for (int i = 0; i < sqlite3_column_count(statement.get()); ++i)
+        names.push_back(platform::upperCase(sqlite3_column_name(statement.get(), i)));
+    notify(sql);
+    return streamOf(std::move(statement), std::move(names), 0, kQueryTimeout);
+}
+
+std::shared_ptr<RowStream> SqliteBackend::selectStream(const std::string& sql, RowSet& rows,
+                                                       bool keyed, std::size_t first) {
+    flush();
+    startClock(kCommandTimeout);
+    const std::size_t width = keyed ? keyWidth() : 0;
+    std::shared_ptr<sqlite3_stmt> rest;
+    std::optional<ParameterizedSql> general = parameterizeConditions(sql);
+    if (general && !general->values.empty()) {
+        sqlite3_stmt* statement = cached(general->text);
+        bool more = false;
+        try {
+            for (std::size_t i = 0; i < general->values.size(); ++i)
+                bind(statement, static_cast<int>(i + 1), general->values[i]);
+            more = fill(statement, rows, width, first);
+        } catch (...) {
+            sqlite3_reset(statement);
+            throw;
+        }
+        if (more) {
+            // The stream takes the statement; the next selection of this text
+            // compiles its own.
+            auto taken = m_cache.extract(general->text);
+            if (taken.empty()) {
+                sqlite3_reset(statement);
+                throw Exception("The statement of a selection was lost from the cache");
+            }
+            rest.reset(taken.mapped().release(), SqliteFinalizer());
+        } else {
+            // A statement not reset keeps its read snapshot, which no
+            // checkpoint can pass.
+            sqlite3_reset(statement);
+        }
+    } else {
+        SqliteStatement statement = prepare(sql);
+        if (fill(statement.get(), rows, width, first))
+            rest.reset(statement.release(), SqliteFinalizer());
+    }
+    notify(sql);
+    if (!rest)
+        return nullptr;
+    return streamOf(std::move(rest), rows.columns(), width, kCommandTimeout);
+}
+
 void SqliteBackend::interrupt() noexcept {
     sqlite3_interrupt(m_db.get());
 }
 
 std::int64_t SqliteBackend::execute(const std::string& sql) {
+    releaseStreams();
     flush();
     startClock(kCommandTimeout);
     SqliteStatement statement = prepare(sql);
@@ -307,6 +402,7 @@ void SqliteBackend::selectBound(const std::string& sql, std::span<const Variant>
 }
 
 std::int64_t SqliteBackend::executeBound(const std::string& sql, std::span<const Variant> values) {
+    releaseStreams();
     flush();
     startClock(kCommandTimeout);
     sqlite3_stmt* statement = cached(sql);
@@ -378,6 +474,7 @@ void SqliteBackend::flushTable(TableId table) {
     Pending& pending = m_pending[static_cast<std::size_t>(table)];
     if (pending.rows == 0)
         return;
+    releaseStreams();
     const std::size_t columns = tableDef(table).columns.size();
     const std::size_t rows = pending.rows;
     // Emptied first: a failing insert loses its rows rather than repeating them.
@@ -465,6 +562,7 @@ void SqliteBackend::findKey(TableId table, std::span<const Variant> values,
 
 bool SqliteBackend::update(std::string_view table, std::span<const Variant> key,
                            std::span<const Assignment> assignments, std::span<Variant> row) {
+    releaseStreams();
     flush();
     startClock(kCommandTimeout);
     std::string sql = "UPDATE " + std::string(table) + " SET ";
@@ -493,6 +591,7 @@ bool SqliteBackend::update(std::string_view table, std::span<const Variant> key,
 }
 
 bool SqliteBackend::remove(std::string_view table, std::span<const Variant> key) {
+    releaseStreams();
     flush();
     startClock(kCommandTimeout);
     const std::string sql = "DELETE FROM " + std::string(table) + " WHERE rowid = ?1";
@@ -518,25 +617,18 @@ std::optional<std::string> SqliteBackend::lockLoad(const std::string& holder) {
     return std::nullopt;
 }
 
-namespace {
+std::set<std::string> SqliteBackend::indexNames() {
+    RowSet existing;
+    select("SELECT upper(name) FROM sqlite_master WHERE type = 'index'", existing, false);
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < existing.rowCount(); ++i)
+        names.insert(existing.values(i)[0].toString());
+    return names;
+}
 
-// The tables a load fills with rows by the million: a first load leaves
-// their indexes out, and only theirs are ever missing for that reason.
-constexpr TableId kLoadTables[] = {TableId::QZOBJECT, TableId::QZENTRY, TableId::QZROW,
-                                   TableId::QZWORD, TableId::QZDATAFLOW};
-
-} // namespace
-
-void SqliteBackend::inOwnTransaction(const std::function<void()>& body) {
-    begin();
-    try {
-        body();
-        commit();
-    } catch (...) {
-        sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-        m_inTransaction = false;
-        throw;
-    }
+void SqliteBackend::rollback() noexcept {
+    sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    m_inTransaction = false;
 }
 
 void SqliteBackend::createMissingTables() {
@@ -566,63 +658,18 @@ void SqliteBackend::createMissingTables() {
     repairIndexes();
 }
 
-void SqliteBackend::repairIndexes() {
-    if (m_loadLock || missingIndexes().empty())
-        return;
-    if (lockLoad("the repair of the indexes of a stopped load (process " +
-                 std::to_string(::getpid()) + ")"))
-        return; // a load runs: it builds them at the end of its first phase
-    const struct Unlock {
-        SqliteBackend& backend;
-        ~Unlock() { backend.unlockLoad(); }
-    } unlock{*this};
-    // The load that held the lock may have built them meanwhile.
-    const std::vector<IndexDef> missing = missingIndexes();
-    bool built = false;
-    for (const IndexDef& index : missing) {
-        try {
-            createIndex(index);
-            built = true;
-        } catch (const Exception&) {
-            // A table of another layout (a column missing) goes on without it;
-            // the connection reads the same rows, only slower.
-        }
+void SqliteBackend::createIndex(const IndexDef& index) {
+    // The build sorts the table's rows by the index's key in runs as large as
+    // the page cache, then merges them: runs of half the cache sort the word
+    // indexes in about two thirds of the time, with half the memory.
+    execute("PRAGMA cache_size=" + std::to_string(-kCacheKiB / 2));
+    try {
+        execute(index.create);
+    } catch (...) {
+        execute("PRAGMA cache_size=" + std::to_string(-kCacheKiB));
+        throw;
     }
-    if (built)
-        finishIndexes();
-}
-
-bool SqliteBackend::dropLoadIndexes() {
-    // Each commit of a file rewrites every page of an index that its rows
-    // touched, and the word indexes are ordered by word, so a first load with
-    // them writes the database many times over; building them once at the
-    // end writes it once. A database that holds words keeps them: the next
-    // build would cost more than the load gains.
-    if (selectInteger("SELECT 1 FROM QZWORD LIMIT 1"))
-        return false;
-    inOwnTransaction([&] {
-        for (TableId table : kLoadTables) {
-            for (const IndexDef& index : indexDefs(Dialect::SQLite, table))
-                execute("DROP INDEX IF EXISTS " + index.name);
-        }
-    });
-    return true;
-}
-
-std::vector<IndexDef> SqliteBackend::missingIndexes() {
-    RowSet existing;
-    select("SELECT upper(name) FROM sqlite_master WHERE type = 'index'", existing, false);
-    std::set<std::string> names;
-    for (std::size_t i = 0; i < existing.rowCount(); ++i)
-        names.insert(existing.values(i)[0].toString());
-    std::vector<IndexDef> missing;
-    for (TableId table : kLoadTables) {
-        for (IndexDef& index : indexDefs(Dialect::SQLite, table)) {
-            if (!names.contains(index.name))
-                missing.push_back(std::move(index));
-        }
-    }
-    return missing;
+    execute("PRAGMA cache_size=" + std::to_string(-kCacheKiB));
 }
 
 void SqliteBackend::finishIndexes() {

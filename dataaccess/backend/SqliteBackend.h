@@ -14,8 +14,10 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -47,6 +49,17 @@ public:
 
     void select(const std::string& sql, RowSet& rows, bool keyed) override;
     void selectReadOnly(const std::string& sql, RowSet& rows) override;
+    // Steps its statement as rows are asked for, outside a write transaction;
+    // a write on the connection (which begins with execute) first reads the
+    // rest into the stream, since a statement that reads what its own
+    // connection writes meets undefined rows, and its old read snapshot would
+    // keep the write from starting once another program has committed. Every
+    // write (execute, executeBound, update, remove, written appends) does so.
+    std::shared_ptr<RowStream> streamReadOnly(const std::string& sql) override;
+    // The same for our own statements: a selection of more than first rows
+    // keeps its statement (taken out of the cache) for the rest.
+    std::shared_ptr<RowStream> selectStream(const std::string& sql, RowSet& rows, bool keyed,
+                                            std::size_t first) override;
     std::int64_t execute(const std::string& sql) override;
     std::optional<std::int64_t> selectInteger(const std::string& sql) override;
     void selectBound(const std::string& sql, std::span<const platform::Variant> values,
@@ -70,8 +83,7 @@ public:
 
     void lockCounters() override {}
     void createMissingTables() override;
-    bool dropLoadIndexes() override;
-    std::vector<IndexDef> missingIndexes() override;
+    void createIndex(const IndexDef& index) override;
     void finishIndexes() override;
     std::optional<std::string> lockLoad(const std::string& holder) override;
     void unlockLoad() override { m_loadLock.reset(); }
@@ -82,6 +94,11 @@ public:
 
     // Rows held back per table before one multi-row insert writes them.
     static constexpr std::size_t kBatchRows = 32;
+
+protected:
+    Dialect dialect() const override { return Dialect::SQLite; }
+    std::set<std::string> indexNames() override;
+    void rollback() noexcept override;
 
 private:
     // A held-back value; a text lies in its table's text buffer.
@@ -101,11 +118,6 @@ private:
     // typical ones written for a database that has none.
     bool hasWordStatistics();
     void writeWordStatistics();
-    // Builds the indexes a stopped first load left out, unless a load runs
-    // (which builds them itself at the end of its first phase).
-    void repairIndexes();
-    // Runs body in a write transaction of its own, rolled back when it throws.
-    void inOwnTransaction(const std::function<void()>& body);
     // Writes every held-back row; called before any other statement.
     void flush();
     void flushTable(TableId table);
@@ -119,7 +131,15 @@ private:
     void bind(sqlite3_stmt* statement, int index, const platform::Variant& value);
     // Binds the values to the parameters 1, 2, ...
     void bindAll(sqlite3_stmt* statement, std::span<const platform::Variant> values);
-    void fill(sqlite3_stmt* statement, RowSet& rows, std::size_t keyWidth);
+    // The rows of the statement, at most limit of them; true when it stopped
+    // at the limit (rows may be left).
+    bool fill(sqlite3_stmt* statement, RowSet& rows, std::size_t keyWidth,
+              std::size_t limit = SIZE_MAX);
+    // A stream of the rows the statement has still to give; each batch runs
+    // under the time-out.
+    std::shared_ptr<RowStream> streamOf(std::shared_ptr<sqlite3_stmt> statement,
+                                        std::vector<std::string> names, std::size_t keyWidth,
+                                        std::chrono::seconds timeout);
     [[noreturn]] void fail();
     void startClock(std::chrono::seconds limit);
     static int onProgress(void* self);

@@ -1,7 +1,7 @@
-// A first load without the indexes of its large tables: left out only while
-// the word table is empty, built again at its end with the statistics the
-// planner needs, read by other programs meanwhile, and built by the next
-// connection when the load stopped before it could build them.
+// A first load without the indexes of its large tables, on either database:
+// left out only while the word table is empty, built again at its end with the
+// statistics the planner needs, read by other programs meanwhile, and built by
+// the next connection when the load stopped before it could build them.
 
 #include "DatabaseFixture.h"
 
@@ -16,14 +16,14 @@ using dataaccess::testing::DatabaseTest;
 
 class TQZOLEucDBBulkLoadTest : public DatabaseTest {
 protected:
-    void SetUp() override {
-        if (GetParam() == Backend::PostgreSQL)
-            GTEST_SKIP() << "a load into PostgreSQL keeps its indexes";
-    }
+    bool onSqlite() const { return GetParam() == Backend::SQLite; }
 
     std::int64_t wordIndexes() {
-        return count("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND "
-                     "tbl_name IN ('QZWORD', 'QZOBJECT', 'QZENTRY', 'QZROW', 'QZDATAFLOW')");
+        if (onSqlite())
+            return count("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND "
+                         "tbl_name IN ('QZWORD', 'QZOBJECT', 'QZENTRY', 'QZROW', 'QZDATAFLOW')");
+        return count("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND "
+                     "tablename IN ('qzword', 'qzobject', 'qzentry', 'qzrow', 'qzdataflow')");
     }
 
     static void appendWord(TQZOLEucDB& db, std::int32_t file, const std::string& word) {
@@ -31,10 +31,15 @@ protected:
         db.Commit(true, false);
     }
 
-    // Statistics of the word table's indexes.
+    // Statistics of the word table: of its indexes on SQLite, of its rows on
+    // PostgreSQL (whose statistics belong to the table).
     std::int64_t wordStatistics() {
-        return count("SELECT COUNT(*) FROM sqlite_stat1 WHERE tbl = 'QZWORD' AND idx IN "
-                     "('QZWORD_WORD', 'QZWORD_IDENTIFIER', 'QZWORD_KEY')");
+        if (onSqlite())
+            return count("SELECT COUNT(*) FROM sqlite_stat1 WHERE tbl = 'QZWORD' AND idx IN "
+                         "('QZWORD_WORD', 'QZWORD_IDENTIFIER', 'QZWORD_KEY')");
+        return count("SELECT COUNT(*) FROM pg_stats WHERE schemaname = current_schema() AND "
+                     "tablename = 'qzword' AND attname IN ('qzword', 'qzobjectidentifier', "
+                     "'qzfileid')");
     }
 };
 
@@ -57,6 +62,8 @@ TEST_P(TQZOLEucDBBulkLoadTest, TheIndexesAreBuiltAgainAtTheEndWithTheirStatistic
     db().endBulkLoad();
     EXPECT_EQ(wordIndexes(), all);
     EXPECT_EQ(wordStatistics(), 3);
+    if (!onSqlite())
+        return; // the planner reads two rows from the table, whatever its indexes
     // The planner takes the word index for a word, not the whole table.
     const auto plan = rows("EXPLAIN QUERY PLAN SELECT * FROM QZWORD WHERE QZWord = 'BETA' AND "
                            "QZWordType = 0");

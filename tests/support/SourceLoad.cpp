@@ -56,15 +56,21 @@ std::string upper(std::string text) {
 
 SourceLoad::SourceLoad(const std::vector<std::string>& Packages,
                        const std::vector<std::string>& Functions)
-    : SourceLoad(std::make_unique<TempFolder>(), {}, Packages, Functions) {}
+    : SourceLoad(std::make_unique<TempFolder>(), {}, Packages, Functions, {}) {}
 
 SourceLoad::SourceLoad(const std::string& Home, const std::vector<std::string>& Packages,
                        const std::vector<std::string>& Functions)
-    : SourceLoad(nullptr, Home, Packages, Functions) {}
+    : SourceLoad(nullptr, Home, Packages, Functions, {}) {}
+
+SourceLoad::SourceLoad(const std::vector<std::string>& Packages,
+                       const std::vector<std::string>& Functions,
+                       const std::string& ConnectionString)
+    : SourceLoad(std::make_unique<TempFolder>(), {}, Packages, Functions, ConnectionString) {}
 
 SourceLoad::SourceLoad(std::unique_ptr<TempFolder> OwnHome, const std::string& Home,
                        const std::vector<std::string>& Packages,
-                       const std::vector<std::string>& Functions)
+                       const std::vector<std::string>& Functions,
+                       const std::string& ConnectionString)
     : m_ownHome(std::move(OwnHome)), m_home(m_ownHome ? m_ownHome->path() : Home),
       m_useHome("VELTRANE_HOME", m_home), m_useDialogs(m_dialogs) {
     m_packages.push_back(platform::Package::open(std::string(VN_BIN_DIR) + "/QZLIB0220uc.so"));
@@ -79,7 +85,9 @@ SourceLoad::SourceLoad(std::unique_ptr<TempFolder> OwnHome, const std::string& H
         table.setFieldValue("QZ_DBNAME", std::string("Main"));
         table.setFieldValue("QZ_DBTYPE", std::string("OLEuc"));
         table.setFieldValue("QZ_DBCONNSTRING",
-                            "Provider=SQLite;Data Source=" + m_home + "/main.db");
+                            ConnectionString.empty()
+                                ? "Provider=SQLite;Data Source=" + m_home + "/main.db"
+                                : ConnectionString);
         table.setFieldValue("QZ_DBDEFAULT", true);
         table.post();
         table.saveToFile(m_home + "/QZLIB0110.bin");

@@ -1,7 +1,8 @@
 #pragma once
 // A load of real source files through the engine into a fresh SQLite source
-// database, the way a user's load runs, and what the database then holds as
-// text: the golden outputs of the language plug-ins compare against it.
+// database (or one a connection string names), the way a user's load runs, and
+// what the database then holds as text: the golden outputs of the language
+// plug-ins compare against it.
 
 #include <tests/support/TempFolder.h>
 
@@ -30,6 +31,10 @@ public:
     // already holds (the source database of an earlier load) is used and kept.
     SourceLoad(const std::string& Home, const std::vector<std::string>& Packages,
                const std::vector<std::string>& Functions);
+    // The same on the source database of an ADO connection string (a private
+    // PostgreSQL server's), in a fresh program folder.
+    SourceLoad(const std::vector<std::string>& Packages, const std::vector<std::string>& Functions,
+               const std::string& ConnectionString);
     ~SourceLoad();
     SourceLoad(const SourceLoad&) = delete;
     SourceLoad& operator=(const SourceLoad&) = delete;
@@ -63,7 +68,7 @@ public:
 private:
     SourceLoad(std::unique_ptr<TempFolder> OwnHome, const std::string& Home,
                const std::vector<std::string>& Packages,
-               const std::vector<std::string>& Functions);
+               const std::vector<std::string>& Functions, const std::string& ConnectionString);
 
     std::unique_ptr<TempFolder> m_ownHome; // null when the caller owns the folder
     std::string m_home;

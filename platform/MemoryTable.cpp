@@ -660,6 +660,16 @@ void MemoryTable::post() {
                  order.text(row));
     }
     // Nothing can fail from here on.
+    // An edit that leaves the row's place in the order alone is written where the row
+    // stands: walking a large table and editing each row stays linear.
+    if (editing && ((!m_index && m_sortFields.empty()) ||
+                    (m_index && compareRows(m_rows[*editing], row) == 0))) {
+        m_rows[*editing] = std::move(row);
+        m_pending.clear();
+        m_state = State::Browse;
+        settleAt(static_cast<std::ptrdiff_t>(*editing));
+        return;
+    }
     std::size_t at = m_rows.size();
     if (editing) {
         if (keysAside)

@@ -93,6 +93,36 @@ TEST(MemoryTableOrderTest, PostedEditedAndDeletedRowsKeepTheSortOrder) {
                                         "1/2000 ALPHA", "3/1000 ALPHA"}));
 }
 
+// An edit of a field neither the order nor the key reads leaves the row in its
+// place, under the key order, a sort order and a filter the row then leaves.
+TEST(MemoryTableOrderTest, AnEditOutsideTheOrderKeepsTheRowsPlace) {
+    for (const std::vector<std::string>& order :
+         {std::vector<std::string>{}, std::vector<std::string>{"Name"}}) {
+        MemoryTable table = filled();
+        table.setSortOrder(order);
+        const std::vector<std::string> before = rows(table);
+        for (table.first(); !table.eof(); table.next()) {
+            table.edit();
+            table.setFieldValue("CallTo", 5);
+            table.post();
+        }
+        EXPECT_EQ(rows(table), before);
+        table.setFilterConditions({{"CallTo", Comparison::NotEqual, 7}});
+        table.setFiltered(true);
+        ASSERT_TRUE(table.locate("StatementID", 2000));
+        table.edit();
+        table.setFieldValue("CallTo", 7);
+        table.post();
+        // Hidden now: the next visible row becomes current.
+        EXPECT_EQ(table.fieldValue("FileID").toString() + "/" +
+                      table.fieldValue("StatementID").toString(),
+                  order.empty() ? "2/1000" : "3/1000");
+        EXPECT_EQ(rows(table).size(), 3u);
+        table.setFiltered(false);
+        EXPECT_EQ(rows(table), before);
+    }
+}
+
 TEST(MemoryTableOrderTest, TheUniqueKeyHoldsUnderASortOrder) {
     MemoryTable table = filled();
     table.setSortOrder({"Name"});

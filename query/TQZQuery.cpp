@@ -268,6 +268,7 @@ TQZQuery::TQZQuery(QWidget* AOwner, TQZBaseFunctionsInterface* BaseFunctions,
             [this] { runHandler([&] { pnlResizeClick(pnlResize); }); });
     connect(dbgResult->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { runHandler([&] { OnQueryResultScroll(dbgResult); }); });
+    bindResultList();
     for (QWidget* control : std::initializer_list<QWidget*>{
              cbSearch, cbClearAll, cbCaseSensitive, cbGetCount, cbOutputToFile, btnGetFile,
              cbAppend, cbIncludeRules, cbIndent, dbgResult})
@@ -554,6 +555,8 @@ void TQZQuery::searchStatements() {
                                                      gbIn->title().toStdString(), SourceDBName));
     // 28.
     dbgResult->show();
+    if (cbOutputToFile->isChecked())
+        OutputToFile();
 }
 
 void TQZQuery::searchSqlReport() {
@@ -592,6 +595,8 @@ void TQZQuery::searchSqlReport() {
                           "QuerySQLReport", lblCount->text().toStdString() + " on " + SourceDBName);
     // 28.
     dbgResult->show();
+    if (cbOutputToFile->isChecked())
+        OutputToFile();
 }
 
 void TQZQuery::showReport() {

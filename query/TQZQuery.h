@@ -239,6 +239,8 @@ private:
     void selectOnly(int Row);
     void fillColumnMenu(QMenu* Menu, const std::vector<query::ColumnItem>& Items,
                         void (TQZQuery::*Handler)(QObject*));
+    // Hides or shows every column whose Prefix + field name is the item's name.
+    void setColumnsOfItemHidden(const char* Prefix, QObject* Item, bool Hidden);
     void handOverList(const std::string& Kind, const std::string& Mode);
     template <class Dialog> void showRowDialog();
 

@@ -37,6 +37,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 
 #include <algorithm>
@@ -76,6 +77,19 @@ void TQZQuery::bindResultList() {
     bind(UnhidehiddenRows1, &TQZQuery::UnhidehiddenRows1Click);
     bind(AddtoWorkList1, &TQZQuery::AddtoWorkList1Click);
     bind(AddtoWorkListas1, &TQZQuery::AddtoWorkListas1Click);
+    // The keys of the pop-up's commands, while the grid has the focus: the
+    // enabling is worked out first, as opening the pop-up does.
+    for (QAction* command : {NewViewObject1, NewViewEntry1, Editor1, ObjectInformation1}) {
+        auto* key = new QShortcut(command->shortcut(), dbgResult);
+        key->setContext(Qt::WidgetShortcut);
+        connect(key, &QShortcut::activated, this, [this, command] {
+            runHandler([&] {
+                PopUpActivated(dbgResult);
+                if (command->isEnabled())
+                    command->trigger();
+            });
+        });
+    }
     connect(dbgResult, &QTableView::doubleClicked, this,
             [this] { runHandler([&] { dbgResultDblClick(dbgResult); }); });
     connect(cbOutputToFile, &QCheckBox::clicked, this,
@@ -209,19 +223,19 @@ void TQZQuery::PopUpActivated(QObject* /*Sender*/) {
 }
 
 void TQZQuery::HideColumn(QObject* Sender) {
-    const std::vector<query::ResultColumn>& columns = query::resultColumns();
-    for (std::size_t c = 0; c < columns.size(); ++c)
-        if (Sender != nullptr && "Hide" + std::string(columns[c].field) ==
-                                     Sender->objectName().toStdString())
-            dbgResult->setColumnHidden(static_cast<int>(c), true);
+    setColumnsOfItemHidden("Hide", Sender, true);
 }
 
 void TQZQuery::ShowColumn(QObject* Sender) {
+    setColumnsOfItemHidden("Show", Sender, false);
+}
+
+void TQZQuery::setColumnsOfItemHidden(const char* Prefix, QObject* Item, bool Hidden) {
     const std::vector<query::ResultColumn>& columns = query::resultColumns();
     for (std::size_t c = 0; c < columns.size(); ++c)
-        if (Sender != nullptr && "Show" + std::string(columns[c].field) ==
-                                     Sender->objectName().toStdString())
-            dbgResult->setColumnHidden(static_cast<int>(c), false);
+        if (Item != nullptr && Prefix + std::string(columns[c].field) ==
+                                   Item->objectName().toStdString())
+            dbgResult->setColumnHidden(static_cast<int>(c), Hidden);
 }
 
 void TQZQuery::SortColumn(QObject* Sender) {

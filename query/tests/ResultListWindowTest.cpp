@@ -614,6 +614,29 @@ TEST_F(ResultListTest, EditorAndObjectInformationTakeTheCurrentRow) {
               (std::vector<std::string>{"VUZoruriviZI||" + std::to_string(file) + "|1000"}));
 }
 
+TEST_F(ResultListTest, TheKeysOfThePopupWorkOnTheGrid) {
+    openOnTwelve();
+    window->show();
+    QApplication::setActiveWindow(window);
+    window->dbgResult->setFocus();
+    QApplication::processEvents();
+    // Several rows: the editor needs one, so F3 does nothing; F1 lists the object.
+    select({6, 7}, 7);
+    QTest::keyClick(window->dbgResult, Qt::Key_F3);
+    EXPECT_TRUE(recorder->requests.empty());
+    QTest::keyClick(window->dbgResult, Qt::Key_F1);
+    QTest::keyClick(window->dbgResult, Qt::Key_F2);
+    select({7}, 7);
+    QTest::keyClick(window->dbgResult, Qt::Key_F3);
+    QTest::keyClick(window->dbgResult, Qt::Key_F4);
+    EXPECT_EQ(recorder->requests,
+              (std::vector<std::string>{
+                  "View||VUZoruriviZI|" + itemId(1000, 0, 0) + "|DependenciesTopDown",
+                  "View||VUZoruriviZI|" + itemId(1000, 1000, 0) + "|DependenciesBottomUp",
+                  "EditorController||VUZoruriviZI|" + itemId(1000, 1000, 8000) + "|20550"}));
+    EXPECT_EQ(recorder->informations.size(), 1u);
+}
+
 TEST_F(ResultListTest, AnAnswerOfTheEngineIsShownOnceAndChangesNothing) {
     openOnTwelve();
     struct Case {

@@ -726,7 +726,10 @@ void TQZQuery::Query(bool RunNew, bool CountHits) {
             CDS_QUERYRESULT.setSortOrder({"QRExeOrder", "QRStatementID"});
             freeHits();
         }
-        StandingFilter = CDS_QUERYRESULT.filterConditions();
+        // A further read keeps the standing filter: the list's filter may by
+        // then carry the condition of hidden rows.
+        if (RunNew)
+            StandingFilter = CDS_QUERYRESULT.filterConditions();
         CDS_QUERYRESULT.first();
         Filling = false;
         refreshGrid();

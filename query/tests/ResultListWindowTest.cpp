@@ -394,6 +394,31 @@ TEST_F(ResultListTest, HideRowsCountsTheHiddenAndUnhideBringsThemBack) {
     EXPECT_TRUE(dialogs.texts().empty());
 }
 
+TEST_F(ResultListTest, UnhideAfterAFurtherReadShowsEveryRow) {
+    file = addFile(kNatural, "LONG.NSP");
+    addObject(file, 1000, kNatural, "LONG", "NAT-PGM", 18);
+    for (int i = 1; i <= 60; ++i) {
+        addRow(file, 1000, 0, i * 1000, (i % 3 ? "WRITE A " : "MOVE A ") + std::to_string(i));
+        addWord(file, 1000, 0, i * 1000, "A", 438);
+    }
+    commit();
+    open();
+    search("A");
+    ASSERT_EQ(grid().rowCount(), 39) << "the first part of the hits";
+    hideRows({"move"});
+    EXPECT_EQ(grid().rowCount(), 26);
+    // Scrolling to the end reads further hits.
+    window->Query(false, false);
+    int stored = 0;
+    window->CDS_QUERYRESULT.forEachRow([&](const platform::MemoryTable::RowView&) {
+        ++stored;
+        return true;
+    });
+    ASSERT_GT(stored, 39);
+    window->UnhidehiddenRows1->trigger();
+    EXPECT_EQ(grid().rowCount(), stored);
+}
+
 TEST_F(ResultListTest, HideRowsDialogRowsAndItsRefusals) {
     TQZHideQueryResultRows dialog(nullptr);
     EXPECT_EQ(dialog.windowTitle(), " Hide Rows");

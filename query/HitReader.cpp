@@ -202,12 +202,12 @@ private:
         result.setFieldValue("QRExeOrder", options.kind.TrackSearch ? exeOrder(hit) : 0);
         result.setFieldValue("QRHide", 0);
         result.setFieldValue("QRSectionLevel", hit.level);
-        result.setFieldValue("QRSystemName", names.system);
-        result.setFieldValue("QRComputerName", names.computer);
-        result.setFieldValue("QRApplicationName", names.application);
-        result.setFieldValue("QRRow", row);
-        result.setFieldValue("QREntryName", names.entryName);
-        result.setFieldValue("QRObjectName", names.objectName);
+        result.setText("QRSystemName", names.system);
+        result.setText("QRComputerName", names.computer);
+        result.setText("QRApplicationName", names.application);
+        result.setText("QRRow", row);
+        result.setText("QREntryName", names.entryName);
+        result.setText("QRObjectName", names.objectName);
         result.post();
     }
 

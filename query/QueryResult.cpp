@@ -1,5 +1,7 @@
 #include "QueryResult.h"
 
+#include <platform/Text.h>
+
 namespace query {
 
 namespace {
@@ -40,6 +42,11 @@ QueryResult::QueryResult() : platform::MemoryTable("CDS_QUERYRESULT") {
                                                   "QRStatementID", "QRExeOrder"},
                                                  false});
     open();
+}
+
+void QueryResult::setText(std::string_view Field, std::string_view Text) {
+    const std::size_t width = fields().at(fieldIndex(Field)).width;
+    setFieldValue(Field, std::string(platform::cutToWidth(Text, width)));
 }
 
 } // namespace query

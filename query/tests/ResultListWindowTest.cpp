@@ -419,6 +419,21 @@ TEST_F(ResultListTest, UnhideAfterAFurtherReadShowsEveryRow) {
     EXPECT_EQ(grid().rowCount(), stored);
 }
 
+TEST_F(ResultListTest, ALongNameOrLineIsShownCutToItsColumn) {
+    const std::string name(70, 'N');
+    file = addFile(kNatural, "LONG.NSP");
+    addObject(file, 1000, kNatural, name, "NAT-PGM", 18);
+    addRow(file, 1000, 0, 1000, "WRITE A " + std::string(300, 'x'));
+    addWord(file, 1000, 0, 1000, "A", 438);
+    commit();
+    open();
+    search("A");
+    EXPECT_TRUE(dialogs.texts().empty());
+    ASSERT_EQ(grid().rowCount(), 1);
+    EXPECT_EQ(cell(0, 3), name.substr(0, 64));
+    EXPECT_EQ(cell(0, 5), ("WRITE A " + std::string(300, 'x')).substr(0, 255));
+}
+
 TEST_F(ResultListTest, HideRowsDialogRowsAndItsRefusals) {
     TQZHideQueryResultRows dialog(nullptr);
     EXPECT_EQ(dialog.windowTitle(), " Hide Rows");

@@ -912,8 +912,42 @@ std::size_t MemoryTable::placeFor(const Row& row) const {
 }
 
 void MemoryTable::resort() {
-    std::stable_sort(m_rows.begin(), m_rows.end(),
-                     [this](const Row& a, const Row& b) { return compareRows(a, b) < 0; });
+    if (!m_sortFields.empty()) {
+        // A sort compares each row many times over: the texts of its sort fields
+        // are read out once per row, not in every comparison.
+        const bool caseInsensitive = m_index && m_index->caseInsensitive;
+        std::vector<std::vector<std::string>> texts(m_rows.size());
+        for (std::size_t r = 0; r < m_rows.size(); ++r)
+            for (std::size_t f : m_sortFields)
+                texts[r].push_back(m_fields[f].type == FieldType::String && !m_rows[r][f].isEmpty()
+                                       ? m_rows[r][f].toString()
+                                       : std::string());
+        std::vector<std::size_t> order(m_rows.size());
+        for (std::size_t r = 0; r < order.size(); ++r)
+            order[r] = r;
+        const KeyOrder key{m_fields, m_keyFields, caseInsensitive};
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            for (std::size_t k = 0; k < m_sortFields.size(); ++k) {
+                const std::size_t f = m_sortFields[k];
+                const Variant& x = m_rows[a][f];
+                const Variant& y = m_rows[b][f];
+                const int c = m_fields[f].type == FieldType::String && !x.isEmpty() && !y.isEmpty()
+                                  ? compareText(texts[a][k], texts[b][k], caseInsensitive)
+                                  : compareValues(m_fields[f].type, x, y, caseInsensitive);
+                if (c != 0)
+                    return c < 0;
+            }
+            return m_index && key.compare(m_rows[a], m_rows[b]) < 0;
+        });
+        std::vector<Row> sorted;
+        sorted.reserve(m_rows.size());
+        for (std::size_t r : order)
+            sorted.push_back(std::move(m_rows[r]));
+        m_rows = std::move(sorted);
+    } else {
+        std::stable_sort(m_rows.begin(), m_rows.end(),
+                         [this](const Row& a, const Row& b) { return compareRows(a, b) < 0; });
+    }
     KeyLess less;
     for (std::size_t k : m_keyFields)
         less.types.push_back(m_fields[k].type);

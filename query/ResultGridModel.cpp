@@ -29,13 +29,8 @@ void ResultGridModel::reload() {
             std::vector<platform::Variant> row;
             for (std::size_t f = 0; f < m_table.fieldCount(); ++f)
                 row.push_back(m_table.fieldValue(f));
-            if (!current && !wasOff && row.size() == at.size()) {
-                bool same = true;
-                for (std::size_t f = 0; f < row.size() && same; ++f)
-                    same = row[f].toString() == at[f].toString();
-                if (same)
-                    current = m_rows.size();
-            }
+            if (!current && !wasOff && row == at)
+                current = m_rows.size();
             m_rows.push_back(std::move(row));
         }
         m_table.first();

@@ -27,6 +27,7 @@ void ResultGridModel::reload() {
                 at.push_back(m_table.fieldValue(f));
         for (m_table.first(); !m_table.eof(); m_table.next()) {
             std::vector<platform::Variant> row;
+            row.reserve(m_table.fieldCount());
             for (std::size_t f = 0; f < m_table.fieldCount(); ++f)
                 row.push_back(m_table.fieldValue(f));
             if (!current && !wasOff && row == at)

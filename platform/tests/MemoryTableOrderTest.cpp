@@ -123,6 +123,36 @@ TEST(MemoryTableOrderTest, AnEditOutsideTheOrderKeepsTheRowsPlace) {
     }
 }
 
+// One order after another, rows removed and a file loaded between them: the
+// key stays unique, and a removed key is free again.
+TEST(MemoryTableOrderTest, TheUniqueKeyHoldsFromOneSortOrderToTheNext) {
+    testsupport::TempFolder folder;
+    MemoryTable table = filled();
+    table.setSortOrder({"Name"});
+    table.setSortOrder({"CallTo", "Name"});
+    EXPECT_THROW(add(table, 1, 2000, "AGAIN"), Exception);
+    table.cancel();
+    ASSERT_TRUE(table.locate("Name", "BETA"));
+    table.remove();
+    table.setSortOrder({"StatementID"});
+    add(table, 2, 1000, "BETA AGAIN");
+    EXPECT_THROW(add(table, 3, 1000, "AGAIN"), Exception);
+    table.cancel();
+    // As many rows as before, under other keys.
+    MemoryTable other = hits();
+    for (int statement : {1000, 2000, 3000, 4000})
+        add(other, 7, statement, "OTHER");
+    other.saveToFile(folder.file("other.bin"));
+    table.loadFromFile(folder.file("other.bin"));
+    table.setSortOrder({"Name"});
+    add(table, 1, 2000, "FREE NOW");
+    EXPECT_THROW(add(table, 7, 1000, "AGAIN"), Exception);
+    table.cancel();
+    EXPECT_EQ(rows(table), (std::vector<std::string>{"1/2000 FREE NOW", "7/1000 OTHER",
+                                                     "7/2000 OTHER", "7/3000 OTHER",
+                                                     "7/4000 OTHER"}));
+}
+
 TEST(MemoryTableOrderTest, TheUniqueKeyHoldsUnderASortOrder) {
     MemoryTable table = filled();
     table.setSortOrder({"Name"});

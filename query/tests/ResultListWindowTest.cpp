@@ -381,10 +381,20 @@ TEST_F(ResultListTest, HideRowsCountsTheHiddenAndUnhideBringsThemBack) {
     hideRows({""});
     EXPECT_EQ(grid().rowCount(), 12);
     EXPECT_EQ(window->lblCount->text().toStdString(), label);
-    // A text no row holds changes neither the rows nor the label.
+    // Closed without Apply, after And left an empty last row: the empty row
+    // hides nothing (it would be found in every line).
+    whenShown<TQZHideQueryResultRows>([](TQZHideQueryResultRows* dialog) {
+        dialog->HideRows[0]->edtContains->setText("move");
+        dialog->HideRows[0]->rbAnd->click();
+        dialog->reject();
+    });
+    window->HideRows1->trigger();
+    EXPECT_EQ(grid().rowCount(), 9);
+    EXPECT_EQ(window->lblCount->text().toStdString(), label + ", 3 hidden");
+    // A text no row holds shows every row again and leaves the label as it is.
     hideRows({"PERFORM"});
     EXPECT_EQ(grid().rowCount(), 12);
-    EXPECT_EQ(window->lblCount->text().toStdString(), label);
+    EXPECT_EQ(window->lblCount->text().toStdString(), label + ", 3 hidden");
     // A new search frees the dialog and disables Unhide.
     hideRows({"move"});
     search("A");

@@ -1,7 +1,7 @@
 // The result list's commands on a large result: a statements search over a
 // loaded java.base (the JDK's sources below the folder VELTRANE_JDK_SRC names)
 // read whole, as "Output Result to File" reads it, fills the result record
-// with more than 100,000 rows once. Timed: sorting on another column, hiding
+// with 100,000 rows or more once. Timed: sorting on another column, hiding
 // the rows that hold a text, unhiding them, copying 10,000 selected rows and
 // writing the output file. Each case checks what it did. Without the sources
 // the benchmark is skipped.
@@ -13,6 +13,8 @@
 
 #include <engine/TQZBaseFunctions.h>
 
+#include <tests/support/BenchMain.h>
+#include <tests/support/LanguageLoad.h>
 #include <tests/support/SourceLoad.h>
 #include <tests/support/TempFolder.h>
 
@@ -30,6 +32,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -42,12 +45,28 @@ namespace fs = std::filesystem;
 constexpr int kAnyWord = 15;
 constexpr std::size_t kRows = 100000;
 
-// Loaded and searched on first use; main frees them while the application exists.
+// Loaded and searched on first use; freed after the benchmarks, while the
+// application exists.
 std::unique_ptr<testsupport::SourceLoad> javaBaseLoad;
 TQZQuery* window = nullptr;
 
-// The words of the search: together they stand in more than kRows statements.
-const char* const kWords[] = {"RETURN", "IF", "THIS", "NULL", "NEW", "INT", "FINAL", "STRING"};
+// RETURN, then of the words below the one that brings the statements that
+// hold one of them closest above kRows (or, while none does, the most).
+const char* const kWords[] = {"IF",    "THIS",  "NULL",    "NEW",    "INT",     "FINAL",
+                              "THROW", "ELSE",  "FOR",     "CASE",   "BREAK",   "PRIVATE",
+                              "STATIC", "VOID", "BOOLEAN", "LONG",   "TRUE",    "FALSE",
+                              "CHAR",  "BYTE",  "WHILE",   "STRING", "OBJECT",  "SUPER"};
+
+// The statements that hold one of Words.
+std::size_t statementsWith(const std::vector<std::string>& Words) {
+    std::string list;
+    for (const std::string& word : Words)
+        list += (list.empty() ? "'" : ", '") + word + "'";
+    return std::stoul(testsupport::scalar(
+        javaBaseLoad->db(), "SELECT COUNT(*) FROM (SELECT DISTINCT QZFileID, QZObjectID, "
+                            "QZEntryID, QZStatementID FROM QZWORD WHERE QZWord IN (" +
+                                list + ")) s"));
+}
 
 TQZQuery* filledWindow() {
     if (window != nullptr)
@@ -57,6 +76,13 @@ TQZQuery* filledWindow() {
         return nullptr;
     javaBaseLoad = std::make_unique<testsupport::SourceLoad>(
         std::vector<std::string>{"QZLIB0370.so"}, std::vector<std::string>{"LangDef_Java"});
+    testsupport::atBenchEnd([] {
+        if (window != nullptr)
+            window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        window = nullptr;
+        javaBaseLoad.reset();
+    });
     javaBaseLoad->load((fs::path(root) / "java.base").string());
     if (!javaBaseLoad->engine().NewWindow("Query", "", "Main", nullptr, "").empty())
         return nullptr;
@@ -65,15 +91,35 @@ TQZQuery* filledWindow() {
     // Read whole, as for the output file; the file itself is not wanted here.
     window->cbOutputToFile->setChecked(true);
     window->tbFile->setText(QString::fromStdString(javaBaseLoad->folder() + "/../search.txt"));
-    int row = 0;
-    for (const char* word : kWords) {
-        if (row > 0) {
-            window->FindStack.connectiveClicked(row - 1, query::Connective::Or);
+    std::vector<std::string> words{"RETURN"};
+    for (std::size_t found = statementsWith(words); found < kRows;) {
+        std::string best;
+        std::size_t bestFound = 0;
+        for (const char* word : kWords) {
+            if (std::find(words.begin(), words.end(), word) != words.end())
+                continue;
+            std::vector<std::string> more = words;
+            more.push_back(word);
+            const std::size_t n = statementsWith(more);
+            const bool above = n >= kRows;
+            const bool bestAbove = bestFound >= kRows;
+            if (best.empty() || (above && (!bestAbove || n < bestFound)) ||
+                (!above && !bestAbove && n > bestFound)) {
+                best = word;
+                bestFound = n;
+            }
         }
+        if (best.empty())
+            break;
+        words.push_back(best);
+        found = bestFound;
+    }
+    for (int row = 0; row < static_cast<int>(words.size()); ++row) {
+        if (row > 0)
+            window->FindStack.connectiveClicked(row - 1, query::Connective::Or);
         window->FindStack.attributeChanged(row, kAnyWord);
         window->FindStack.operatorChanged(row, 0);
-        window->FindStack.setValue(row, word);
-        ++row;
+        window->FindStack.setValue(row, words[static_cast<std::size_t>(row)]);
     }
     window->cbSearchClick(nullptr);
     window->cbOutputToFile->setChecked(false);
@@ -196,16 +242,3 @@ BENCHMARK(BM_Copy10000SelectedRows)->Iterations(3)->UseRealTime()->Unit(benchmar
 BENCHMARK(BM_WriteTheOutputFile)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (window != nullptr)
-        window->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    javaBaseLoad.reset();
-    return 0;
-}

@@ -32,7 +32,9 @@ PACKAGES=(cmake ninja-build g++ pkg-config
           gnucobol3
           # The compiler's view of the JDK's classes that the dependency measure checks
           # a loaded JDK package against, and the sources of the same JDK.
-          openjdk-17-jdk-headless openjdk-17-source)
+          openjdk-17-jdk-headless openjdk-17-source
+          # pdftotext and pdfinfo read back the printed result list of the query tests.
+          poppler-utils)
 # Only the fuzz targets need these: clang and its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-dev)
 

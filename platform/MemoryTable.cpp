@@ -160,6 +160,45 @@ int compareValues(FieldType type, const Variant& a, const Variant& b, bool caseI
     return 0;
 }
 
+// One value of a row as a sort reads it, so that comparing it again costs no
+// conversion: texts copied out, integers converted, other kinds by reference.
+struct SortCell {
+    enum class Kind : std::uint8_t { Empty, Number, Text, Other };
+    Kind kind = Kind::Empty;
+    std::int64_t number = 0;
+    std::string text;
+    const Variant* value = nullptr;
+};
+
+SortCell sortCell(FieldType type, const Variant& value) {
+    SortCell cell;
+    cell.value = &value;
+    if (value.isEmpty())
+        return cell;
+    if (type == FieldType::String) {
+        cell.kind = SortCell::Kind::Text;
+        cell.text = value.toString();
+    } else if (type == FieldType::Int32 || type == FieldType::Int64) {
+        cell.kind = SortCell::Kind::Number;
+        cell.number = value.toInt64();
+    } else {
+        cell.kind = SortCell::Kind::Other;
+    }
+    return cell;
+}
+
+// As compareValues of the cells' values.
+int compareCells(FieldType type, const SortCell& a, const SortCell& b, bool caseInsensitive) {
+    using Kind = SortCell::Kind;
+    if (a.kind == Kind::Empty || b.kind == Kind::Empty)
+        return a.kind == b.kind ? 0 : (a.kind == Kind::Empty ? -1 : 1);
+    if (a.kind == Kind::Number && b.kind == Kind::Number)
+        return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
+    if (a.kind == Kind::Text && b.kind == Kind::Text)
+        return compareText(a.text, b.text, caseInsensitive);
+    return compareValues(type, *a.value, *b.value, caseInsensitive);
+}
+
 struct KeyOrder {
     const std::vector<FieldDef>& fields;
     const std::vector<std::size_t>& keys;
@@ -660,6 +699,16 @@ void MemoryTable::post() {
                  order.text(row));
     }
     // Nothing can fail from here on.
+    // An edit that leaves the row's place in the order alone is written where the row
+    // stands: walking a large table and editing each row stays linear.
+    if (editing && ((!m_index && m_sortFields.empty()) ||
+                    (m_index && compareRows(m_rows[*editing], row) == 0))) {
+        m_rows[*editing] = std::move(row);
+        m_pending.clear();
+        m_state = State::Browse;
+        settleAt(static_cast<std::ptrdiff_t>(*editing));
+        return;
+    }
     std::size_t at = m_rows.size();
     if (editing) {
         if (keysAside)
@@ -902,14 +951,47 @@ std::size_t MemoryTable::placeFor(const Row& row) const {
 }
 
 void MemoryTable::resort() {
-    std::stable_sort(m_rows.begin(), m_rows.end(),
-                     [this](const Row& a, const Row& b) { return compareRows(a, b) < 0; });
+    // A sort compares each row many times over: the values it compares are read
+    // out of the rows once, the texts copied and the integers converted, and the
+    // rows are then put in order by position.
+    std::vector<std::size_t> fields = m_sortFields;
+    if (m_index)
+        fields.insert(fields.end(), m_keyFields.begin(), m_keyFields.end());
+    const bool caseInsensitive = m_index && m_index->caseInsensitive;
+    const std::size_t width = fields.size();
+    std::vector<SortCell> cells(m_rows.size() * width);
+    for (std::size_t r = 0; r < m_rows.size(); ++r)
+        for (std::size_t k = 0; k < width; ++k)
+            cells[r * width + k] = sortCell(m_fields[fields[k]].type, m_rows[r][fields[k]]);
+    std::vector<std::size_t> order(m_rows.size());
+    for (std::size_t r = 0; r < order.size(); ++r)
+        order[r] = r;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        for (std::size_t k = 0; k < width; ++k) {
+            const int c = compareCells(m_fields[fields[k]].type, cells[a * width + k],
+                                       cells[b * width + k], caseInsensitive);
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    });
+    std::vector<Row> sorted;
+    sorted.reserve(m_rows.size());
+    for (std::size_t r : order)
+        sorted.push_back(std::move(m_rows[r]));
+    m_rows = std::move(sorted);
+    // The keys set aside are those of the stored rows whenever the set is not
+    // empty (every change of the rows keeps it so, and a load empties it), and
+    // another order does not change them.
+    const bool keysAside = m_index && !m_sortFields.empty();
+    if (keysAside && !m_keys.empty() && m_keys.size() == m_rows.size())
+        return;
     KeyLess less;
     for (std::size_t k : m_keyFields)
         less.types.push_back(m_fields[k].type);
     less.caseInsensitive = m_index && m_index->caseInsensitive;
     m_keys = std::set<Row, KeyLess>(less);
-    if (m_index && !m_sortFields.empty())
+    if (keysAside)
         for (const Row& row : m_rows)
             m_keys.insert(keyOf(row));
 }
@@ -1021,6 +1103,7 @@ void MemoryTable::loadFromFile(const std::string& path) {
     m_index = std::move(index);
     m_keyFields = std::move(keys);
     m_rows = std::move(rows);
+    m_keys.clear();
     if (takesDefinitions) {
         m_filter = nullptr;
         m_filtered = false;

@@ -156,21 +156,21 @@ private:
         r.setFieldValue("QREntryID", part.parentEntry);
         r.setFieldValue("QRStatementID", statement);
         r.setFieldValue("QRWordID", 0);
-        r.setFieldValue("QRRow", row);
+        r.setText("QRRow", row.toString());
         r.setFieldValue("QRExeOrder", parentOrder);
         r.setFieldValue("QRCallToIndex", i);
         r.setFieldValue("QRSectionLevel", level);
         if (db.SelectBegin(h.QZENTRY, "QZFileID = " + entry))
-            r.setFieldValue("QREntryName", db.GetFieldValue(h.QZENTRY, h.QZENTRY_QZEntryName));
+            r.setText("QREntryName", db.GetFieldValue(h.QZENTRY, h.QZENTRY_QZEntryName).toString());
         if (db.SelectBegin(h.QZOBJECT, "QZFileID = " + std::to_string(part.parentFile) +
                                            " AND QZObjectID = " +
                                            std::to_string(part.parentObject)))
-            r.setFieldValue("QRObjectName", db.GetFieldValue(h.QZOBJECT, h.QZOBJECT_QZObjectName));
+            r.setText("QRObjectName", db.GetFieldValue(h.QZOBJECT, h.QZOBJECT_QZObjectName).toString());
         const FileNames names = lookUpFileNames(db, h, part.parentFile, false);
         r.setFieldValue("QRLanguageID", names.languageID);
-        r.setFieldValue("QRSystemName", names.system);
-        r.setFieldValue("QRComputerName", names.computer);
-        r.setFieldValue("QRApplicationName", names.application);
+        r.setText("QRSystemName", names.system);
+        r.setText("QRComputerName", names.computer);
+        r.setText("QRApplicationName", names.application);
         try {
             r.post();
             return;

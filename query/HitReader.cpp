@@ -200,12 +200,12 @@ private:
         result.setFieldValue("QRExeOrder", position >= 0 ? 10000 * position : 0);
         result.setFieldValue("QRHide", 0);
         result.setFieldValue("QRSectionLevel", sectionLevel(hit));
-        result.setFieldValue("QRSystemName", names.system);
-        result.setFieldValue("QRComputerName", names.computer);
-        result.setFieldValue("QRApplicationName", names.application);
-        result.setFieldValue("QRRow", row);
-        result.setFieldValue("QREntryName", names.entryName);
-        result.setFieldValue("QRObjectName", names.objectName);
+        result.setText("QRSystemName", names.system);
+        result.setText("QRComputerName", names.computer);
+        result.setText("QRApplicationName", names.application);
+        result.setText("QRRow", row);
+        result.setText("QREntryName", names.entryName);
+        result.setText("QRObjectName", names.objectName);
         result.post();
         if (position < 0 || !options.kind.InExecutionOrder)
             return;

@@ -202,7 +202,7 @@ private:
         r.setFieldValue("QRObjectID", owner.objectID);
         r.setFieldValue("QREntryID", owner.entryID);
         r.setFieldValue("QRLanguageID", owner.languageID);
-        r.setFieldValue("QRRow", db.GetFieldValue(h.QZROW, h.QZROW_QZRow));
+        r.setText("QRRow", db.GetFieldValue(h.QZROW, h.QZROW_QZRow).toString());
         r.setFieldValue("QRStatementID", db.GetFieldValue(h.QZROW, h.QZROW_QZStatementID));
         r.setFieldValue("QRWordID", wordID);
         r.setFieldValue("QRSectionLevel", level);

@@ -1,5 +1,7 @@
 #include "QueryResult.h"
 
+#include <platform/Text.h>
+
 namespace query {
 
 namespace {
@@ -54,6 +56,11 @@ std::string foundRow(const platform::MemoryTable& Result) {
 
 platform::Variant foundLevel(const platform::MemoryTable& Result) {
     return Result.fieldValue(isIndented(Result) ? kFoundLevel : "QRSectionLevel");
+}
+
+void QueryResult::setText(std::string_view Field, std::string_view Text) {
+    const std::size_t width = fields().at(fieldIndex(Field)).width;
+    setFieldValue(Field, std::string(platform::cutToWidth(Text, width)));
 }
 
 } // namespace query

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace query {
@@ -47,6 +48,11 @@ public:
 
     // Defined and open, without rows.
     QueryResult();
+
+    // Sets a text field of the pending row, cut to the field's width in
+    // characters as the record holds it: a long name or line of code is
+    // shown shortened, not refused.
+    void setText(std::string_view Field, std::string_view Text);
 };
 
 } // namespace query

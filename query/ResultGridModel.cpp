@@ -1,6 +1,9 @@
 #include "ResultGridModel.h"
 
 #include "QueryResult.h"
+#include "ResultListRules.h"
+
+#include <QColor>
 
 #include <algorithm>
 #include <optional>
@@ -25,15 +28,11 @@ void ResultGridModel::reload() {
                 at.push_back(m_table.fieldValue(f));
         for (m_table.first(); !m_table.eof(); m_table.next()) {
             std::vector<platform::Variant> row;
+            row.reserve(m_table.fieldCount());
             for (std::size_t f = 0; f < m_table.fieldCount(); ++f)
                 row.push_back(m_table.fieldValue(f));
-            if (!current && !wasOff && row.size() == at.size()) {
-                bool same = true;
-                for (std::size_t f = 0; f < row.size() && same; ++f)
-                    same = row[f].toString() == at[f].toString();
-                if (same)
-                    current = m_rows.size();
-            }
+            if (!current && !wasOff && row == at)
+                current = m_rows.size();
             m_rows.push_back(std::move(row));
         }
         m_table.first();
@@ -53,10 +52,34 @@ int ResultGridModel::columnCount(const QModelIndex& Parent) const {
     return Parent.isValid() ? 0 : static_cast<int>(shown);
 }
 
+void ResultGridModel::setLineColours(bool On) {
+    if (On == m_lineColours)
+        return;
+    m_lineColours = On;
+    if (!m_rows.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                         {Qt::ForegroundRole});
+}
+
 QVariant ResultGridModel::data(const QModelIndex& Index, int Role) const {
-    if (!Index.isValid() || (Role != Qt::DisplayRole && Role != Qt::EditRole))
+    if (!Index.isValid())
         return {};
     const std::vector<platform::Variant>& row = m_rows.at(static_cast<std::size_t>(Index.row()));
+    if (Role == Qt::ForegroundRole) {
+        if (!m_lineColours ||
+            m_table.fields().at(static_cast<std::size_t>(Index.column())).name != "QRRow")
+            return {};
+        const std::optional<std::size_t> word = m_table.findField("QRWordID");
+        const std::optional<std::size_t> call = m_table.findField("QRCallToIndex");
+        if (!word || !call)
+            return {};
+        const std::optional<Rgb> colour = lineColour(row.at(*word), row.at(*call));
+        if (!colour)
+            return {};
+        return QColor((*colour)[0], (*colour)[1], (*colour)[2]);
+    }
+    if (Role != Qt::DisplayRole && Role != Qt::EditRole)
+        return {};
     const platform::Variant& value = row.at(static_cast<std::size_t>(Index.column()));
     if (value.isEmpty())
         return {};

@@ -25,9 +25,18 @@ public:
     QVariant data(const QModelIndex& Index, int Role) const override;
     QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
 
+    // The values of one shown row, in field order.
+    const std::vector<platform::Variant>& rowValues(int Row) const {
+        return m_rows.at(static_cast<std::size_t>(Row));
+    }
+    // While set, the line-of-code cells carry the colour of their row's kind.
+    void setLineColours(bool On);
+    bool lineColours() const { return m_lineColours; }
+
 private:
     platform::MemoryTable& m_table;
     std::vector<std::vector<platform::Variant>> m_rows;
+    bool m_lineColours = false;
 };
 
 } // namespace query

@@ -273,6 +273,7 @@ TQZQuery::TQZQuery(QWidget* AOwner, TQZBaseFunctionsInterface* BaseFunctions,
             [this] { runHandler([&] { pnlResizeClick(pnlResize); }); });
     connect(dbgResult->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { runHandler([&] { OnQueryResultScroll(dbgResult); }); });
+    bindResultList();
     for (QWidget* control : std::initializer_list<QWidget*>{
              cbSearch, cbClearAll, cbCaseSensitive, cbGetCount, cbOutputToFile, btnGetFile,
              cbAppend, cbIncludeRules, cbIndent, dbgResult})
@@ -558,6 +559,8 @@ void TQZQuery::searchStatements() {
                                                      gbIn->title().toStdString(), SourceDBName));
     // 28.
     dbgResult->show();
+    if (cbOutputToFile->isChecked())
+        OutputToFile();
 }
 
 void TQZQuery::searchSqlReport() {
@@ -596,6 +599,8 @@ void TQZQuery::searchSqlReport() {
                           "QuerySQLReport", lblCount->text().toStdString() + " on " + SourceDBName);
     // 28.
     dbgResult->show();
+    if (cbOutputToFile->isChecked())
+        OutputToFile();
 }
 
 void TQZQuery::showReport() {
@@ -663,6 +668,7 @@ bool TQZQuery::runWorker(const std::vector<std::string>& Lines, bool CountHits) 
 void TQZQuery::Query(bool RunNew, bool CountHits) {
     try {
         Filling = true;
+        CheckDataCell(false);
         if (RunNew) {
             freeHits();
             CDS_QUERYRESULT.emptyTable();
@@ -731,7 +737,10 @@ void TQZQuery::Query(bool RunNew, bool CountHits) {
             if (cbIncludeRules->isChecked())
                 cbIncludeRulesClick(cbIncludeRules);
         }
-        StandingFilter = CDS_QUERYRESULT.filterConditions();
+        // A further read keeps the standing filter: the list's filter may by
+        // then carry the condition of hidden rows.
+        if (RunNew)
+            StandingFilter = CDS_QUERYRESULT.filterConditions();
         CDS_QUERYRESULT.first();
         Filling = false;
         refreshGrid();

@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QPrinter;
 class QPushButton;
 class QTabWidget;
 class QTableView;
@@ -41,6 +43,10 @@ class QWidget;
 class TQZQueryRow;
 
 namespace query {
+class FindDialog;
+struct ColumnItem;
+struct GridText;
+struct RowIds;
 class ResultGridModel;
 }
 
@@ -177,6 +183,41 @@ public:
     // line and why, and the window stays as it was.
     void OpenQueryDoc(const std::string& FileName);
 
+    // The result list: its pop-up, the column commands, the Edit commands,
+    // hiding rows, the hand-overs, the output file and printing.
+    std::optional<int> FindPosition; // grid row of the last match
+    query::FindDialog* FindDialog1 = nullptr;
+    void PopUpActivated(QObject* Sender);
+    void HideColumn(QObject* Sender);
+    void ShowColumn(QObject* Sender);
+    void SortColumn(QObject* Sender);
+    void AndSortColumn(QObject* Sender);
+    void Edit1Click(QObject* Sender) override;
+    void Copy1Click(QObject* Sender) override;
+    void SelectAll1Click(QObject* Sender) override;
+    void ClearSelection1Click(QObject* Sender) override;
+    void Find1Click(QObject* Sender) override;
+    void FindDialog1Find(QObject* Sender) override;
+    // Binds or unbinds the colouring of line-of-code cells (while rules are included).
+    void CheckDataCell(bool Bound);
+    void HideRows1Click(QObject* Sender);
+    void UnhidehiddenRows1Click(QObject* Sender);
+    void NewViewObject1Click(QObject* Sender);
+    void NewViewEntry1Click(QObject* Sender);
+    void Editor1Click(QObject* Sender);
+    void ObjectInformation1Click(QObject* Sender);
+    void ShowRulesforRow1Click(QObject* Sender);
+    void ShowRowsAround1Click(QObject* Sender);
+    void AddtoWorkList1Click(QObject* Sender);
+    void AddtoWorkListas1Click(QObject* Sender);
+    void dbgResultDblClick(QObject* Sender);
+    void OutputToFile();
+    void btnGetFileClick(QObject* Sender);
+    void cbOutputToFileClick(QObject* Sender);
+    void Print1Click(QObject* Sender) override;
+    // Steps 2 to 7 of printing, on a printer the print dialog has set up.
+    void PrintResult(QPrinter& Printer);
+
 private:
     // Makes, removes and updates frames until they show the stack.
     void showRows(const query::CriteriaStack& Stack);
@@ -206,6 +247,20 @@ private:
     // The database the document is opened on, connected; asks when it differs
     // from the window's.
     void connectForDocument(const std::string& DocumentDatabase);
+    void bindResultList();
+    bool showsStatements() const;
+    query::GridText gridText() const;
+    std::vector<int> visibleColumns() const;
+    std::vector<int> selectedRows() const;
+    int currentRow() const;
+    query::RowIds rowIds(int Row) const;
+    void selectOnly(int Row);
+    void fillColumnMenu(QMenu* Menu, const std::vector<query::ColumnItem>& Items,
+                        void (TQZQuery::*Handler)(QObject*));
+    // Hides or shows every column whose Prefix + field name is the item's name.
+    void setColumnsOfItemHidden(const char* Prefix, QObject* Item, bool Hidden);
+    void handOverList(const std::string& Kind, const std::string& Mode);
+    template <class Dialog> void showRowDialog();
 
     query::ResultGridModel* m_resultModel; // the grid's model of CDS_QUERYRESULT
     int m_activePage = 0;

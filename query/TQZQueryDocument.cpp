@@ -70,6 +70,7 @@ void TQZQuery::cbIncludeRulesClick(QObject* /*Sender*/) {
     dbgResult->setUpdatesEnabled(false);
     const Restore restore{dbgResult, nullptr};
     if (!cbIncludeRules->isChecked()) {
+        CheckDataCell(false);
         query::excludeRules(CDS_QUERYRESULT);
         cbIndent->hide();
         refreshGrid();
@@ -78,6 +79,7 @@ void TQZQuery::cbIncludeRulesClick(QObject* /*Sender*/) {
     if (DataAccess == nullptr)
         throw platform::Exception("Not connected to Source Database " + SourceDBName);
     Filling = true;
+    CheckDataCell(true);
     const Restore filling{dbgResult, &Filling};
     lblCount->setText("Getting Rules for Results...");
     lblCount->repaint();

@@ -93,6 +93,66 @@ TEST(MemoryTableOrderTest, PostedEditedAndDeletedRowsKeepTheSortOrder) {
                                         "1/2000 ALPHA", "3/1000 ALPHA"}));
 }
 
+// An edit of a field neither the order nor the key reads leaves the row in its
+// place, under the key order, a sort order and a filter the row then leaves.
+TEST(MemoryTableOrderTest, AnEditOutsideTheOrderKeepsTheRowsPlace) {
+    for (const std::vector<std::string>& order :
+         {std::vector<std::string>{}, std::vector<std::string>{"Name"}}) {
+        MemoryTable table = filled();
+        table.setSortOrder(order);
+        const std::vector<std::string> before = rows(table);
+        for (table.first(); !table.eof(); table.next()) {
+            table.edit();
+            table.setFieldValue("CallTo", 5);
+            table.post();
+        }
+        EXPECT_EQ(rows(table), before);
+        table.setFilterConditions({{"CallTo", Comparison::NotEqual, 7}});
+        table.setFiltered(true);
+        ASSERT_TRUE(table.locate("StatementID", 2000));
+        table.edit();
+        table.setFieldValue("CallTo", 7);
+        table.post();
+        // Hidden now: the next visible row becomes current.
+        EXPECT_EQ(table.fieldValue("FileID").toString() + "/" +
+                      table.fieldValue("StatementID").toString(),
+                  order.empty() ? "2/1000" : "3/1000");
+        EXPECT_EQ(rows(table).size(), 3u);
+        table.setFiltered(false);
+        EXPECT_EQ(rows(table), before);
+    }
+}
+
+// One order after another, rows removed and a file loaded between them: the
+// key stays unique, and a removed key is free again.
+TEST(MemoryTableOrderTest, TheUniqueKeyHoldsFromOneSortOrderToTheNext) {
+    testsupport::TempFolder folder;
+    MemoryTable table = filled();
+    table.setSortOrder({"Name"});
+    table.setSortOrder({"CallTo", "Name"});
+    EXPECT_THROW(add(table, 1, 2000, "AGAIN"), Exception);
+    table.cancel();
+    ASSERT_TRUE(table.locate("Name", "BETA"));
+    table.remove();
+    table.setSortOrder({"StatementID"});
+    add(table, 2, 1000, "BETA AGAIN");
+    EXPECT_THROW(add(table, 3, 1000, "AGAIN"), Exception);
+    table.cancel();
+    // As many rows as before, under other keys.
+    MemoryTable other = hits();
+    for (int statement : {1000, 2000, 3000, 4000})
+        add(other, 7, statement, "OTHER");
+    other.saveToFile(folder.file("other.bin"));
+    table.loadFromFile(folder.file("other.bin"));
+    table.setSortOrder({"Name"});
+    add(table, 1, 2000, "FREE NOW");
+    EXPECT_THROW(add(table, 7, 1000, "AGAIN"), Exception);
+    table.cancel();
+    EXPECT_EQ(rows(table), (std::vector<std::string>{"1/2000 FREE NOW", "7/1000 OTHER",
+                                                     "7/2000 OTHER", "7/3000 OTHER",
+                                                     "7/4000 OTHER"}));
+}
+
 TEST(MemoryTableOrderTest, TheUniqueKeyHoldsUnderASortOrder) {
     MemoryTable table = filled();
     table.setSortOrder({"Name"});

@@ -9,9 +9,12 @@
 
 #include <tests/support/Screenshot.h>
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QLabel>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -207,11 +210,25 @@ TEST_F(IncludeRulesTest, TheWindowsBoxesIncludeExcludeAndIndent) {
     EXPECT_FALSE(window->cbIndent->isHidden());
     EXPECT_EQ(window->lblCount->text().toStdString().rfind("5 hits in 10 Statements", 0), 0u)
         << window->lblCount->text().toStdString();
+    // Lines of code are coloured only while the rules are included.
+    const auto colouredCells = [&] {
+        const QAbstractItemModel* grid = window->dbgResult->model();
+        int coloured = 0;
+        for (int row = 0; row < grid->rowCount(); ++row)
+            for (int column = 0; column < grid->columnCount(); ++column)
+                coloured += grid->data(grid->index(row, column), Qt::ForegroundRole)
+                                .value<QColor>()
+                                .isValid();
+        return coloured;
+    };
+    EXPECT_EQ(colouredCells(), 10);
     window->cbIncludeRules->click();
     EXPECT_EQ(shown(*window).size(), 5u);
     EXPECT_TRUE(window->cbIndent->isHidden());
+    EXPECT_EQ(colouredCells(), 0);
     window->cbIncludeRules->click();
     EXPECT_EQ(shown(*window).size(), 10u);
+    EXPECT_EQ(colouredCells(), 10);
     window->cbIndent->click();
     platform::MemoryTable& r = window->CDS_QUERYRESULT;
     ASSERT_TRUE(r.locate({"QRFileID", "QRStatementID"}, {mainFile, 1500}));

@@ -26,6 +26,25 @@ void addRow(query::QueryResult& result, int file, int statement, int order,
     result.post();
 }
 
+TEST(QueryResultTest, TextsAreCutToTheFieldWidth) {
+    query::QueryResult result;
+    const std::string name = "Ä" + std::string(70, 'N');
+    const std::string row = std::string(300, 'x');
+    result.append();
+    result.setFieldValue("QRFileID", 1);
+    result.setFieldValue("QRObjectID", 1000);
+    result.setFieldValue("QREntryID", 0);
+    result.setFieldValue("QRStatementID", 1000);
+    result.setFieldValue("QRExeOrder", 0);
+    result.setText("QRObjectName", name);
+    result.setText("QRRow", row);
+    result.setText("QREntryName", "RUN");
+    result.post();
+    EXPECT_EQ(result.fieldValue("QRObjectName").toString(), "Ä" + std::string(63, 'N'));
+    EXPECT_EQ(result.fieldValue("QRRow").toString(), std::string(255, 'x'));
+    EXPECT_EQ(result.fieldValue("QREntryName").toString(), "RUN");
+}
+
 TEST(QueryResultTest, HoldsTheSeventeenFieldsInOrderAndTheSideFields) {
     query::QueryResult result;
     std::vector<std::string> names;

@@ -496,6 +496,16 @@ void PostgresBackend::commit() {
     notify("COMMIT");
 }
 
+void PostgresBackend::rollback() {
+    for (Buffer& buffer : m_buffers) {
+        buffer.data.clear();
+        buffer.rows = 0;
+    }
+    // The server takes a ROLLBACK also of a transaction a failure has ended.
+    simple("ROLLBACK");
+    notify("ROLLBACK");
+}
+
 void PostgresBackend::flushTable(TableId table) {
     Buffer& buffer = m_buffers[static_cast<std::size_t>(table)];
     if (buffer.rows == 0)

@@ -340,6 +340,20 @@ void SqliteBackend::commit() {
     m_inTransaction = false;
 }
 
+void SqliteBackend::rollback() {
+    for (Pending& pending : m_pending) {
+        pending.rows = 0;
+        pending.texts.clear();
+    }
+    const bool open = sqlite3_get_autocommit(m_db.get()) == 0;
+    m_inTransaction = false;
+    m_lost = false;
+    // A failure may have ended the transaction already; then there is nothing to undo.
+    if (open && sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail();
+    notify("ROLLBACK");
+}
+
 sqlite3_stmt* SqliteBackend::insertStatement(TableId table, bool batch) {
     SqliteStatement& statement =
         (batch ? m_batchInserts : m_inserts)[static_cast<std::size_t>(table)];

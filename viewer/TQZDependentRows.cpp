@@ -1,7 +1,8 @@
 #include "TQZDependentRows.h"
 
+#include <workbench/DialogSupport.h>
+
 #include <QPlainTextEdit>
-#include <QVBoxLayout>
 
 TQZDependentRows::TQZDependentRows(QWidget* AOwner) : QDialog(AOwner) {
     setObjectName("QZDependentRows");
@@ -10,15 +11,7 @@ TQZDependentRows::TQZDependentRows(QWidget* AOwner) : QDialog(AOwner) {
                    Qt::WindowCloseButtonHint);
     setFont(QFont("MS Sans Serif", 8));
     setGeometry(60, 191, 882, 214);
-    mmoRows = new QPlainTextEdit(this);
-    mmoRows->setObjectName("mmoRows");
-    mmoRows->setReadOnly(true);
-    mmoRows->setLineWrapMode(QPlainTextEdit::NoWrap);
-    mmoRows->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    mmoRows->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(mmoRows);
+    mmoRows = workbench::rowsMemo("mmoRows", this);
 }
 
 void TQZDependentRows::AddRow(const std::string& Row) {

@@ -9,8 +9,6 @@
 
 #include <platform/Exception.h>
 
-#include <sqlite3.h>
-
 namespace {
 
 using viewer::ItemProperties;
@@ -18,17 +16,6 @@ using Rows = std::vector<std::string>;
 
 class ItemPropertiesTest : public ViewFixture {
 protected:
-    // An attribute row with its icon and description link; answers its identifier.
-    std::int32_t attribute(std::int32_t type, const std::string& name, std::int32_t icon,
-                           const std::string& link = "") {
-        db->QZATTRIBUTE_Append(type, name);
-        const std::int32_t id = db->LastAttributeID;
-        const std::int32_t table = db->GetTable("QZATTRIBUTE");
-        EXPECT_TRUE(db->SelectBegin(table, "QZAttributeID = " + std::to_string(id)));
-        db->SetFieldValue(table, db->GetField(table, "QZIcon"), icon);
-        db->SetFieldValue(table, db->GetField(table, "QZDescriptionLink"), link);
-        return id;
-    }
     void load(const std::string& from, const std::string& system, const std::string& type,
               const std::string& location, const std::string& application) {
         db->QZLOAD_Append("FOLDER", from, system, type, location, application);
@@ -213,14 +200,7 @@ TEST_F(ItemPropertiesTest, ASaveThatFailsHalfWayLeavesEverythingAsItWas) {
     load("/c", "SYS", "T", "L1", "APP");
     commit();
     // The database refuses the change of one of the load rows.
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(home.file("main.db").c_str(), &raw), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw,
-                           "CREATE TRIGGER refuse BEFORE UPDATE ON QZLOAD WHEN OLD.QZLoadFrom = "
-                           "'/b' BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(raw);
+    refuseLoadRowChange("/b");
 
     ItemProperties properties(*db, computer(host));
     EXPECT_THROW(properties.save("T@L2", 5), platform::Exception);

@@ -3,6 +3,8 @@
 // rows of CBSTM03A on CBSTM03B are its CALL statements, and renaming the
 // load's system renames its QZATTRIBUTE and QZLOAD rows and the refreshed tree.
 
+#include "CobolCorpus.h"
+
 #include <viewer/TQZDependentRows.h>
 #include <viewer/TQZItemProperties.h>
 #include <viewer/TQZView.h>
@@ -11,8 +13,6 @@
 #include <engine/TQZBaseFunctions.h>
 
 #include <core/TQZDataAccessInterface.h>
-
-#include <tests/support/SourceLoad.h>
 
 #include <QAction>
 #include <QApplication>
@@ -27,22 +27,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 
 namespace {
-
-const std::string kCorpora = std::string(VN_SOURCE_DIR) + "/../shared/corpora";
 
 class CobolDialogs : public ::testing::Test {
 protected:
     CobolDialogs() {
-        load.setExtensions("BULLCOB", ".CBL;.cpy;.CPY;");
-        const std::string app = kCorpora + "/cobol-carddemo/app";
-        for (const char* program : {"cbl/CBSTM03A.CBL", "cbl/CBSTM03B.CBL"})
-            std::filesystem::copy(app + "/" + program, load.folder());
-        for (const char* copybook : {"COSTM01.CPY", "CVACT03Y.cpy", "CUSTREC.cpy", "CVACT01Y.cpy"})
-            std::filesystem::copy(app + "/cpy/" + copybook, load.folder());
-        load.load();
+        viewertest::loadStatementPrograms(load);
         EXPECT_EQ(load.engine().NewWindow("View", "", "Main", nullptr, ""), "");
         for (QWidget* window : QApplication::topLevelWidgets())
             if (auto* found = qobject_cast<TQZView*>(window))

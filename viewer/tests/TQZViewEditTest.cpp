@@ -4,6 +4,7 @@
 // the count, printing to a PDF file, Show Dependent Rows and Item Properties
 // with their saves. The three dialogs are pictured in the screenshots folder.
 
+#include "TreeDump.h"
 #include "ViewFixture.h"
 
 #include <viewer/FindDialog.h>
@@ -26,8 +27,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -65,12 +64,7 @@ protected:
             view->Tree().select(*node);
         view->MirrorTree();
     }
-    std::vector<std::string> selected() {
-        std::vector<std::string> captions;
-        for (const ViewNode* node : view->Tree().selection())
-            captions.push_back(node->Caption);
-        return captions;
-    }
+    std::vector<std::string> selected() { return viewertest::selectedCaptions(view->Tree()); }
     int widgetSelected() { return static_cast<int>(view->tvMain->selectedItems().size()); }
     QAction* popup(const char* name) { return view->pmnuView->findChild<QAction*>(name); }
     viewer::FindDialog* lastFindDialog() {
@@ -216,14 +210,6 @@ TEST_F(TQZViewEditTest, PrintingToAPdfFile) {
 
 class TQZViewDialogsTest : public ViewFixture {
 protected:
-    std::int32_t attribute(std::int32_t type, const std::string& name, std::int32_t icon) {
-        db->QZATTRIBUTE_Append(type, name);
-        const std::int32_t id = db->LastAttributeID;
-        const std::int32_t table = db->GetTable("QZATTRIBUTE");
-        EXPECT_TRUE(db->SelectBegin(table, "QZAttributeID = " + std::to_string(id)));
-        db->SetFieldValue(table, db->GetField(table, "QZIcon"), icon);
-        return id;
-    }
     std::string attributeName(std::int32_t id) {
         db->Commit(true, false);
         const std::int32_t t = db->GetTable("QZATTRIBUTE");
@@ -296,14 +282,7 @@ TEST_F(TQZViewDialogsTest, AFailedSaveStaysChangedAndKeepsNothing) {
     db->QZLOAD_Append("FOLDER", "/a", "SYS", "T", "L1", "APP");
     db->QZLOAD_Append("FOLDER", "/b", "SYS", "T", "L1", "APP");
     commit();
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(home.file("main.db").c_str(), &raw), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw,
-                           "CREATE TRIGGER refuse BEFORE UPDATE ON QZLOAD WHEN OLD.QZLoadFrom = "
-                           "'/b' BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(raw);
+    refuseLoadRowChange("/b");
     open();
     selectAlone(TQZItem(0, 0, host, 0, 0, 0, 0, 0, 0), "T@L1");
     view->runModal = [&](QDialog& dialog) {

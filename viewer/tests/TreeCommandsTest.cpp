@@ -3,6 +3,8 @@
 // of the selection by a caption's beginning (collapsed branches included),
 // the count text, and the serial that names a node past its end.
 
+#include "TreeDump.h"
+
 #include <viewer/TreeCommands.h>
 
 #include <gtest/gtest.h>
@@ -26,12 +28,7 @@ protected:
         other = &tree.addRoot("OTHER");
         root->Expanded = child->Expanded = true;
     }
-    std::vector<std::string> selected() const {
-        std::vector<std::string> captions;
-        for (const ViewNode* node : tree.selection())
-            captions.push_back(node->Caption);
-        return captions;
-    }
+    std::vector<std::string> selected() const { return viewertest::selectedCaptions(tree); }
 
     ViewTree tree;
     ViewNode *root, *child, *grandchild, *mainRoot, *hiddenLower, *hiddenUpper, *other;

@@ -12,6 +12,8 @@
 #include <viewer/TQZDependentRows.h>
 #include <viewer/TQZItemProperties.h>
 
+#include <platform/Exception.h>
+
 #include <tests/support/Screenshot.h>
 
 #include <QAction>
@@ -301,6 +303,16 @@ TEST_F(TQZViewDialogsTest, AFailedSaveStaysChangedAndKeepsNothing) {
     view->pmnuView->findChild<QAction*>("Properties2")->trigger();
     EXPECT_EQ(attributeName(host), "T@L1");
     EXPECT_EQ(loadLocations(), "L1;L1;");
+}
+
+TEST_F(TQZViewDialogsTest, AFailureWhileFillingNamesTheConstructor) {
+    try {
+        TQZItemProperties dialog(nullptr, TQZItem(0, 1, 0, 0, 0, 0, 0, 0, 0), nullptr);
+        ADD_FAILURE() << "no failure";
+    } catch (const platform::Exception& failure) {
+        EXPECT_EQ(std::string(failure.what()).rfind("TQZItemProperties.Constructor: ", 0), 0u)
+            << failure.what();
+    }
 }
 
 TEST_F(TQZViewDialogsTest, AFileItemIsUnsupported) {

@@ -72,7 +72,7 @@ std::string loadRowsWhere(std::int32_t attributeType, const std::string& storedN
 }
 
 ItemProperties::ItemProperties(TQZDataAccessInterface& db, const TQZItem& item)
-    : m_db(db), m_item(item) {
+    : m_db(db) {
     const TQZItem& i = item;
     const auto lookUp = [&](const char* table, const std::string& where) {
         const std::int32_t handle = m_db.GetTable(table);

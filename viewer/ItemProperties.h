@@ -51,7 +51,6 @@ private:
     void loadFile(std::int32_t fileID);
 
     TQZDataAccessInterface& m_db;
-    TQZItem m_item;
     ItemPropertiesView m_view;
     std::int32_t m_attributeID = 0;
     std::int32_t m_storedIcon = 0;

@@ -75,9 +75,9 @@ public:
     virtual void begin() = 0;
     // Throws when the transaction was lost to an earlier failure, naming that.
     virtual void commit() = 0;
-    // Drops the held-back rows and undoes the open transaction, also one that
-    // an earlier failure has already ended.
-    virtual void rollback() = 0;
+    // Ends the open transaction without its changes (also one an earlier
+    // failure has already ended) and drops the held-back rows; never throws.
+    virtual void rollback() noexcept = 0;
     std::uint64_t serial() const { return m_serial; }
     // True once a failure has ended the open transaction behind our back; every
     // write fails then until commit() has reported the loss.

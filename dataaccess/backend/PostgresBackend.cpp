@@ -496,13 +496,14 @@ void PostgresBackend::commit() {
     notify("COMMIT");
 }
 
-void PostgresBackend::rollback() {
+void PostgresBackend::rollback() noexcept {
     for (Buffer& buffer : m_buffers) {
         buffer.data.clear();
         buffer.rows = 0;
     }
-    // The server takes a ROLLBACK also of a transaction a failure has ended.
-    simple("ROLLBACK");
+    // The server takes a ROLLBACK also of a transaction a failure has ended;
+    // one that fails leaves a broken connection, which the next statement reports.
+    PgResult result(PQexec(m_connection.get(), "ROLLBACK"));
     notify("ROLLBACK");
 }
 

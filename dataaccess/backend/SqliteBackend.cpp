@@ -340,17 +340,16 @@ void SqliteBackend::commit() {
     m_inTransaction = false;
 }
 
-void SqliteBackend::rollback() {
+void SqliteBackend::rollback() noexcept {
     for (Pending& pending : m_pending) {
         pending.rows = 0;
         pending.texts.clear();
     }
-    const bool open = sqlite3_get_autocommit(m_db.get()) == 0;
+    // A failure may have ended the transaction already; then there is nothing to undo.
+    if (sqlite3_get_autocommit(m_db.get()) == 0)
+        sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
     m_inTransaction = false;
     m_lost = false;
-    // A failure may have ended the transaction already; then there is nothing to undo.
-    if (open && sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK)
-        fail();
     notify("ROLLBACK");
 }
 
@@ -547,8 +546,7 @@ void SqliteBackend::inOwnTransaction(const std::function<void()>& body) {
         body();
         commit();
     } catch (...) {
-        sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-        m_inTransaction = false;
+        rollback();
         throw;
     }
 }

@@ -59,7 +59,7 @@ public:
     bool lost() const override { return m_lost; }
     void begin() override;
     void commit() override;
-    void rollback() override;
+    void rollback() noexcept override;
 
     void append(TableId table, std::span<const Field> values,
                 std::span<platform::Variant> key) override;

@@ -162,3 +162,5 @@ bool TQZDataAccessInterface::beginBulkLoad() {
 }
 
 void TQZDataAccessInterface::endBulkLoad() {}
+
+void TQZDataAccessInterface::rollback() {}

@@ -166,4 +166,9 @@ public:
     // 33. Builds the indexes left out, each in a commit of its own, then what
     // the database needs to read as fast with them as after any other load.
     virtual void endBulkLoad();
+    // 34. Undoes everything written since the last commit and ends every
+    // selection, as Commit does; nothing when no transaction is open. A change
+    // that must be all or nothing calls it when a write of it fails, so no later
+    // commit (a refresh of any window commits the shared connection) keeps half.
+    virtual void rollback();
 };

@@ -775,6 +775,18 @@ void TQZOLEucDB::Commit(bool /*Flag*/, bool KeepOpen) {
     }
 }
 
+void TQZOLEucDB::rollback() {
+    try {
+        if (!m_backend || !m_backend->inTransaction())
+            return;
+        // The cursors go first: a snapshot must never show rows that were undone.
+        closeCursors();
+        m_backend->rollback();
+    } catch (...) {
+        platform::reraise("TQZOLEucDB.rollback");
+    }
+}
+
 void TQZOLEucDB::runCommitted(const std::string& sql) {
     ensureTransaction();
     m_backend->execute(sql);

@@ -121,6 +121,8 @@ public:
     void interruptStatement() noexcept override;
     bool beginBulkLoad() override;
     void endBulkLoad() override;
+    // Rows held back for a batch go with the transaction.
+    void rollback() override;
 
     // The statement a cursor holds: its first line and, after a line break, its
     // second line when it has one (the free-SQL cursor: its whole statement).

@@ -37,6 +37,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
 class TQZFilter;
@@ -219,6 +220,27 @@ public:
     // their own in place.
     std::function<void(QDialog&)> runModal;
 
+    // The commands on the tree as a whole (the rules: TreeCommands.h, TreePrint.h)
+    // and the two dialogs on the selection.
+    void Print1Click(QObject* Sender) override;
+    void Edit1Click(QObject* Sender) override;
+    void Copy1Click(QObject* Sender) override;
+    void SelectAll1Click(QObject* Sender) override;
+    void ClearSelection1Click(QObject* Sender) override;
+    void Find1Click(QObject* Sender) override;
+    void FindDialog1Find(QObject* Sender) override;
+    void ChangeSelectedItems1Click(QObject* Sender);
+    void CountSelectedItems1Click(QObject* Sender);
+    void ShowDependentRows1Click(QObject* Sender);
+    void Properties2Click(QObject* Sender);
+    // Where the next search goes on: the Serial of a node (0 none), looked up
+    // before each use, as refreshes and expansions replace nodes while a find
+    // dialog stays open.
+    std::uint64_t FindNode = 0;
+    // Asks which printer, with how many copies; false when the user cancels.
+    // Tests put their own in place.
+    std::function<bool(QPrinter&)> choosePrint;
+
     // View codes and the wizard macros (ViewMacros.h).
     std::string DoMakro(const std::string& Name, const std::string& Param1,
                         const std::string& Param2) override;
@@ -256,6 +278,7 @@ private:
     std::optional<TQZItem> firstSelectedItem() const;
     // Shows the dialog made on the first selected node's item modally and frees it.
     void showItemDialog(const std::function<std::unique_ptr<QDialog>(const TQZItem&)>& make);
+    void showModal(QDialog& dialog);
     // The macros' steps.
     std::string wizard(const std::string& Name, const std::string& Param1,
                        const std::string& Param2);

@@ -81,6 +81,14 @@ void TQZView::bindCommands() {
     bind("AddTracktoDiagram1", &TQZView::AddTracktoDiagram1Click);
     bind("AddtoWorkList1", &TQZView::AddtoWorkList1Click);
     bind("AddtoWorkListAs1", &TQZView::AddtoWorkListAs1Click);
+    bind("ShowDependentRows1", &TQZView::ShowDependentRows1Click);
+    bind("Properties2", &TQZView::Properties2Click);
+    bind("ChangeSelectedItems1", &TQZView::ChangeSelectedItems1Click);
+    bind("CountSelectedItems1", &TQZView::CountSelectedItems1Click);
+    // The Edit menu's commands, on the keys and here.
+    bind("Copy2", &TQZView::Copy1Click);
+    bind("SelectAll2", &TQZView::SelectAll1Click);
+    bind("ClearSelection2", &TQZView::ClearSelection1Click);
     connect(btnQuery, &QPushButton::clicked, this,
             [this] { runHandler([&] { btnQueryClick(btnQuery); }); });
     connect(pmnuView, &QMenu::aboutToShow, this,

@@ -1,8 +1,25 @@
 #include "ViewTree.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace viewer {
+
+std::uint64_t newNodeSerial() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+ViewNode* ViewTree::find(std::uint64_t serial) const {
+    ViewNode* found = nullptr;
+    if (serial != 0)
+        walk([&](ViewNode& node) {
+            if (node.Serial == serial)
+                found = &node;
+            return found == nullptr;
+        });
+    return found;
+}
 
 std::int32_t ViewNode::level() const {
     std::int32_t depth = 0;

@@ -24,7 +24,12 @@ namespace viewer {
 
 using NodeData = std::variant<std::monostate, TQZItem, TQZDataItem>;
 
+// A number no other node of the process has had, so a node is named safely
+// past its own end (a node kept by a window that stays open across rebuilds).
+std::uint64_t newNodeSerial();
+
 struct ViewNode {
+    const std::uint64_t Serial = newNodeSerial(); // above 0
     std::string Caption;
     NodeData Data;
     std::int32_t Icon = 0;        // index into imgIcons; the selected icon is the same
@@ -72,6 +77,8 @@ public:
 
     // Every node, each before its children; stops when visit answers false.
     void walk(const std::function<bool(ViewNode&)>& visit) const;
+    // The node of the serial while it is in the tree; null once it has gone.
+    ViewNode* find(std::uint64_t serial) const;
     // The node's position in that order, from 0; -1 when it is not in the tree.
     std::int32_t absoluteIndex(const ViewNode& node) const;
     std::size_t count() const;

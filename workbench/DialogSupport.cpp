@@ -12,12 +12,27 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 namespace workbench {
 
 QLabel* boldLabel(const char* name, const QString& caption, QWidget* parent, QRect where) {
     return boldAt(new QLabel(caption, parent), name, where);
+}
+
+QPlainTextEdit* rowsMemo(const char* name, QDialog* dialog) {
+    auto* memo = new QPlainTextEdit(dialog);
+    memo->setObjectName(name);
+    memo->setReadOnly(true);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(memo);
+    return memo;
 }
 
 void boldCaption(QGroupBox* group) {

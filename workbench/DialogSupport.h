@@ -18,6 +18,7 @@ class QDialog;
 class QGroupBox;
 class QLabel;
 class QListWidget;
+class QPlainTextEdit;
 class QWidget;
 
 class TQZBaseFunctionsInterface;
@@ -53,6 +54,10 @@ template <class Widget> Widget* boldAt(Widget* widget, const char* name, QRect w
 }
 
 QLabel* boldLabel(const char* name, const QString& caption, QWidget* parent, QRect where);
+
+// The read-only memo that fills a dialog with rows of source: no wrapping,
+// both scroll bars always shown, laid out over the whole dialog.
+QPlainTextEdit* rowsMemo(const char* name, QDialog* dialog);
 
 // Only the group's caption is bold: its controls say so explicitly, since they
 // would take the group's font. For a group whose controls are all made.

@@ -1,5 +1,7 @@
 #include "TQZRowsAround.h"
 
+#include "DialogSupport.h"
+
 #include <core/TQZDataAccessInterface.h>
 #include <core/TQZItem.h>
 
@@ -8,7 +10,6 @@
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int kPageUp = 33;
@@ -26,16 +27,8 @@ TQZRowsAround::TQZRowsAround(QWidget* AOwner, const TQZItem& Item,
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFont(QFont("MS Sans Serif", 8));
     resize(703, 423);
-    mmoRows = new QPlainTextEdit(this);
-    mmoRows->setObjectName("mmoRows");
-    mmoRows->setReadOnly(true);
-    mmoRows->setLineWrapMode(QPlainTextEdit::NoWrap);
-    mmoRows->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    mmoRows->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mmoRows = workbench::rowsMemo("mmoRows", this);
     mmoRows->installEventFilter(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(mmoRows);
     showLines();
 }
 

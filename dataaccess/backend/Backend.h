@@ -88,6 +88,9 @@ public:
     virtual void begin() = 0;
     // Throws when the transaction was lost to an earlier failure, naming that.
     virtual void commit() = 0;
+    // Ends the open transaction without its changes (also one an earlier
+    // failure has already ended) and drops the held-back rows; never throws.
+    virtual void rollback() noexcept = 0;
     std::uint64_t serial() const { return m_serial; }
     // True once a failure has ended the open transaction behind our back; every
     // write fails then until commit() has reported the loss.
@@ -162,8 +165,6 @@ protected:
     virtual Dialect dialect() const = 0;
     // The names (upper case) of the indexes the database has.
     virtual std::set<std::string> indexNames() = 0;
-    // Ends the open transaction without its changes; never throws.
-    virtual void rollback() noexcept = 0;
     // Runs body in a write transaction of its own, rolled back when it throws.
     void inOwnTransaction(const std::function<void()>& body);
     // Builds the indexes a stopped first load left out, unless a load runs

@@ -562,6 +562,18 @@ void PostgresBackend::commit() {
     notify("COMMIT");
 }
 
+void PostgresBackend::rollback() noexcept {
+    releaseStreams();
+    for (Buffer& buffer : m_buffers) {
+        buffer.data.clear();
+        buffer.rows = 0;
+    }
+    // The server takes a ROLLBACK also of a transaction a failure has ended;
+    // one that fails leaves a broken connection, which the next statement reports.
+    PgResult result(PQexec(m_connection.get(), "ROLLBACK"));
+    notify("ROLLBACK");
+}
+
 void PostgresBackend::flushTable(TableId table) {
     Buffer& buffer = m_buffers[static_cast<std::size_t>(table)];
     if (buffer.rows == 0)
@@ -743,14 +755,6 @@ void PostgresBackend::createMissingTables() {
         throw;
     }
     repairIndexes();
-}
-
-void PostgresBackend::rollback() noexcept {
-    for (Buffer& buffer : m_buffers) {
-        buffer.data.clear();
-        buffer.rows = 0;
-    }
-    PgResult result(PQexec(m_connection.get(), "ROLLBACK"));
 }
 
 std::set<std::string> PostgresBackend::relationNames(std::string_view kinds) {

@@ -66,6 +66,7 @@ public:
     bool lost() const override;
     void begin() override;
     void commit() override;
+    void rollback() noexcept override;
 
     void append(TableId table, std::span<const Field> values,
                 std::span<platform::Variant> key) override;
@@ -87,7 +88,6 @@ public:
 protected:
     Dialect dialect() const override { return Dialect::PostgreSQL; }
     std::set<std::string> indexNames() override;
-    void rollback() noexcept override;
 
 private:
     // Parameter texts for libpq, each either a text or SQL NULL.

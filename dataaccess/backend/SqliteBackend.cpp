@@ -436,6 +436,20 @@ void SqliteBackend::commit() {
     m_inTransaction = false;
 }
 
+void SqliteBackend::rollback() noexcept {
+    releaseStreams();
+    for (Pending& pending : m_pending) {
+        pending.rows = 0;
+        pending.texts.clear();
+    }
+    // A failure may have ended the transaction already; then there is nothing to undo.
+    if (sqlite3_get_autocommit(m_db.get()) == 0)
+        sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    m_inTransaction = false;
+    m_lost = false;
+    notify("ROLLBACK");
+}
+
 sqlite3_stmt* SqliteBackend::insertStatement(TableId table, bool batch) {
     SqliteStatement& statement =
         (batch ? m_batchInserts : m_inserts)[static_cast<std::size_t>(table)];
@@ -624,11 +638,6 @@ std::set<std::string> SqliteBackend::indexNames() {
     for (std::size_t i = 0; i < existing.rowCount(); ++i)
         names.insert(existing.values(i)[0].toString());
     return names;
-}
-
-void SqliteBackend::rollback() noexcept {
-    sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-    m_inTransaction = false;
 }
 
 void SqliteBackend::createMissingTables() {

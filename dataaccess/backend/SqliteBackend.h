@@ -72,6 +72,7 @@ public:
     bool lost() const override { return m_lost; }
     void begin() override;
     void commit() override;
+    void rollback() noexcept override;
 
     void append(TableId table, std::span<const Field> values,
                 std::span<platform::Variant> key) override;
@@ -98,7 +99,6 @@ public:
 protected:
     Dialect dialect() const override { return Dialect::SQLite; }
     std::set<std::string> indexNames() override;
-    void rollback() noexcept override;
 
 private:
     // A held-back value; a text lies in its table's text buffer.

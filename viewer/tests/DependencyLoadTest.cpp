@@ -4,6 +4,7 @@
 // entry of a C# class. A row deleted after the refresh gives fewer
 // children. The expanded trees are pictured in the build's screenshots folder.
 
+#include "CobolCorpus.h"
 #include "TreeDump.h"
 
 #include <viewer/TQZView.h>
@@ -31,7 +32,7 @@
 
 namespace {
 
-const std::string kCorpora = std::string(VN_SOURCE_DIR) + "/../shared/corpora";
+using viewertest::kCorpora;
 
 TQZView* openView(testsupport::SourceLoad& load) {
     EXPECT_EQ(load.engine().NewWindow("View", "", "Main", nullptr, ""), "");
@@ -86,13 +87,7 @@ void picture(TQZView& view, const std::string& file) {
 class CobolDependencies : public ::testing::Test {
 protected:
     CobolDependencies() {
-        load.setExtensions("BULLCOB", ".CBL;.cpy;.CPY;");
-        const std::string app = kCorpora + "/cobol-carddemo/app";
-        for (const char* program : {"cbl/CBSTM03A.CBL", "cbl/CBSTM03B.CBL"})
-            std::filesystem::copy(app + "/" + program, load.folder());
-        for (const char* copybook : {"COSTM01.CPY", "CVACT03Y.cpy", "CUSTREC.cpy", "CVACT01Y.cpy"})
-            std::filesystem::copy(app + "/cpy/" + copybook, load.folder());
-        load.load();
+        viewertest::loadStatementPrograms(load);
         view = openView(load);
     }
     testsupport::SourceLoad load{{"QZLIB0570.so"}, {"LangDef_BULLCOB"}};

@@ -3,6 +3,7 @@
 // whose contents end with those of its ancestor. The expanded trees are
 // pictured in the build's screenshots folder.
 
+#include "CobolCorpus.h"
 #include "TreeDump.h"
 
 #include <viewer/TQZView.h>
@@ -29,7 +30,7 @@
 
 namespace {
 
-const std::string kCorpora = std::string(VN_SOURCE_DIR) + "/../shared/corpora";
+using viewertest::kCorpora;
 
 TQZView* openView() {
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -79,13 +80,7 @@ bool contains(const std::vector<std::string>& lines, const std::string& line) {
 
 TEST(DistributionLoadTest, CobolProgramsAtObjectAndEntry) {
     testsupport::SourceLoad load({"QZLIB0570.so"}, {"LangDef_BULLCOB"});
-    load.setExtensions("BULLCOB", ".CBL;.cpy;.CPY;");
-    const std::string app = kCorpora + "/cobol-carddemo/app";
-    for (const char* program : {"cbl/CBSTM03A.CBL", "cbl/CBSTM03B.CBL"})
-        std::filesystem::copy(app + "/" + program, load.folder());
-    for (const char* copybook : {"COSTM01.CPY", "CVACT03Y.cpy", "CUSTREC.cpy", "CVACT01Y.cpy"})
-        std::filesystem::copy(app + "/cpy/" + copybook, load.folder());
-    load.load();
+    viewertest::loadStatementPrograms(load);
     ASSERT_EQ(load.engine().NewWindow("View", "", "Main", nullptr, ""), "");
     TQZView* view = openView();
     ASSERT_NE(view, nullptr);

@@ -2,6 +2,8 @@
 // opens, the consistency test of "Show in", the one-node items, the expand rule
 // row by row, and the track items.
 
+#include "TreeDump.h"
+
 #include <viewer/PopupRules.h>
 
 #include <gtest/gtest.h>
@@ -41,12 +43,7 @@ public:
         for (ViewNode* node : nodes)
             tree.select(*node);
     }
-    std::vector<std::string> selected() const {
-        std::vector<std::string> captions;
-        for (const ViewNode* node : tree.selection())
-            captions.push_back(node->Caption);
-        return captions;
-    }
+    std::vector<std::string> selected() const { return viewertest::selectedCaptions(tree); }
 
     ViewTree tree;
     ViewNode *message, *system, *object, *entry, *row, *word, *other, *hidden;

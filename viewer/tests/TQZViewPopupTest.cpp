@@ -3,6 +3,7 @@
 // its list and its mode), the query button, the kinds not built yet, and the
 // three workbench dialogs on a node.
 
+#include "TreeDump.h"
 #include "ViewFixture.h"
 
 #include <workbench/TQZFormShow.h>
@@ -77,12 +78,7 @@ protected:
                                view->tvMain->viewport()->mapToGlobal(at));
         QApplication::sendEvent(view->tvMain->viewport(), &menu);
     }
-    std::vector<std::string> selected() {
-        std::vector<std::string> captions;
-        for (const ViewNode* node : view->Tree().selection())
-            captions.push_back(node->Caption);
-        return captions;
-    }
+    std::vector<std::string> selected() { return viewertest::selectedCaptions(view->Tree()); }
     QAction* item(const char* name) { return view->pmnuView->findChild<QAction*>(name); }
     std::string id(const ViewNode* node) { return viewer::nodeItem(*node)->GetItemID(); }
     // The last request and its list.

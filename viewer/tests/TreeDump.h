@@ -6,8 +6,17 @@
 #include <viewer/ViewTree.h>
 
 #include <string>
+#include <vector>
 
 namespace viewertest {
+
+// The captions of the selection list, in its order.
+inline std::vector<std::string> selectedCaptions(const viewer::ViewTree& tree) {
+    std::vector<std::string> captions;
+    for (const viewer::ViewNode* node : tree.selection())
+        captions.push_back(node->Caption);
+    return captions;
+}
 
 inline void dumpNode(const viewer::ViewNode& node, int depth, std::string& out) {
     out += std::string(static_cast<std::size_t>(depth) * 2, ' ');

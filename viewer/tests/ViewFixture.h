@@ -16,11 +16,14 @@
 #include <core/TQZItems.h>
 
 #include <platform/Package.h>
+#include <platform/Text.h>
 
 #include <tests/support/RecordingEngine.h>
 #include <tests/support/SourceRows.h>
 
 #include <QTreeWidget>
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +98,29 @@ protected:
         view = std::make_unique<TQZView>(nullptr, engine.get(), "", database, "View [1]");
         view->RefreshContent(nullptr, nullptr, "");
         return *view;
+    }
+    // An attribute row with its icon and description link; answers its identifier.
+    std::int32_t attribute(std::int32_t type, const std::string& name, std::int32_t icon,
+                           const std::string& link = "") {
+        db->QZATTRIBUTE_Append(type, name);
+        const std::int32_t id = db->LastAttributeID;
+        const std::int32_t table = db->GetTable("QZATTRIBUTE");
+        EXPECT_TRUE(db->SelectBegin(table, "QZAttributeID = " + std::to_string(id)));
+        db->SetFieldValue(table, db->GetField(table, "QZIcon"), icon);
+        db->SetFieldValue(table, db->GetField(table, "QZDescriptionLink"), link);
+        return id;
+    }
+    // From now on Main refuses to change the QZLOAD row loaded from the folder,
+    // as a database may refuse any write.
+    void refuseLoadRowChange(const std::string& from) {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(home.file("main.db").c_str(), &raw), SQLITE_OK);
+        const std::string trigger =
+            "CREATE TRIGGER refuse BEFORE UPDATE ON QZLOAD WHEN OLD.QZLoadFrom = " +
+            platform::quoteSql(from) + " BEGIN SELECT RAISE(ABORT, 'refused'); END";
+        const int rc = sqlite3_exec(raw, trigger.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+        ASSERT_EQ(rc, SQLITE_OK);
     }
     std::vector<std::string> roots() const {
         std::vector<std::string> captions;

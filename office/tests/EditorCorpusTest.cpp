@@ -1,16 +1,23 @@
 // The editor hand-over of a result row over real code: a folder of the C#
-// corpus loaded through the engine, a statement handed over as the query
-// window's "Editor" command does, and the line the test editor is started at
-// checked against what grep finds in the file.
+// corpus loaded through the engine, a search in the query window that finds a
+// statement, its row's "Editor" command, and the line the test editor is
+// started at checked against what grep finds in the file.
 
 #include "EditorFixture.h"
 
 #include <core/TQZItems.h>
 
+#include <query/TQZQuery.h>
+
 #include <platform/Text.h>
 
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QItemSelectionModel>
 #include <QProcess>
+#include <QPushButton>
 #include <QStringList>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -68,10 +75,37 @@ TEST_F(EditorCorpusTest, AResultRowOpensTheEditorAtTheLineGrepFinds) {
     ASSERT_NE(expectedLine, 0) << "no statement of the corpus stands on one line alone";
     setEditor(std::stoi(languageID), editorCommand("{line} {file}"), "", "CTRL+F");
 
-    // What the query window's "Editor" command hands over for the row.
-    TQZItems handed;
-    handed.Items.push_back(item);
-    EXPECT_EQ(load.engine().NewWindow("EditorController", "", "Main", &handed, languageID), "");
+    // The statement's rarest word, searched for in the query window, finds it
+    // among the first rows the window reads.
+    std::unique_ptr<core::DataSet> words = testsupport::select(
+        load.db(), "SELECT w.QZWord, (SELECT COUNT(*) FROM QZWORD o WHERE o.QZWord = w.QZWord) "
+                   "FROM QZWORD w WHERE w.QZFileID = " + std::to_string(item.FileID) +
+                       " AND w.QZStatementID = " + std::to_string(item.StatementID) +
+                       " AND LENGTH(w.QZWord) > 2 ORDER BY 2, w.QZWordID");
+    ASSERT_FALSE(words->eof()) << "the statement has no word to search for";
+    ASSERT_EQ(load.engine().NewWindow("Query", "", "Main", nullptr, ""), "");
+    auto* window = qobject_cast<TQZQuery*>(load.engine().currentWindow());
+    ASSERT_NE(window, nullptr);
+    window->FindStack.attributeChanged(0, 15); // Any Word
+    window->FindStack.operatorChanged(0, 0);
+    window->FindStack.setValue(0, words->value(0).toString());
+    window->cbSearch->click();
+    ASSERT_TRUE(load.dialogs().texts().empty()) << load.dialogs().texts()[0];
+    QAbstractItemModel* grid = window->dbgResult->model();
+    const platform::MemoryTable& result = window->CDS_QUERYRESULT;
+    const int fileColumn = static_cast<int>(result.fieldIndex("QRFileID"));
+    const int statementColumn = static_cast<int>(result.fieldIndex("QRStatementID"));
+    int found = -1;
+    for (int row = 0; row < grid->rowCount() && found < 0; ++row)
+        if (grid->index(row, fileColumn).data().toInt() == item.FileID &&
+            grid->index(row, statementColumn).data().toInt() == item.StatementID)
+            found = row;
+    ASSERT_GE(found, 0) << "the search did not find the statement";
+    window->dbgResult->selectionModel()->setCurrentIndex(
+        grid->index(found, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    window->PopUpActivated(window->dbgResult);
+    ASSERT_TRUE(window->Editor1->isEnabled());
+    window->Editor1->trigger();
     EXPECT_EQ(editorArguments(), "[" + std::to_string(expectedLine) + "][" + path + "]\n");
     EXPECT_TRUE(load.dialogs().texts().empty());
 }

@@ -1,9 +1,7 @@
 // The C# corpus of real sources loaded whole, a search in the query window,
-// and its first 25 result rows handed to "Add to WorkList" through the engine
-// as the query window hands them over: one item per row with its file,
-// object, entry and statement, the row's position as level and an empty text.
-// The work list written then holds 25 rows whose object and entry names are
-// the grid's, read back with openpyxl.
+// and its first 25 result rows selected in the grid and handed to "Add to
+// WorkList" through the window's pop-up. The work list written then holds 25
+// rows whose object and entry names are the grid's, read back with openpyxl.
 
 #include "XlsxFixture.h"
 
@@ -13,8 +11,12 @@
 
 #include <platform/ProgramFolder.h>
 
+#include <QAbstractItemModel>
+#include <QAction>
 #include <QDesktopServices>
+#include <QItemSelectionModel>
 #include <QPushButton>
+#include <QTableView>
 #include <QUrl>
 
 #include <filesystem>
@@ -48,22 +50,24 @@ TEST(XlsxCorpusTest, SearchResultRowsBecomeWorkListRows) {
     ASSERT_TRUE(load.dialogs().texts().empty());
 
     constexpr int kRows = 25;
-    TQZItems items;
+    QAbstractItemModel* model = window->dbgResult->model();
+    ASSERT_GE(model->rowCount(), kRows);
+    QItemSelectionModel* selection = window->dbgResult->selectionModel();
     std::vector<std::pair<std::string, std::string>> grid;
-    platform::MemoryTable& result = window->CDS_QUERYRESULT;
-    result.first();
-    for (int i = 0; i < kRows && !result.eof(); ++i, result.next()) {
-        items.AddItem(result.fieldValue("QRFileID").toInt32(), 0, 0, 0, 0,
-                      result.fieldValue("QRObjectID").toInt32(),
-                      result.fieldValue("QREntryID").toInt32(),
-                      result.fieldValue("QRStatementID").toInt32(), 0);
-        items.AddLevel(i);
-        items.AddText("");
-        grid.emplace_back(result.fieldValue("QRObjectName").toString(),
-                          result.fieldValue("QREntryName").toString());
+    const platform::MemoryTable& result = window->CDS_QUERYRESULT;
+    const int objectColumn = static_cast<int>(result.fieldIndex("QRObjectName"));
+    const int entryColumn = static_cast<int>(result.fieldIndex("QREntryName"));
+    for (int row = 0; row < kRows; ++row) {
+        selection->select(model->index(row, 0),
+                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        grid.emplace_back(model->index(row, objectColumn).data().toString().toStdString(),
+                          model->index(row, entryColumn).data().toString().toStdString());
     }
-    ASSERT_EQ(items.Count(), kRows);
-    EXPECT_EQ(load.engine().NewWindow("WorkList", "", "Main", &items, "AddToWorkList"), "");
+    selection->setCurrentIndex(model->index(0, 0), QItemSelectionModel::NoUpdate);
+
+    window->PopUpActivated(window->dbgResult);
+    ASSERT_TRUE(window->AddtoWorkList1->isEnabled());
+    window->AddtoWorkList1->trigger();
     EXPECT_TRUE(load.dialogs().texts().empty()) << load.dialogs().texts()[0];
     window->close();
     QDesktopServices::unsetUrlHandler("file");

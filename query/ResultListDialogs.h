@@ -1,7 +1,6 @@
 #pragma once
-// The two dialogs of the result list: the hide-rows dialog, whose TQZHideRow
-// frames hold the texts of the lines to hide, and the find dialog, which the
-// window shows without blocking and asks for one find step at each Find.
+// The hide-rows dialog of the result list, whose TQZHideRow frames hold the
+// texts of the lines to hide.
 
 #include <QDialog>
 
@@ -36,29 +35,3 @@ public:
 protected:
     void showEvent(QShowEvent* Event) override;
 };
-
-namespace query {
-
-// Find text, match case and the direction; no whole-word option.
-class FindDialog : public QDialog {
-    Q_OBJECT
-public:
-    QLineEdit* edtFindText;
-    QCheckBox* cbMatchCase;
-    QRadioButton* rbUp;
-    QRadioButton* rbDown; // checked when made
-    QPushButton* btnFind;
-    QPushButton* btnCancel;
-
-    // Find runs for every press of btnFind.
-    FindDialog(QWidget* Owner, std::function<void()> Find);
-
-    std::string text() const;
-    bool matchCase() const;
-    bool down() const;
-
-private:
-    std::function<void()> m_find;
-};
-
-} // namespace query

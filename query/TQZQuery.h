@@ -42,8 +42,11 @@ class QTableView;
 class QWidget;
 class TQZQueryRow;
 
-namespace query {
+namespace core {
 class FindDialog;
+}
+
+namespace query {
 struct ColumnItem;
 struct GridText;
 struct RowIds;
@@ -186,7 +189,7 @@ public:
     // The result list: its pop-up, the column commands, the Edit commands,
     // hiding rows, the hand-overs, the output file and printing.
     std::optional<int> FindPosition; // grid row of the last match
-    query::FindDialog* FindDialog1 = nullptr;
+    core::FindDialog* FindDialog1 = nullptr;
     void PopUpActivated(QObject* Sender);
     void HideColumn(QObject* Sender);
     void ShowColumn(QObject* Sender);

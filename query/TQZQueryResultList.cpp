@@ -14,6 +14,7 @@
 #include <workbench/TQZRowsAround.h>
 #include <workbench/TQZRulesForRow.h>
 
+#include <core/FindDialog.h>
 #include <core/TQZBaseFunctionsInterface.h>
 
 #include <platform/Clock.h>
@@ -308,8 +309,8 @@ void TQZQuery::ClearSelection1Click(QObject* /*Sender*/) {
 
 void TQZQuery::Find1Click(QObject* /*Sender*/) {
     delete FindDialog1;
-    FindDialog1 = new query::FindDialog(
-        this, [this] { runHandler([&] { FindDialog1Find(FindDialog1); }); });
+    FindDialog1 = new core::FindDialog(this);
+    FindDialog1->onFind = [this] { runHandler([&] { FindDialog1Find(FindDialog1); }); };
     FindPosition.reset();
     FindDialog1->show();
 }

@@ -8,7 +8,6 @@
 #include "TQZView.h"
 
 #include "DependentRows.h"
-#include "FindDialog.h"
 #include "TQZChangeSelection.h"
 #include "TQZDependentRows.h"
 #include "TQZItemProperties.h"
@@ -16,6 +15,7 @@
 #include "TreePrint.h"
 #include "ViewTreeWidget.h"
 
+#include <core/FindDialog.h>
 #include <core/TQZDataAccessInterface.h>
 
 #include <platform/DialogService.h>
@@ -81,7 +81,7 @@ void TQZView::ClearSelection1Click(QObject* /*Sender*/) {
 void TQZView::Find1Click(QObject* /*Sender*/) {
     tvMain->setFocus();
     // Owned by the window and freed with it; every opening makes another one.
-    auto* dialog = new viewer::FindDialog(this);
+    auto* dialog = new core::FindDialog(this);
     dialog->onFind = [this, dialog] { runHandler([&] { FindDialog1Find(dialog); }); };
     dialog->onClose = [this, dialog] { runHandler([&] { FindDialog1Close(dialog); }); };
     FindNode = m_tree.selection().size() == 1 ? m_tree.selection().front()->Serial : 0;
@@ -89,11 +89,12 @@ void TQZView::Find1Click(QObject* /*Sender*/) {
 }
 
 void TQZView::FindDialog1Find(QObject* Sender) {
-    const auto* dialog = qobject_cast<const viewer::FindDialog*>(Sender);
+    const auto* dialog = qobject_cast<const core::FindDialog*>(Sender);
     if (dialog == nullptr)
         return;
     // A node gone with a refresh or an expansion is not where the search goes on.
-    ViewNode* hit = viewer::findNode(m_tree, m_tree.find(FindNode), dialog->request());
+    ViewNode* hit = viewer::findNode(m_tree, m_tree.find(FindNode),
+                                     {dialog->text(), dialog->down(), dialog->matchCase()});
     if (hit == nullptr) {
         platform::dialogs().showMessage("Text not found");
         return;

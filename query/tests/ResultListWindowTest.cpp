@@ -12,6 +12,7 @@
 #include <workbench/TQZRowsAround.h>
 #include <workbench/TQZRulesForRow.h>
 
+#include <core/FindDialog.h>
 #include <core/TQZHideRow.h>
 #include <core/TQZQueryRow.h>
 
@@ -216,7 +217,7 @@ protected:
         });
         window->HideRows1->trigger();
     }
-    void findStep() { window->FindDialog1->btnFind->click(); }
+    void findStep() { window->FindDialog1->btnFindNext->click(); }
     std::string itemId(int object, int entry, int statement) const {
         return TQZItem(file, 0, 0, 0, 0, object, entry, statement, 0).GetItemID();
     }

@@ -7,7 +7,7 @@
 #include "TreeDump.h"
 #include "ViewFixture.h"
 
-#include <viewer/FindDialog.h>
+#include <core/FindDialog.h>
 #include <viewer/TQZChangeSelection.h>
 #include <viewer/TQZDependentRows.h>
 #include <viewer/TQZItemProperties.h>
@@ -69,8 +69,8 @@ protected:
     std::vector<std::string> selected() { return viewertest::selectedCaptions(view->Tree()); }
     int widgetSelected() { return static_cast<int>(view->tvMain->selectedItems().size()); }
     QAction* popup(const char* name) { return view->pmnuView->findChild<QAction*>(name); }
-    viewer::FindDialog* lastFindDialog() {
-        const auto dialogs = view->findChildren<viewer::FindDialog*>();
+    core::FindDialog* lastFindDialog() {
+        const auto dialogs = view->findChildren<core::FindDialog*>();
         return dialogs.empty() ? nullptr : dialogs.back();
     }
 
@@ -122,7 +122,7 @@ TEST_F(TQZViewEditTest, FindSelectsTheHitAndSurvivesARefresh) {
     select({program});
     view->Edit1->aboutToShow();
     view->Find1->trigger();
-    viewer::FindDialog* find = lastFindDialog();
+    core::FindDialog* find = lastFindDialog();
     ASSERT_NE(find, nullptr);
     EXPECT_TRUE(find->isVisible());
     EXPECT_EQ(view->FindNode, program->Serial);

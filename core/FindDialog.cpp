@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace viewer {
+namespace core {
 
 FindDialog::FindDialog(QWidget* owner) : QDialog(owner) {
     setObjectName("FindDialog1");
@@ -51,12 +51,16 @@ FindDialog::FindDialog(QWidget* owner) : QDialog(owner) {
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-FindRequest FindDialog::request() const {
-    FindRequest request;
-    request.text = edtFindText->text().toStdString();
-    request.down = rbDown->isChecked();
-    request.matchCase = cbMatchCase->isChecked();
-    return request;
+std::string FindDialog::text() const {
+    return edtFindText->text().toStdString();
+}
+
+bool FindDialog::matchCase() const {
+    return cbMatchCase->isChecked();
+}
+
+bool FindDialog::down() const {
+    return rbDown->isChecked();
 }
 
 void FindDialog::done(int result) {
@@ -65,4 +69,4 @@ void FindDialog::done(int result) {
         onClose();
 }
 
-} // namespace viewer
+} // namespace core

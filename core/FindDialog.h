@@ -2,20 +2,19 @@
 // The search box of a window: the text to find, match case and the direction,
 // a "Find Next" button that asks the window to search, and "Cancel", which
 // closes it. Not modal; the window that opens it owns it and answers onFind
-// and onClose (the search itself: viewer::findNode).
-
-#include "TreeCommands.h"
+// and onClose with its own search.
 
 #include <QDialog>
 
 #include <functional>
+#include <string>
 
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-namespace viewer {
+namespace core {
 
 class FindDialog : public QDialog {
     Q_OBJECT
@@ -30,7 +29,9 @@ public:
     explicit FindDialog(QWidget* owner);
 
     // What the boxes ask now.
-    FindRequest request() const;
+    std::string text() const;
+    bool matchCase() const;
+    bool down() const;
 
     std::function<void()> onFind;
     std::function<void()> onClose;
@@ -39,4 +40,4 @@ protected:
     void done(int result) override;
 };
 
-} // namespace viewer
+} // namespace core

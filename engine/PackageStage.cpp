@@ -4,6 +4,7 @@
 
 #include "DependencyRun.h"
 #include "DependencyStages.h"
+#include "WhereText.h"
 
 #include <core/TQZDataAccessInterface.h>
 #include <core/TQZLanguageDefinitionsInterface.h>
@@ -283,7 +284,8 @@ bool PackageStage::bySiblings(const ObjectRow& object) {
     const std::int32_t t = m_run.packageTable;
     const std::string inFile = "QZObjectFileID = " + id(object.FileID);
     bool changed = false;
-    bool more = m_db.SelectBegin(t, inFile + " ORDER BY QZFileID");
+    // The first row of each package file gives the package the new row joins.
+    bool more = m_db.SelectBegin(t, inFile + std::string(where::kPackageOrder));
     while (more) {
         const std::int32_t packageFile = intOf(t, m_run.packageFileID);
         const MemberRow member = readMember();
@@ -296,7 +298,7 @@ bool PackageStage::bySiblings(const ObjectRow& object) {
         m_run.rows.addToCount(1);
         changed = true;
         more = m_db.SelectBegin(t, inFile + " AND QZFileID > " + id(packageFile) +
-                                       " ORDER BY QZFileID");
+                                       std::string(where::kPackageOrder));
     }
     return changed;
 }

@@ -734,8 +734,11 @@ void checkPossibleCallsBelow(TQZBaseFunctions& engine, const std::string& baseId
         const std::int32_t system = db.GetFieldValue(objectTable, systemField).toInt32();
         const std::int32_t computer = db.GetFieldValue(objectTable, computerField).toInt32();
         const std::int32_t application = db.GetFieldValue(objectTable, applicationField).toInt32();
-        if (db.SelectBegin(entryTable, "QZFileID = " + n(file) + " AND QZObjectID = " + n(object) +
-                                           " AND UPPER(QZEntryName) = " + q(entryName) + marker)) {
+        if (db.SelectBegin(
+                entryTable,
+                engine::where::ordered("QZFileID = " + n(file) + " AND QZObjectID = " + n(object) +
+                                           " AND UPPER(QZEntryName) = " + q(entryName) + marker,
+                                       engine::where::kEntryOrder))) {
             try {
                 db.QZDEPENDENCIES_Append(db.GetFieldValue(entryTable, entryFileID).toInt32(),
                                          db.GetFieldValue(entryTable, entryObjectID).toInt32(),

@@ -62,7 +62,7 @@ std::vector<EntryRow> ReferenceResolver::entries(const std::string& where) {
     const DependencyRun& r = m_run;
     const std::int32_t t = r.entryTable;
     std::vector<EntryRow> rows;
-    if (m_db.SelectBegin(t, where)) {
+    if (m_db.SelectBegin(t, engine::where::ordered(where, engine::where::kEntryOrder))) {
         do {
             EntryRow e;
             e.FileID = intOf(t, r.entryFileID);

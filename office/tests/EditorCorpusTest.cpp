@@ -8,6 +8,7 @@
 #include <core/TQZItems.h>
 
 #include <query/TQZQuery.h>
+#include <query/tests/AnyWordSearch.h>
 
 #include <platform/Text.h>
 
@@ -15,7 +16,6 @@
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QProcess>
-#include <QPushButton>
 #include <QStringList>
 #include <QTableView>
 
@@ -83,13 +83,8 @@ TEST_F(EditorCorpusTest, AResultRowOpensTheEditorAtTheLineGrepFinds) {
                        " AND w.QZStatementID = " + std::to_string(item.StatementID) +
                        " AND LENGTH(w.QZWord) > 2 ORDER BY 2, w.QZWordID");
     ASSERT_FALSE(words->eof()) << "the statement has no word to search for";
-    ASSERT_EQ(load.engine().NewWindow("Query", "", "Main", nullptr, ""), "");
-    auto* window = qobject_cast<TQZQuery*>(load.engine().currentWindow());
+    TQZQuery* window = querytest::searchAnyWord(load.engine(), words->value(0).toString());
     ASSERT_NE(window, nullptr);
-    window->FindStack.attributeChanged(0, 15); // Any Word
-    window->FindStack.operatorChanged(0, 0);
-    window->FindStack.setValue(0, words->value(0).toString());
-    window->cbSearch->click();
     ASSERT_TRUE(load.dialogs().texts().empty()) << load.dialogs().texts()[0];
     QAbstractItemModel* grid = window->dbgResult->model();
     const platform::MemoryTable& result = window->CDS_QUERYRESULT;

@@ -6,6 +6,7 @@
 #include "XlsxFixture.h"
 
 #include <query/TQZQuery.h>
+#include <query/tests/AnyWordSearch.h>
 
 #include <tests/support/SourceLoad.h>
 
@@ -15,7 +16,6 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QItemSelectionModel>
-#include <QPushButton>
 #include <QTableView>
 #include <QUrl>
 
@@ -40,13 +40,8 @@ TEST(XlsxCorpusTest, SearchResultRowsBecomeWorkListRows) {
     QDesktopServices::setUrlHandler("file", &desktop, "open");
     testsupport::SourceLoad load({"QZLIB0360.so", "QZLIB3000.so"}, {"LangDef_CSharpDotNet"});
     load.load(corpus);
-    ASSERT_EQ(load.engine().NewWindow("Query", "", "Main", nullptr, ""), "");
-    auto* window = qobject_cast<TQZQuery*>(load.engine().currentWindow());
+    TQZQuery* window = querytest::searchAnyWord(load.engine(), "JsonToken");
     ASSERT_NE(window, nullptr);
-    window->FindStack.attributeChanged(0, 15);
-    window->FindStack.operatorChanged(0, 0);
-    window->FindStack.setValue(0, "JsonToken");
-    window->cbSearch->click();
     ASSERT_TRUE(load.dialogs().texts().empty());
 
     constexpr int kRows = 25;

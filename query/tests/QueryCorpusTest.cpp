@@ -5,6 +5,7 @@
 // are stored upper case.
 
 #include <query/TQZQuery.h>
+#include <query/tests/AnyWordSearch.h>
 
 #include <workbench/TQZObjectInformation.h>
 
@@ -82,13 +83,8 @@ TEST(QueryCorpusTest, AnyWordFindsOneRowPerStatementThatNamesIt) {
         GTEST_SKIP() << "no corpus at " << corpus;
     testsupport::SourceLoad load({"QZLIB0360.so"}, {"LangDef_CSharpDotNet"});
     load.load(corpus);
-    ASSERT_EQ(load.engine().NewWindow("Query", "", "Main", nullptr, ""), "");
-    auto* window = qobject_cast<TQZQuery*>(load.engine().currentWindow());
+    TQZQuery* window = querytest::searchAnyWord(load.engine(), "BidirectionalDictionary");
     ASSERT_NE(window, nullptr);
-    window->FindStack.attributeChanged(0, 15);
-    window->FindStack.operatorChanged(0, 0);
-    window->FindStack.setValue(0, "BidirectionalDictionary");
-    window->cbSearch->click();
     EXPECT_TRUE(load.dialogs().texts().empty());
     std::map<std::string, int> perFile;
     platform::MemoryTable& result = window->CDS_QUERYRESULT;

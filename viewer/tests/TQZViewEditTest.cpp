@@ -98,7 +98,7 @@ TEST_F(TQZViewEditTest, CopyPutsTheSelectionOnTheClipboard) {
     fill();
     select({program, entry});
     popup("Copy2")->trigger();
-    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "     MAIN\r PAYPROG\r");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "     MAIN\n PAYPROG\n");
     select({entry});
     // The Edit items take their states as the menu opens.
     view->Edit1->aboutToShow();

@@ -3,8 +3,9 @@
 // loaded, so the scope is the file): the declaration scope and the objects
 // that use the variable's object, uses written with another qualifier, two
 // uses into one variable, a step into a statement without source, a
-// declaration without its object, two flows from one word, a flow cycle and
-// the bottom-up direction.
+// declaration without its object, two flows from one word, a flow cycle, the
+// bottom-up direction and its pictures. Every expansion goes through the
+// widget.
 
 #include "DependencyFixture.h"
 
@@ -58,6 +59,12 @@ protected:
         flow(f, 16, 4000, f, 16, 2000);
         move(g, 50, "MOVE WS-A TO WS-Z.", {{"MOVE", 0}, {"WS-A", kUse}, {"TO", 0}, {"WS-Z", kUse}});
         flow(g, 50, 4000, g, 50, 2000);
+        // Two variables of OTHER give WS-A its value there.
+        declare(g, 41, "WS-Y", "PIC 9");
+        move(g, 52, "MOVE WS-Y TO WS-A.", {{"MOVE", 0}, {"WS-Y", kUse}, {"TO", 0}, {"WS-A", kUse}});
+        flow(g, 52, 4000, g, 52, 2000);
+        move(g, 53, "MOVE WS-Z TO WS-A.", {{"MOVE", 0}, {"WS-Z", kUse}, {"TO", 0}, {"WS-A", kUse}});
+        flow(g, 53, 4000, g, 53, 2000);
         // OTHER uses PROG, twice.
         for (std::int32_t statement : {50, 51})
             db->QZDEPENDENCIES_Append(f, 1000, 0, 0, 0, 0, 0, 0, 0, 0, g, 1000, 0, statement, 0, 0,
@@ -96,7 +103,7 @@ protected:
     }
     // A root variable of a dependencies view at the level Data.
     viewer::ViewNode* variable(const std::string& word, std::int32_t statement, bool bottomUp,
-                               std::int32_t language = kCobol) {
+                               std::int32_t language = kCobol, std::int32_t icon = 35) {
         view->rbDependencies->setChecked(true);
         (bottomUp ? view->rbBottomUp : view->rbTopDown)->setChecked(true);
         view->cbViewBy->setCurrentIndex(view->cbViewBy->findText("Data"));
@@ -104,15 +111,17 @@ protected:
         view->Tree().reset(view->Tree().settings());
         viewer::ViewNode& root = view->Tree().addRoot(
             " " + word + " as PIC X(10) [PROG]",
-            TQZDataItem(word, "PROG", f, 1000, 0, f, 1000, 0, statement, 1000, language), 35);
+            TQZDataItem(word, "PROG", f, 1000, 0, f, 1000, 0, statement, 1000, language), icon);
         viewer::ViewTree::addPlaceholder(root);
         view->MirrorTree();
         return &root;
     }
+    // Through the widget, which shows the children too.
     std::vector<std::string> expand(viewer::ViewNode* node) {
         if (node == nullptr)
             return {};
-        view->NodeExpanded(view->tvMain, node);
+        const std::vector<std::string> shown = viewertest::expandInWidget(*view, node);
+        EXPECT_EQ(shown, viewertest::childCaptions(*node));
         return viewertest::childLines(*node);
     }
     testsupport::SourceLoad load{{"QZLIB0570.so"}, {"LangDef_BULLCOB"}};
@@ -189,6 +198,26 @@ TEST_F(DataFlowTest, TheValueOfAVariableFollowedBottomUp) {
                                  "MOVE WS-A TO WS-C WS-B. [PROG] | 0 | -1",
                              }));
     EXPECT_EQ(scope->Icon, 38);
+}
+
+TEST_F(DataFlowTest, ABottomUpNodeOfPersistentStorageKeepsItsPictureWithTwoVariables) {
+    // WS-A of an object with persistent storage (45), followed bottom-up.
+    viewer::ViewNode* a = variable("WS-A", 1, true, kCobol, 45);
+    EXPECT_EQ(expand(a), (std::vector<std::string>{"As used in Declaration Scope | 36 | -1 +",
+                                                   "As used in OTHER | 45 | -1 +"}));
+    viewer::ViewNode* other = child(a, "As used in OTHER");
+    EXPECT_EQ(expand(other), (std::vector<std::string>{
+                                 " WS-Y as PIC 9 [OTHER] | 35 | -1 +",
+                                 "MOVE WS-Y TO WS-A. [OTHER] | 0 | -1",
+                                 " WS-Z as PIC 9 [OTHER] | 35 | -1 +",
+                                 "MOVE WS-Z TO WS-A. [OTHER] | 0 | -1",
+                             }));
+    EXPECT_EQ(other->Icon, 48);
+    // The widget shows the node's new picture.
+    const auto key = [&](std::size_t icon) { return view->imgIcons.at(icon).cacheKey(); };
+    ASSERT_NE(key(48), key(38));
+    ASSERT_NE(key(48), key(45));
+    EXPECT_EQ(viewertest::widgetItem(*view, other)->icon(0).cacheKey(), key(48));
 }
 
 TEST_F(DataFlowTest, AVariableWithoutFlowOrLanguage) {

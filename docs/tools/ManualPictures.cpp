@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
         if (view == nullptr)
             fail("no view window");
         view->resize(1024, 640);
-        expandTree(view, 2, "Application");
+        expandTree(view, 4, "System");
         save(view, out, "view.png");
 
         // The objects as a Dependencies view, top down: who uses whom.

@@ -29,6 +29,18 @@ QLabel* label(const char* name, const QString& text, QWidget* parent) {
     return shown;
 }
 
+// The width a box needs to show Text whole, frame and arrow included.
+int boxWidthFor(const QComboBox* box, const QString& text) {
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    const QSize content(box->fontMetrics().horizontalAdvance(text), box->fontMetrics().height());
+    return box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, box).width();
+}
+
+// Room beside a list's longest entry for its scroll bar and margins.
+constexpr int kListExtra = 24;
+
 } // namespace
 
 TQZLoadRow::TQZLoadRow(QWidget* Owner) : QFrame(Owner) {
@@ -62,19 +74,6 @@ TQZLoadRow::TQZLoadRow(QWidget* Owner) : QFrame(Owner) {
     fitBoxes();
 }
 
-namespace {
-
-// The width a box needs to show Text whole, frame and arrow included.
-int boxWidthFor(const QComboBox* box, const QString& text) {
-    QStyleOptionComboBox option;
-    option.initFrom(box);
-    option.editable = box->isEditable();
-    const QSize content(box->fontMetrics().horizontalAdvance(text), box->fontMetrics().height());
-    return box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, box).width();
-}
-
-} // namespace
-
 void TQZLoadRow::fitBoxes() {
     QComboBox* const boxes[] = {cbSystemName, cbComputerType, cbComputerLocation,
                                 cbApplicationName};
@@ -91,7 +90,7 @@ void TQZLoadRow::fitBoxes() {
         boxWidths[b] = std::clamp(longest, kMinBoxWidth, kMaxBoxWidth);
         // The list shows its entries whole, also those the box itself cuts.
         box->view()->setMinimumWidth(
-            std::min(longestItem + 2 * box->view()->frameWidth() + 24, kMaxListWidth));
+            std::min(longestItem + 2 * box->view()->frameWidth() + kListExtra, kMaxListWidth));
     }
 
     // The second line: each label as wide as its text in the font in use, each

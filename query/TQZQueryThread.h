@@ -13,6 +13,7 @@
 #include <platform/StringList.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -25,14 +26,21 @@ public:
     // Inputs: written before start(), read by the worker only.
     TQZBaseFunctionsInterface* BaseFunctions = nullptr; // borrowed
     std::string SourceDBName;
-    platform::StringList SQL;
+    platform::StringList SQL; // may be empty: then only the count runs
     bool CountHits = false;
+    // A COUNT(*) of the selection of SQL, run after it when its result cannot
+    // tell its number of rows (a result of more than one batch). When it
+    // fails and ReadToCount holds a statement, the rows of that statement
+    // are read through and counted instead, a batch at a time.
+    platform::StringList CountSQL;
+    platform::StringList ReadToCount;
 
     // Results: written by the worker before Done, read after it.
     std::unique_ptr<core::DataSet> ResultDataSet;
     // The search's own object; the hit data set is freed before it.
     std::unique_ptr<TQZDataAccessInterface> DataAccess;
     std::string Error; // the worker's failure; empty when it ran
+    std::int32_t HitCount = -1; // the number counted; -1 when nothing was counted
 
     TQZQueryThread() = default;
     TQZQueryThread(const TQZQueryThread&) = delete;
@@ -50,6 +58,7 @@ public:
 
 private:
     void Execute();
+    std::int32_t count(TQZDataAccessInterface& Own);
 
     std::atomic<bool> Done{false};
     std::atomic<bool> m_stopped{false};

@@ -42,7 +42,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QItemSelectionModel>
-#include <QThread>
 #include <QTimer>
 #include <QTabWidget>
 #include <QTableView>
@@ -707,7 +706,8 @@ bool TQZQuery::runWorker(TQZQueryThread& Worker) {
         ~CursorBack() { QApplication::restoreOverrideCursor(); }
     } cursorBack;
     while (!Worker.done()) {
-        QThread::msleep(50);
+        // A worker that ends within the 50 ms ends the wait at once.
+        Worker.waitDone(std::chrono::milliseconds(50));
         QCoreApplication::processEvents();
         if (m_stopRequested || cbStop->hasFocus()) {
             // Cancels the statement and waits for the worker to end, so nothing

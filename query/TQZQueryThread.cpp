@@ -39,7 +39,16 @@ void TQZQueryThread::Execute() {
         m_interrupt = nullptr;
     }
     DataAccess = std::move(own);
-    Done.store(true, std::memory_order_release);
+    {
+        std::lock_guard lock(m_doneMutex);
+        Done.store(true, std::memory_order_release);
+    }
+    m_doneSet.notify_all();
+}
+
+bool TQZQueryThread::waitDone(std::chrono::milliseconds Wait) {
+    std::unique_lock lock(m_doneMutex);
+    return m_doneSet.wait_for(lock, Wait, [this] { return done(); });
 }
 
 std::int32_t TQZQueryThread::count(TQZDataAccessInterface& Own) {

@@ -1,9 +1,10 @@
 #pragma once
-// The worker of a statements search: on a thread of its own it asks the
-// engine for a fresh data-access object with its own connection and runs the
-// search statement there, so the window's connection stays free for its
-// look-ups. The window writes the inputs before start() and reads the result
-// only once done() is true; Done is the one flag both threads test. Stop
+// The worker of a statements search and of an SQL report's count: on a
+// thread of its own it asks the engine for a fresh data-access object with
+// its own connection and runs the statement there, so the window's
+// connection stays free for its look-ups. The window writes the inputs
+// before start() and reads the result only once done() is true; Done is the
+// one flag both threads test, and waitDone() sleeps until it is set. Stop
 // reaches the running statement through the plug-in's StatementInterrupt.
 
 #include <core/DataSet.h>
@@ -13,6 +14,8 @@
 #include <platform/StringList.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -50,6 +53,8 @@ public:
 
     void start();
     bool done() const { return Done.load(std::memory_order_acquire); }
+    // Waits until done() or until Wait has passed; answers done().
+    bool waitDone(std::chrono::milliseconds Wait);
     // Cancels the statement (asking again until the worker has ended) and
     // joins the thread; the results are then the worker's, or nothing.
     void stop();
@@ -61,6 +66,8 @@ private:
     std::int32_t count(TQZDataAccessInterface& Own);
 
     std::atomic<bool> Done{false};
+    std::mutex m_doneMutex; // guards nothing but the wake-up of waitDone
+    std::condition_variable m_doneSet;
     std::atomic<bool> m_stopped{false};
     std::mutex m_interruptMutex;
     core::StatementInterrupt* m_interrupt = nullptr; // guarded by m_interruptMutex

@@ -1,7 +1,8 @@
 // Statements searches over a loaded java.base (the JDK's sources below the
 // folder that VELTRANE_JDK_SRC names, as java_bench loads them); the load is
 // set-up, loaded once for every case. Timed: a search for a name with its hit
-// count and its first 39 rows, the same search without the count, a comment
+// count and its first 39 rows, the same search without the count, a blank
+// "Any Word" with and without its count of every word, a comment
 // scan to its first rows, a further read of 40 rows, Stop during the scan, an
 // SQL report over the whole word table (its first rows, its count and the
 // memory it takes), and an entry track of 200 entries along the calls of
@@ -105,6 +106,27 @@ void BM_AnyWordWithoutCount(benchmark::State& state) {
         if (window->CDS_QUERYRESULT.recordCount() != 39 || window->HitCount != -1)
             state.SkipWithError("not 39 rows without a count");
     }
+    window->close();
+}
+
+// A blank "Any Word", every word of the table a hit, with its count (1) and
+// without (0): what the count costs where it has to count everything.
+void BM_EveryWord(benchmark::State& state) {
+    testsupport::SourceLoad* load = javaBase();
+    if (load == nullptr) {
+        state.SkipWithError("VELTRANE_JDK_SRC names no folder with java.base");
+        return;
+    }
+    const bool count = state.range(0) == 1;
+    TQZQuery* window = openWindow(*load, kAnyWord, 0, "");
+    window->cbGetCount->setChecked(count);
+    const std::int32_t words = load->db().GetCount(load->db().GetTable("QZWORD"));
+    for (auto _ : state) {
+        window->cbSearchClick(nullptr);
+        if (window->CDS_QUERYRESULT.recordCount() != 39 || window->HitCount != (count ? words : -1))
+            state.SkipWithError("not 39 rows with the count asked for");
+    }
+    state.counters["hits"] = window->HitCount;
     window->close();
 }
 
@@ -384,6 +406,8 @@ void BM_DocumentOf5000RowsSavedAndOpened(benchmark::State& state) {
 
 BENCHMARK(BM_AnyWordWithCount)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnyWordWithoutCount)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EveryWord)->Arg(0)->Arg(1)->Iterations(3)->UseRealTime()->Unit(
+    benchmark::kMillisecond);
 BENCHMARK(BM_SqlReportOfTheWordTable)
     ->Iterations(3)
     ->UseRealTime()

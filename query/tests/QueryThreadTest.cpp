@@ -115,6 +115,19 @@ TEST_P(QueryThreadTest, StopCancelsTheStatementAndTheNextSearchRunsAtOnce) {
     EXPECT_EQ(next->ResultDataSet->recordCount(), 1);
 }
 
+TEST_P(QueryThreadTest, WaitDoneSleepsUntilTheWorkerEnds) {
+    std::unique_ptr<TQZQueryThread> running = worker(longStatement());
+    running->start();
+    EXPECT_FALSE(running->waitDone(std::chrono::milliseconds(20)));
+    running->stop();
+    std::unique_ptr<TQZQueryThread> quick = worker("SELECT QZFileName FROM QZFILE");
+    quick->start();
+    EXPECT_TRUE(quick->waitDone(std::chrono::minutes(2)));
+    EXPECT_TRUE(quick->done());
+    quick->join();
+    EXPECT_EQ(quick->Error, "");
+}
+
 TEST_P(QueryThreadTest, StopBeforeTheStatementStartsEndsTheWorkerToo) {
     for (int i = 0; i < 5; ++i) {
         std::unique_ptr<TQZQueryThread> thread = worker(longStatement());

@@ -472,6 +472,32 @@ TEST_F(SearchRunTest, AChangeOfDatabaseEndsTheReadingOfTheOldResult) {
     EXPECT_TRUE(dialogs.texts().empty()) << dialogs.texts().front();
 }
 
+// The rest of a report goes with its database too; the rows shown stay.
+TEST_F(SearchRunTest, AChangeOfDatabaseLetsTheRestOfAReportGo) {
+    addTotals(600);
+    addSqliteDatabase("Other");
+    TQZQuery* window = open();
+    ASSERT_NE(window, nullptr);
+    window->pcQueryTypeControl->setCurrentIndex(1);
+    window->mmoSQL->setPlainText("SELECT QZWordID FROM QZWORD ORDER BY QZWordID");
+    window->cbSearch->click();
+    ASSERT_EQ(window->ReportHitCount, 1200);
+    QAbstractItemModel* grid = window->dbgResult->model();
+    ASSERT_NE(grid, nullptr);
+    const int shown = grid->rowCount();
+    ASSERT_LT(shown, 1200);
+    chooseDatabase(*window, "Other");
+    EXPECT_EQ(window->SourceDBName, "Other");
+    EXPECT_EQ(window->ReportDataSet, nullptr);
+    window->pcQueryTypeControl->setCurrentIndex(0);
+    window->pcQueryTypeControl->setCurrentIndex(1);
+    EXPECT_EQ(window->lblCount->text().toStdString(), "1200 hits");
+    ASSERT_EQ(window->dbgResult->model(), grid);
+    scrollDown(*window);
+    EXPECT_EQ(grid->rowCount(), shown);
+    EXPECT_EQ(grid->data(grid->index(shown - 1, 0)).toInt(), shown * 1000);
+}
+
 // When the switch fails and so does the way back, the window has no
 // connection: scrolling reads nothing, and a search says why it cannot run.
 TEST_F(SearchRunTest, WithoutAConnectionNothingIsRead) {

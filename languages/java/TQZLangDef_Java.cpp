@@ -557,6 +557,12 @@ bool TQZLangDef_Java::IsWordBreak(const std::string& Line, std::int32_t Pos,
             return false;
         }
     }
+    // Backslash escapes in strings and characters, and text blocks; a project
+    // description knows neither.
+    static constexpr LiteralSyntax kLiterals{true, false, true};
+    if ((Words.empty() || Words.back().SectionType != kProjectDescription) &&
+        literalBreakAt(Line, Pos, kLiterals, BreakLength, WordType))
+        return true;
     return TQZLanguageDefinitionsInterface::IsWordBreak(Line, Pos, BreakLength, WordType,
                                                         ReplaceChar);
 }
@@ -596,15 +602,13 @@ bool TQZLangDef_Java::GetWordType(const std::string& Word, TWordType& WordType) 
         const std::string* word = &Word;
         if (Words.size() >= 2) {
             TWordTable& newest = Words.back();
-            const TWordTable& before = Words[Words.size() - 2];
             if (TypeArgumentsClosed) {
                 std::erase(newest.Word, ' ');
                 joinedArguments = newest.Word;
                 word = &joinedArguments;
                 TypeArgumentsClosed = false;
             }
-            if (InString && newest.Word == "\"" && before.Word == "\"")
-                InString = false; // an empty string closes at once
+            closeEmptyString();
             if (!stringWord && !Objects.empty() && !Sections.empty() &&
                 Objects.back().ObjectType == "enum" && newest.Word == ",") {
                 const TSectionLevel& top = Sections.back();

@@ -642,6 +642,10 @@ bool TQZLangDef_Web::IsWordBreak(const std::string& Line, std::int32_t Pos,
             WordType = wtUndefined;
             return true;
         }
+        // A script's strings know backslash escapes; a page's know none.
+        static constexpr LiteralSyntax kScriptLiterals{true, false, false};
+        if (inScriptMode() && literalBreakAt(Line, Pos, kScriptLiterals, BreakLength, WordType))
+            return true;
         return TQZLanguageDefinitionsInterface::IsWordBreak(Line, Pos, BreakLength, WordType,
                                                             ReplaceChar);
     } catch (...) {
@@ -706,10 +710,7 @@ bool TQZLangDef_Web::GetWordType(const std::string& Word, TWordType& WordType) {
             return found;
         }
 
-        // An empty string literal closes at once.
-        const std::size_t n = Words.size();
-        if (n >= 2 && Words[n - 1].Word == "\"" && Words[n - 2].Word == "\"" && InString)
-            InString = false;
+        closeEmptyString();
         TWordType again = incoming;
         const bool foundAgain = TQZLanguageDefinitionsInterface::GetWordType(Word, again);
         if (foundAgain)

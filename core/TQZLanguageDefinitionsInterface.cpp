@@ -871,7 +871,7 @@ void TQZLanguageDefinitionsInterface::moveStatementIntoCurrentObject(std::size_t
     if (w.ObjectID >= CurrentObjectID && w.EntryID >= CurrentEntryID)
         return;
     // The object or entry started after the words of its opening statement were
-    // made; they, and the comments directly above them, belong to it.
+    // made; they, and the comments and annotations directly above them, belong to it.
     auto moveWord = [this](TWordTable& word) {
         word.ObjectID = CurrentObjectID;
         word.EntryID = CurrentEntryID;
@@ -887,7 +887,8 @@ void TQZLanguageDefinitionsInterface::moveStatementIntoCurrentObject(std::size_t
         bool onlyComments = true;
         while (start > 0 && Words[start - 1].StatementID == previous) {
             --start;
-            onlyComments = onlyComments && Words[start].WordType == wtWordInComment;
+            onlyComments = onlyComments && (Words[start].WordType == wtWordInComment ||
+                                            Words[start].Annotation);
         }
         if (!onlyComments)
             break;

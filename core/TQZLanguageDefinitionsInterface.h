@@ -95,6 +95,9 @@ struct TWordTable {
     std::int32_t SequentialRowID = 0; // line number
     std::int32_t SequentialPosID = 0; // byte position of the first character, from 1
     bool DataFlowChecked = false;     // CheckDataFlow has seen it; not saved
+    // A code word that belongs to the declaration after it (an annotation's):
+    // an object or entry that opens takes it with the comments above it; not saved.
+    bool Annotation = false;
 };
 
 // One open section.

@@ -510,8 +510,10 @@ bool TQZLangDef_Java::passOverAnnotation(const std::string& Word, TWordType& Wor
         }
         break;
     case Annotation::Arguments:
-        if (stringWord)
+        if (stringWord) {
+            Words.back().Annotation = true;
             return true; // a string word stays one
+        }
         if (Word == "(")
             ++m_annotationDepth;
         else if (Word == ")" && --m_annotationDepth == 0)
@@ -520,7 +522,8 @@ bool TQZLangDef_Java::passOverAnnotation(const std::string& Word, TWordType& Wor
     case Annotation::None:
         return false;
     }
-    WordType = wtWordInComment;
+    WordType = wtUndefined;
+    Words.back().Annotation = true;
     return true;
 }
 
@@ -628,10 +631,12 @@ bool TQZLangDef_Java::GetWordType(const std::string& Word, TWordType& WordType) 
         if (found && WordType == kPassedOverLine && !stringWord && *word == "package")
             m_inPackageStatement = true;
         // An annotation is passed over, not the rest of its row: a declaration
-        // may follow it there ("@Override public int hashCode() {").
+        // may follow it there ("@Override public int hashCode() {"). Its words are
+        // code that refers to nothing, and belong to what it annotates.
         if (found && WordType == kPassedOverLine && !stringWord && *word == "@") {
             m_annotation = Annotation::Name;
-            WordType = wtWordInComment;
+            WordType = wtUndefined;
+            Words.back().Annotation = true;
             // As the first word of a row after a brace it begins a statement,
             // as its passed-over row did.
             if (shared::braceEndsStatement(*this)) {

@@ -2054,8 +2054,13 @@ void TQZLanguageDefinitionsInterface::SaveToDB(bool FileComplete, bool ObjectsCo
             ReturnMarker.clear();
             ReturnLanguage.clear();
         } else if (Words.size() > 51) {
-            // The newest words may still move into a new object or entry.
-            saveWords(Words.size() - 50);
+            // The newest words may still move into a new object or entry, and the
+            // words of a row go together: a row belongs to the item of its first
+            // word.
+            std::size_t cut = Words.size() - 50;
+            while (cut > 0 && Words[cut - 1].SequentialRowID == Words[cut].SequentialRowID)
+                --cut;
+            saveWords(cut);
             const std::int32_t kept = Words.front().StatementID;
             std::size_t rows = 0;
             while (rows < Rows.size() && Rows[rows].StatementID < kept)

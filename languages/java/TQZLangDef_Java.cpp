@@ -544,7 +544,11 @@ bool TQZLangDef_Java::IsWordBreak(const std::string& Line, std::int32_t Pos,
             if (c == '<' && Line[index - 1] != ' ') {
                 const std::size_t close = Line.find('>');
                 const std::size_t marker = markerAt(index);
+                // Type arguments hold no literal: with a quote before the ">" the
+                // "<" is an operator ("depth<<1) + \"s<%s>\"").
+                const std::size_t quote = Line.find_first_of("\"'", index);
                 if (close != std::string::npos && close > index &&
+                    (quote == std::string::npos || quote > close) &&
                     (marker == std::string::npos || marker + ReturnMarker.size() - 1 > close)) {
                     InTypeArguments = true;
                     return false;

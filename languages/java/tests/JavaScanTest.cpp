@@ -47,6 +47,8 @@ TEST_F(JavaScanTest, WordsAreTypedByTheScanningRules) {
          inMethod("if (a<b && c>d) {\n}"), "a<b&&c>d", 0, 457, nullptr},
         {"< inside a string opens no type arguments", inMethod("s = \"x<y>\";"), "<", 0,
          wtStringDelimiter, nullptr},
+        {"a quote before the > leaves < an operator", inMethod("x = (d<<1) + \"<b>\";\nrun();"),
+         "run", 0, kCallTarget, nullptr},
         {"< at the first position opens no type arguments", inClass("<T> void g() {\n}"), "<", 0,
          99026, nullptr},
         {"an enum constant is a declaration", inClass("enum Color { RED, GREEN(1), BLUE }"), "RED",

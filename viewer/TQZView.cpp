@@ -807,6 +807,9 @@ void TQZView::NodeExpanded(QObject* /*Sender*/, ViewNode* Node) {
     Node->Expanded = true;
     platform::WaitCursor hourglass;
     QCoreApplication::processEvents();
+    // A first reading replaces the placeholder, and a new child may take the
+    // placeholder's freed memory, so the addresses alone cannot tell the change.
+    const bool firstReading = Node->neverExpanded();
     std::vector<const ViewNode*> before;
     for (const auto& child : Node->Children)
         before.push_back(child.get());
@@ -832,7 +835,7 @@ void TQZView::NodeExpanded(QObject* /*Sender*/, ViewNode* Node) {
     std::vector<const ViewNode*> after;
     for (const auto& child : Node->Children)
         after.push_back(child.get());
-    if (after != before)
+    if (firstReading || after != before)
         m_mirror->refreshChildren(*Node);
     tvMain->setUpdatesEnabled(true);
 }

@@ -7,6 +7,7 @@
 #include "TreeDump.h"
 
 #include <QTest>
+#include <QTreeWidget>
 
 #include <sqlite3.h>
 
@@ -324,6 +325,28 @@ TEST_F(DependencyExpansionTest, AFailedExpansionPutsItsPlaceholderBack) {
               SQLITE_OK);
     sqlite3_close(other);
     EXPECT_EQ(expand(node), (std::vector<std::string>{"B [CLASS] | 16 | -1"}));
+}
+
+TEST_F(DependencyExpansionTest, ANodeOfOneChildShowsThatChildWhenOpenedInTheTree) {
+    // The one child read takes the place of the placeholder it replaces, so
+    // the tree must show it whatever memory the two share.
+    const std::int32_t a = object("A");
+    const std::int32_t b = object("B");
+    const std::int32_t c = object("C");
+    uses(a, b);
+    uses(b, c);
+    commit();
+    dependencies("Object");
+    view->MirrorTree();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        QTreeWidgetItem* top = view->tvMain->topLevelItem(round);
+        ASSERT_NE(top, nullptr);
+        top->setExpanded(true);
+        ASSERT_EQ(top->childCount(), 1);
+        EXPECT_EQ(top->child(0)->text(0).toStdString(), round == 0 ? "B [CLASS]" : "C [CLASS]");
+    }
+    EXPECT_TRUE(dialogs.texts().empty());
 }
 
 } // namespace

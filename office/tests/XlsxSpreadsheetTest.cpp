@@ -80,7 +80,7 @@ TEST_F(XlsxSpreadsheetTest, AddedRowsHoldTheirValuesBordersAndFill) {
             values.push_back(text(sheets, "WorkList", (column + std::to_string(row)).c_str()));
         EXPECT_EQ(values, expected);
         const std::string r = std::to_string(row);
-        EXPECT_EQ(text(sheets, "WorkList", ("CV" + r).c_str()), "/src/app\\PROG.NSP");
+        EXPECT_EQ(text(sheets, "WorkList", ("CV" + r).c_str()), "/src/app/PROG.NSP");
         EXPECT_EQ(text(sheets, "WorkList", ("CW" + r).c_str()), "edit {file}");
         EXPECT_EQ(text(sheets, "WorkList", ("CX" + r).c_str()), "Editor");
         EXPECT_EQ(text(sheets, "WorkList", ("CY" + r).c_str()), "^F");

@@ -302,6 +302,52 @@ void ReferenceResolver::qualifiedMembers(std::int32_t file, std::int32_t object)
     }
 }
 
+// "new Outer.Inner(...)": the qualifier names the class that declares the one
+// constructed, so only its nested class of that name and that class's
+// constructors are targets, never a namesake nested elsewhere. A qualifier
+// that names no class is a package: the class constructed is a top-level one.
+void ReferenceResolver::nestedConstructor() {
+    std::string outerPrefix, outer;
+    splitAtLastDot(m_qualifierPrefix, outerPrefix, outer);
+    const std::vector<ObjectRow> outers = objects("QZObjectIdentifier = " + q(outer) + marker());
+    if (outers.empty()) {
+        for (const ObjectRow& o : objects("QZObjectIdentifier = " + q(m_calledName) + marker()))
+            if (o.Icon != kNestedIcon && o.Icon != kTableIcon)
+                addObject(o, false);
+        for (const EntryRow& e :
+             entries("UPPER(QZEntryName) = " + q(m_calledName) +
+                     " AND UPPER(QZObjectIdentifier) = " + q(m_qualifier) + marker()))
+            if (!nested(e.FileID, e.ObjectID))
+                addEntry(e);
+        return;
+    }
+    // The outer class as the qualifier word before resolved it, else as found.
+    std::int32_t outerFile = 0;
+    for (const TPossibleTargets& r : m_resolved)
+        if (r.ObjectIdentifier == outer)
+            outerFile = r.FileID;
+    const std::string name(platform::cutToWidth(outer + "." + m_qualifier, 64));
+    std::vector<ObjectRow> inner = objects("QZObjectName = " + q(name) + marker());
+    if (inner.empty())
+        return;
+    auto in = [&](std::int32_t file) {
+        return std::find_if(inner.begin(), inner.end(),
+                            [file](const ObjectRow& o) { return o.FileID == file; });
+    };
+    auto chosen = in(outerFile);
+    if (chosen == inner.end())
+        chosen = in(m_file);
+    if (chosen == inner.end())
+        chosen = inner.begin();
+    m_targetFile = chosen->FileID;
+    m_targetObject = chosen->ObjectID;
+    addObject(*chosen, false);
+    for (const EntryRow& e : entries("QZFileID = " + n(m_targetFile) + " AND QZObjectID = " +
+                                     n(m_targetObject) + " AND UPPER(QZEntryName) = " +
+                                     q(m_calledName) + marker()))
+        addEntry(e);
+}
+
 void ReferenceResolver::searchQualified() {
     const FileContext& f = m_run.file;
     const std::int32_t type = m_word.WordType;
@@ -326,6 +372,10 @@ void ReferenceResolver::searchQualified() {
     };
 
     if (type == kCallTarget) {
+        if (f.LanguageID > 30000 && m_qualifier == m_calledName && !m_qualifierPrefix.empty()) {
+            nestedConstructor();
+            return;
+        }
         targetFromResolved();
         if (f.LanguageID > 30000 && m_qualifier == m_calledName) {
             std::string where = "QZObjectIdentifier = " + q(m_calledName);

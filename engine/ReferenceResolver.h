@@ -84,6 +84,7 @@ private:
     void searchUnqualified();
     void searchQualified();
     void qualifiedMembers(std::int32_t File, std::int32_t Object);
+    void nestedConstructor();
     void addObject(const ObjectRow& Row, bool WithNamespace);
     void addEntry(const EntryRow& Row);
     void addVariable(const WordRow& Row);

@@ -690,7 +690,7 @@ bool TQZLangDef_Java::GetWordType(const std::string& Word, TWordType& WordType) 
             twoBefore.WordType != kDeclarationType && newest.Word != "class")
             WordType = kNotTyped;
 
-        shared::markConstructorCall(*this, AfterNew, stringWord);
+        shared::markConstructorCall(*this, AfterNew, stringWord, true);
         // The constructor is the first call after "new": a call in its arguments
         // ("new HashSet<String>(Provider.ids())") is no constructor, nor is its
         // qualifier a namespace.

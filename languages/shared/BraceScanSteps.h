@@ -129,9 +129,12 @@ inline void nameEntryBeforeOpen(TQZLanguageDefinitionsInterface& lang) {
 }
 
 // The "(" after the word constructed by "new" makes that word a constructor call
-// of its own name, and a qualifier before it a plain word.
+// of its own name, and a qualifier before it a plain word. With keepQualifier
+// the qualifiers stay: the call's identifier is the whole qualified name
+// ("Outer.Inner"), whose qualifiers restrict the class constructed, and the
+// first of them is an identifier of its own.
 inline void markConstructorCall(TQZLanguageDefinitionsInterface& lang, bool afterNew,
-                                bool stringWord) {
+                                bool stringWord, bool keepQualifier = false) {
     std::vector<TWordTable>& words = lang.Words;
     const std::size_t n = words.size() - 1;
     if (!afterNew || stringWord || words[n].Word != "(")
@@ -139,9 +142,30 @@ inline void markConstructorCall(TQZLanguageDefinitionsInterface& lang, bool afte
     TWordTable& before = words[n - 1];
     before.WordType = kCallTarget;
     before.ObjectIdentifier = before.Word;
-    if (words[n - 2].WordType == wtQualifier && n >= 3) {
-        words[n - 3].WordType = wtUndefined;
-        words[n - 3].ObjectIdentifier.clear();
+    if (!keepQualifier) {
+        if (words[n - 2].WordType == wtQualifier && n >= 3) {
+            words[n - 3].WordType = wtUndefined;
+            words[n - 3].ObjectIdentifier.clear();
+        }
+        return;
+    }
+    // The qualifiers are plain names, whatever the checks of the words before
+    // made of them so far.
+    auto plainName = [](const TWordTable& w) {
+        return w.WordType == kNotTyped || w.WordType == wtUndefined ||
+               w.WordType == wtVariableIdentifier || w.WordType == kQualifiedIdentifier;
+    };
+    std::size_t first = n - 1;
+    while (first >= 2 && words[first - 1].WordType == wtQualifier && plainName(words[first - 2]) &&
+           words[first - 2].StatementID == before.StatementID) {
+        first -= 2;
+        before.ObjectIdentifier = words[first].Word + "." + before.ObjectIdentifier;
+        words[first].WordType = wtUndefined;
+        words[first].ObjectIdentifier.clear();
+    }
+    if (first < n - 1) {
+        words[first].WordType = kQualifiedIdentifier;
+        words[first].ObjectIdentifier = words[first].Word;
     }
 }
 

@@ -13,6 +13,8 @@
 #include <platform/Text.h>
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 namespace engine {
 
@@ -30,6 +32,7 @@ constexpr std::int32_t kCobol = 20520;
 constexpr std::int32_t kJobControl = 20521;
 constexpr std::int32_t kLabelLanguage = -55;
 constexpr std::int32_t kExcluded = -99;
+constexpr std::int32_t kNestedIcon = 50;
 
 // Operation words tie an entry to a table for one kind of data use.
 std::int32_t operationWordType(std::int32_t dataWordType) {
@@ -372,6 +375,30 @@ void ReferenceResolver::chooseTable() {
     m_run.resetDebugClock();
 }
 
+// A class nested in a base class of the calling object is one of its members:
+// the class constructed by its name alone is that one, not a namesake nested
+// in a class the caller does not inherit from.
+std::int32_t ReferenceResolver::matchInheritedNestedClass(std::int32_t& count) {
+    for (const TReference& r : m_scope) {
+        const ObjectRow* base = r.Inherited ? targetObject(r.FileID, r.ObjectID) : nullptr;
+        if (!base)
+            continue;
+        std::set<std::pair<std::int32_t, std::int32_t>> tried;
+        for (std::size_t i = 0; i < m_candidates.size(); ++i) {
+            const TPossibleTargets c = m_candidates[i];
+            if (c.FileID != r.FileID || !tried.insert({c.FileID, c.ObjectID}).second)
+                continue;
+            const ObjectRow* o = targetObject(c.FileID, c.ObjectID);
+            if (!o || o->Icon != kNestedIcon || o->SubObjectParentName != base->ObjectIdentifier)
+                continue;
+            const std::int32_t chosen = match(c.FileID, c.ObjectID, count);
+            if (chosen >= 0)
+                return chosen;
+        }
+    }
+    return -1;
+}
+
 void ReferenceResolver::chooseCall() {
     const FileContext& f = m_run.file;
     if (f.LanguageID == kJobControl) {
@@ -397,6 +424,8 @@ void ReferenceResolver::chooseCall() {
         chosen = match(file, -1, count);
     for (std::size_t i = 0; chosen < 0 && i < m_scope.size(); ++i)
         chosen = match(m_scope[i].FileID, m_scope[i].ObjectID, count);
+    if (chosen < 0 && m_qualifier == m_calledName)
+        chosen = matchInheritedNestedClass(count);
     if (chosen < 0)
         chosen = match(-1, -1, count);
 

@@ -111,6 +111,7 @@ private:
     void chooseTable();
     void chooseCall();
     std::int32_t match(std::int32_t File, std::int32_t Object, std::int32_t& Count);
+    std::int32_t matchInheritedNestedClass(std::int32_t& Count);
     void remember(const TPossibleTargets& Chosen);
     bool writeRow(std::int32_t File, std::int32_t Object, std::int32_t Entry,
                   std::int32_t Statement, std::int32_t Word, std::int32_t InheritsFile,

@@ -426,6 +426,7 @@ using shared::kNew;
 using shared::kPropertyOpen;
 constexpr TWordType kPendingStart = 457; // a cast's type: the word after the cast takes it
 constexpr TWordType kCloseTop = 99016;
+constexpr TWordType kBlockOpen = 146; // a block of code inside a body
 constexpr TSectionType kProjectDescription = 101;
 using shared::isBodyContext;
 
@@ -488,6 +489,8 @@ void TQZLangDef_Java::startFileIfNew() {
     m_endedPackageStatement = 0;
     m_annotation = Annotation::None;
     m_annotationDepth = 0;
+    m_openingInitializer = false;
+    m_initializers.clear();
 }
 
 bool TQZLangDef_Java::passOverAnnotation(const std::string& Word, TWordType& WordType,
@@ -539,18 +542,29 @@ bool TQZLangDef_Java::IsWordBreak(const std::string& Line, std::int32_t Pos,
         };
         if (!InTypeArguments) {
             if (c == '<' && Line[index - 1] != ' ') {
-                const std::size_t close = Line.find('>');
+                // The ">" that closes this "<", counting the pairs inside it.
+                std::size_t close = std::string::npos;
+                int depth = 0;
+                for (std::size_t k = index; k < Line.size() && close == std::string::npos; ++k) {
+                    if (Line[k] == '<')
+                        ++depth;
+                    else if (Line[k] == '>' && --depth == 0)
+                        close = k;
+                }
                 const std::size_t marker = markerAt(index);
-                if (close != std::string::npos && close > index &&
+                if (close != std::string::npos &&
                     (marker == std::string::npos || marker + ReturnMarker.size() - 1 > close)) {
                     InTypeArguments = true;
+                    m_typeArgumentDepth = 1;
                     return false;
                 }
             }
         } else if (markerAt(index) == index) {
             InTypeArguments = false;
         } else {
-            if (c == '>') {
+            if (c == '<') {
+                ++m_typeArgumentDepth;
+            } else if (c == '>' && --m_typeArgumentDepth == 0) {
                 InTypeArguments = false;
                 TypeArgumentsClosed = true;
             }
@@ -559,6 +573,36 @@ bool TQZLangDef_Java::IsWordBreak(const std::string& Line, std::int32_t Pos,
     }
     return TQZLanguageDefinitionsInterface::IsWordBreak(Line, Pos, BreakLength, WordType,
                                                         ReplaceChar);
+}
+
+void TQZLangDef_Java::followInitializers(bool stringWord) {
+    if (Words.empty())
+        return;
+    TWordTable& newest = Words.back();
+    if (m_openingInitializer && Sections.back().Context == 311) {
+        // Its declarations are local ones, as in a method body.
+        Sections.back().SectionType = shared::kBodySection;
+        if (newest.SectionLevel == static_cast<std::int32_t>(Sections.size()) - 1)
+            newest.SectionType = shared::kBodySection;
+        m_initializers.push_back({Sections.size(), Variables.size(), 0, 0});
+    }
+    m_openingInitializer = false;
+    if (!stringWord && !InComment && newest.Word == "}" && !m_initializers.empty() &&
+        m_initializers.back().depth == Sections.size() && m_initializers.back().closedAt == 0) {
+        Initializer& block = m_initializers.back();
+        block.closedAt = Words.size();
+        block.variablesAtClose = Variables.size();
+    }
+    // Its variables go once the words before its "}" were checked; an object
+    // that ended meanwhile took them with its own.
+    while (!m_initializers.empty() && m_initializers.back().closedAt != 0 &&
+           Words.size() > m_initializers.back().closedAt + 3) {
+        const Initializer block = m_initializers.back();
+        m_initializers.pop_back();
+        if (Variables.size() >= block.variablesAtClose && block.variablesAtOpen <= block.variablesAtClose)
+            Variables.erase(Variables.begin() + static_cast<std::ptrdiff_t>(block.variablesAtOpen),
+                            Variables.begin() + static_cast<std::ptrdiff_t>(block.variablesAtClose));
+    }
 }
 
 void TQZLangDef_Java::endPackageStatement(bool stringWord) {
@@ -593,6 +637,7 @@ bool TQZLangDef_Java::GetWordType(const std::string& Word, TWordType& WordType) 
         std::string joinedArguments;
         shared::endInheritanceListAtBrace(*this, stringWord);
         endPackageStatement(stringWord);
+        followInitializers(stringWord);
         const std::string* word = &Word;
         if (Words.size() >= 2) {
             TWordTable& newest = Words.back();
@@ -679,6 +724,13 @@ bool TQZLangDef_Java::GetWordType(const std::string& Word, TWordType& WordType) 
                 WordType = wtOpenParenthesis;
             else if (before.WordType == wtQualifier || keyword == "AS" || keyword == "STATIC")
                 WordType = wtUndefined;
+        }
+        // "static {" in a class body opens an initializer: a block of code, as
+        // a method body is, whose braces never end the class.
+        if (found && WordType == kPropertyOpen && !InAssignment && before.Word == "static" &&
+            newest.Context == shared::kClassContext) {
+            WordType = kBlockOpen;
+            m_openingInitializer = true;
         }
         if (found && WordType == kPropertyOpen && shared::opensObjectBody(*this, InAssignment))
             WordType = wtUndefined; // the brace of a class, interface or enum body
@@ -778,6 +830,8 @@ void TQZLangDef_Java::OnBeforeSaveToDB(bool FileComplete, bool) {
         TypeArgumentsClosed = false;
         m_inPackageStatement = false;
         m_endedPackageStatement = 0;
+        m_openingInitializer = false;
+        m_initializers.clear();
     } catch (...) {
         platform::reraise("TQZLangDef_Java.OnBeforeSaveToDB");
     }

@@ -30,8 +30,9 @@ std::string rowsFrom(testsupport::SourceLoad& load, const std::string& file) {
         "LEFT JOIN QZENTRY e ON e.QZFileID = d.QZFileID AND e.QZObjectID = d.QZObjectID AND "
         "e.QZEntryID = d.QZEntryID "
         "WHERE f.QZFileName = '" +
-            file + "' ORDER BY d.QZFromStatementID, d.QZFromWordID, d.QZFileID, d.QZObjectID, "
-                   "d.QZEntryID");
+            file +
+            "' ORDER BY d.QZFromStatementID, d.QZFromWordID, d.QZFileID, d.QZObjectID, "
+            "d.QZEntryID");
 }
 
 std::unique_ptr<testsupport::SourceLoad> javaLoad() {
@@ -39,29 +40,27 @@ std::unique_ptr<testsupport::SourceLoad> javaLoad() {
                                                      std::vector<std::string>{"LangDef_Java"});
 }
 
+// A source file of package q that declares one class with these members.
+std::string javaClass(const std::string& header, const std::string& members) {
+    return "package q;\npublic class " + header + " {\n" + members + "}\n";
+}
+
 // A class with a nested Item of its own around the rows of a method body.
 std::string shopWith(const std::string& body) {
-    return "package q;\n"
-           "public class Shop {\n"
-           "    static class Item {\n"
-           "        Item() {\n"
-           "        }\n"
-           "    }\n"
-           "    Object fill() {\n" +
-           body +
-           "    }\n"
-           "}\n";
+    return javaClass("Shop", "    static class Item {\n"
+                             "        Item() {\n"
+                             "        }\n"
+                             "    }\n"
+                             "    Object fill() {\n" +
+                                 body + "    }\n");
 }
 
 TEST(JavaCallsTest, AQualifiedNestedClassConstructedIsTheQualifiersOwn) {
     auto load = javaLoad();
-    load->write("q/Depot.java", "package q;\n"
-                                "public class Depot {\n"
-                                "    public static class Item {\n"
-                                "        public Item(String name, int count) {\n"
-                                "        }\n"
-                                "    }\n"
-                                "}\n");
+    load->write("q/Depot.java", javaClass("Depot", "    public static class Item {\n"
+                                                   "        public Item(String name, int count) {\n"
+                                                   "        }\n"
+                                                   "    }\n"));
     load->write("q/Shop.java", shopWith("        Object a = new Depot.Item(\"a\", 2);\n"
                                         "        Object b = new Depot.Item(\"b\",\n"
                                         "            3);\n"
@@ -81,14 +80,127 @@ TEST(JavaCallsTest, AQualifiedNestedClassConstructedIsTheQualifiersOwn) {
 
 TEST(JavaCallsTest, APackageQualifiedClassConstructedIsATopLevelOne) {
     auto load = javaLoad();
-    load->write("q/Item.java", "package q;\n"
-                               "public class Item {\n"
-                               "    public Item() {\n"
-                               "    }\n"
-                               "}\n");
+    load->write("q/Item.java", javaClass("Item", "    public Item() {\n"
+                                                 "    }\n"));
     load->write("q/Shop.java", shopWith("        return new q.Item();\n"));
     load->load();
     EXPECT_EQ(rowsFrom(*load, "Shop.java"), "8000/5000\tITEM\tItem.java\tITEM\tITEM\t100002\n");
+}
+
+// The objects of the load: name, icon and the object each is nested in.
+std::string objects(testsupport::SourceLoad& load) {
+    return testsupport::query(load.db(), "SELECT QZObjectName, QZIcon, QZSubObjectParentName "
+                                         "FROM QZOBJECT ORDER BY QZFileID, QZObjectID");
+}
+
+TEST(JavaCallsTest, AStaticInitializerIsABlockThatEndsNoClass) {
+    auto load = javaLoad();
+    load->write("q/Queue.java",
+                javaClass("Queue",
+                          "    static final class Stack {\n"
+                          "        static final class Node {\n"
+                          "            Node next;\n"
+                          "            static {\n"
+                          "                try {\n"
+                          "                    Lookup l = Handles.lookup();\n"
+                          "                    l.find(Node.class);\n"
+                          "                } catch (Exception e) {\n"
+                          "                    throw new Error(e);\n"
+                          "                }\n"
+                          "            }\n"
+                          "        }\n"
+                          "    }\n"
+                          "    @SuppressWarnings(\"serial\")\n"
+                          "    static class WaitQueue implements java.io.Serializable { }\n"
+                          "    static class LifoWaitQueue extends WaitQueue {\n"
+                          "    }\n"));
+    load->write("q/Handles.java", javaClass("Handles", "    static Lookup lookup() {\n"
+                                                       "        return null;\n"
+                                                       "    }\n"));
+    load->write("q/Lookup.java", javaClass("Lookup", "    void find(Object c) {\n"
+                                                     "    }\n"));
+    load->load();
+    // Every class after the initializer stays nested where it stands.
+    EXPECT_EQ(objects(*load), "HANDLES\t18\t \n"
+                              "LOOKUP\t18\t \n"
+                              "QUEUE\t18\t \n"
+                              "QUEUE.STACK\t50\tQUEUE\n"
+                              "STACK.NODE\t50\tSTACK\n"
+                              "QUEUE.WAITQUEUE\t50\tQUEUE\n"
+                              "QUEUE.LIFOWAITQUEUE\t50\tQUEUE\n");
+    // The initializer's calls are code, through its local of its declared type.
+    EXPECT_EQ(rowsFrom(*load, "Queue.java"),
+              "8000/4000\tHANDLES\tHandles.java\tHANDLES\t\t100003\n"
+              "8000/6000\tLOOKUP\tHandles.java\tHANDLES\tLOOKUP\t100002\n"
+              "9000/1000\tL\tLookup.java\tLOOKUP\t\t100003\n"
+              "9000/3000\tFIND\tLookup.java\tLOOKUP\tFIND\t100002\n"
+              "9000/5000\tNODE\tQueue.java\tSTACK.NODE\t\t100003\n");
+}
+
+TEST(JavaCallsTest, AStatementEndsEveryBracelessStatementItIsTheOnlyOneOf) {
+    auto load = javaLoad();
+    load->write("q/Task.java", javaClass("Task", "    int state;\n"
+                                                 "    void await(int s) {\n"
+                                                 "        if (s == 1)\n"
+                                                 "            while (state == 1)\n"
+                                                 "                Thread.yield();\n"
+                                                 "    }\n"
+                                                 "    void run(int s) {\n"
+                                                 "        if (s == 1)\n"
+                                                 "            while (state == 1) {\n"
+                                                 "                state = 2;\n"
+                                                 "            }\n"
+                                                 "    }\n"
+                                                 "    static final class WaitNode {\n"
+                                                 "    }\n"));
+    load->load();
+    EXPECT_EQ(objects(*load), "TASK\t18\t \nTASK.WAITNODE\t50\tTASK\n");
+    EXPECT_EQ(testsupport::query(load->db(), "SELECT QZEntryName FROM QZENTRY ORDER BY QZEntryID"),
+              "AWAIT\nRUN\n");
+}
+
+TEST(JavaCallsTest, AClassConstructedByItsNameAloneIsTheOneItsBaseClassNests) {
+    auto load = javaLoad();
+    for (const char* name : {"LongSynchronizer", "Synchronizer"})
+        load->write(std::string("q/") + name + ".java",
+                    javaClass(name, "    public class ConditionObject {\n"
+                                    "        public ConditionObject() {\n"
+                                    "        }\n"
+                                    "    }\n"));
+    load->write("q/Lock.java",
+                javaClass("Lock", "    static final class Sync extends Synchronizer {\n"
+                                  "        Object newCondition() {\n"
+                                  "            return new ConditionObject();\n"
+                                  "        }\n"
+                                  "    }\n"));
+    load->load();
+    EXPECT_EQ(rowsFrom(*load, "Lock.java"),
+              "5000/3000\tCONDITIONOBJECT\tSynchronizer.java\tSYNCHRONIZER.CONDITIONOBJECT\t"
+              "CONDITIONOBJECT\t100002\n");
+}
+
+TEST(JavaCallsTest, TypeArgumentsEndAtTheBracketThatClosesTheirOwn) {
+    auto load = javaLoad();
+    load->write("q/Task.java", javaClass("Task<A, B>", "    B go() {\n"
+                                                       "        return null;\n"
+                                                       "    }\n"));
+    load->write("q/Maker.java", javaClass("Maker<T>", "    T make() {\n"
+                                                      "        return null;\n"
+                                                      "    }\n"));
+    load->write("q/Other.java", javaClass("Other", "    Object make() {\n"
+                                                   "        return null;\n"
+                                                   "    }\n"));
+    load->write("q/Runner.java", javaClass("Runner", "    Other other;\n"
+                                                     "    Maker<Task<String, Integer>> maker;\n"
+                                                     "    <R> R run(Task<String, R> task) {\n"
+                                                     "        maker.make();\n"
+                                                     "        return task.go();\n"
+                                                     "    }\n"));
+    load->load();
+    EXPECT_EQ(rowsFrom(*load, "Runner.java"), "6000/1000\tMAKER\tMaker.java\tMAKER\t\t100003\n"
+                                              "6000/3000\tMAKE\tMaker.java\tMAKER\tMAKE\t100002\n"
+                                              "7000/2000\tTASK\tTask.java\tTASK\t\t100003\n"
+                                              "7000/4000\tGO\tTask.java\tTASK\tGO\t100002\n");
 }
 
 } // namespace

@@ -105,6 +105,9 @@ void ReferenceResolver::prepareWord() {
         splitAtLastDot(m_calledName, m_namePrefix, rest);
         m_calledName = rest;
     } else if (type == wtVariableIdentifier || type == kCallTarget) {
+        if (type == kCallTarget && !isInherited(m_qualifier) &&
+            m_unqualifiedCalls.count({m_word.StatementID, m_word.WordID}))
+            m_qualifier.clear();
         for (std::size_t i = 0; i < m_pending.size(); ++i) {
             const TPendingIdentifier& p = m_pending[i];
             if (p.SectionLevel != m_word.SectionLevel)

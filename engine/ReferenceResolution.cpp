@@ -13,6 +13,7 @@
 #include <platform/Text.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -33,6 +34,8 @@ constexpr std::int32_t kJobControl = 20521;
 constexpr std::int32_t kLabelLanguage = -55;
 constexpr std::int32_t kExcluded = -99;
 constexpr std::int32_t kNestedIcon = 50;
+constexpr std::int32_t kJava = 30370;
+constexpr std::int32_t kNewWord = 250;
 
 // Operation words tie an entry to a table for one kind of data use.
 std::int32_t operationWordType(std::int32_t dataWordType) {
@@ -69,8 +72,47 @@ void ReferenceResolver::resolveWord() {
     choose();
 }
 
+// A Java call that no qualifier and no "new" stands before names no object, so
+// that whatever identifier its word holds was written there by an earlier
+// resolution of the file: read as a qualifier it would lead a file resolved
+// again elsewhere than a first load leads it.
+void ReferenceResolver::findUnqualifiedCalls() {
+    m_unqualifiedCalls.clear();
+    if (m_run.file.LanguageID != kJava)
+        return;
+    const std::int32_t t = m_run.word2Table;
+    if (!m_db.SelectBegin(t, "QZFileID = " + n(m_file) +
+                                 " ORDER BY QZFileID, QZStatementID, QZWordID"))
+        return;
+    // The word before the newest, and the newest call that "new" stood before.
+    bool afterDot = false;
+    bool afterNew = false;
+    std::optional<std::pair<std::int32_t, std::int32_t>> constructed;
+    do {
+        const std::int32_t type = intOf(t, m_run.wordWordType);
+        if (type == kCommentWord)
+            continue;
+        const std::string word = textOf(t, m_run.wordWord);
+        // "new X(" constructs X; "new X[" makes an array, which names no object.
+        if (constructed && word != "(")
+            m_unqualifiedCalls.insert(*constructed);
+        constructed.reset();
+        const std::pair<std::int32_t, std::int32_t> key{intOf(t, m_run.wordStatementID),
+                                                        intOf(t, m_run.wordWordID)};
+        if (type == kCallTarget && afterNew)
+            constructed = key;
+        else if (type == kCallTarget && !afterDot)
+            m_unqualifiedCalls.insert(key);
+        afterDot = word == ".";
+        afterNew = type == kNewWord;
+    } while (m_db.SelectNext(t));
+    if (constructed)
+        m_unqualifiedCalls.insert(*constructed);
+}
+
 void ReferenceResolver::resolve() {
     buildFilePart();
+    findUnqualifiedCalls();
 
     const DependencyRun& r = m_run;
     if (!m_db.SelectBegin(r.wordTable, "QZFileID = " + n(m_file) + " AND QZWordType > 100000"))

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -201,6 +204,94 @@ TEST(JavaCallsTest, TypeArgumentsEndAtTheBracketThatClosesTheirOwn) {
                                               "6000/3000\tMAKE\tMaker.java\tMAKER\tMAKE\t100002\n"
                                               "7000/2000\tTASK\tTask.java\tTASK\t\t100003\n"
                                               "7000/4000\tGO\tTask.java\tTASK\tGO\t100002\n");
+}
+
+// Every dependency row, its files by name, so that two loads compare.
+std::string everyRow(testsupport::SourceLoad& load) {
+    return testsupport::query(
+        load.db(), "SELECT f.QZFileName, d.QZFromObjectID, d.QZFromEntryID, d.QZFromStatementID, "
+                   "d.QZFromWordID, t.QZFileName, d.QZObjectID, d.QZEntryID, "
+                   "d.QZInheritsObjectID, d.QZDependencyType FROM QZDEPENDENCIES d "
+                   "JOIN QZFILE f ON f.QZFileID = d.QZFromFileID "
+                   "JOIN QZFILE t ON t.QZFileID = d.QZFileID ORDER BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10");
+}
+
+// A queue whose iterator declares a local named like its own next(), which the
+// resolution takes for a call, beside a namesake iterator, and a latch whose
+// count the queue reads.
+const std::vector<std::pair<std::string, std::string>> kQueueTree = {
+    {"q/Queue.java", javaClass("Queue", "    Latch latch;\n"
+                                        "    class Itr {\n"
+                                        "        Node p;\n"
+                                        "        Object next() {\n"
+                                        "            final Node next = p.next;\n"
+                                        "            return next;\n"
+                                        "        }\n"
+                                        "    }\n"
+                                        "    long count() {\n"
+                                        "        return latch.getCount();\n"
+                                        "    }\n")},
+    {"q/Deque.java", javaClass("Deque", "    class Itr {\n"
+                                        "        Object next() {\n"
+                                        "            return null;\n"
+                                        "        }\n"
+                                        "    }\n")},
+    {"q/Node.java", javaClass("Node", "    Node next;\n")},
+    {"q/Latch.java", javaClass("Latch", "    long getCount() {\n"
+                                        "        return 0;\n"
+                                        "    }\n")},
+    {"q/Exchanger.java", javaClass("Exchanger", "    Exchanger() {\n"
+                                                "    }\n")},
+};
+
+struct Edit {
+    const char* kind;
+    std::string file; // written, or removed when the text is empty
+    std::string text;
+};
+
+TEST(JavaCallsTest, AReloadAfterAnEditGivesTheRowsOfACleanLoad) {
+    const Edit edits[] = {
+        {"a call added", "q/Exchanger.java",
+         javaClass("Exchanger", "    Exchanger() {\n"
+                                "        new Latch().getCount();\n"
+                                "    }\n")},
+        {"a method renamed", "q/Latch.java",
+         javaClass("Latch", "    long currentCount() {\n"
+                            "        return 0;\n"
+                            "    }\n")},
+        {"a file deleted", "q/Latch.java", ""},
+        {"a file added", "q/Counter.java",
+         javaClass("Counter", "    long n(Latch latch) {\n"
+                              "        return latch.getCount();\n"
+                              "    }\n")},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.kind);
+        auto reloaded = javaLoad();
+        for (const auto& [name, text] : kQueueTree)
+            reloaded->write(name, text);
+        reloaded->load();
+        auto clean = javaLoad();
+        for (const auto& [name, text] : kQueueTree)
+            if (name != edit.file)
+                clean->write(name, text);
+        const std::string path = reloaded->folder() + "/" + edit.file;
+        if (edit.text.empty()) {
+            std::filesystem::remove(path);
+        } else {
+            // A later modification time, whatever the clock's resolution.
+            reloaded->write(edit.file, edit.text);
+            std::filesystem::last_write_time(
+                path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
+            clean->write(edit.file, edit.text);
+        }
+        reloaded->loadFolders();
+        clean->load();
+        const std::string rows = everyRow(*clean);
+        EXPECT_NE(rows, "");
+        EXPECT_EQ(everyRow(*reloaded), rows);
+    }
 }
 
 } // namespace

@@ -66,7 +66,8 @@ void ReferenceResolver::addVariable(const WordRow& w) {
     c.StatementID = w.StatementID;
     c.WordID = w.WordID;
     c.Word = w.Word;
-    c.ObjectIdentifier = w.ObjectIdentifier;
+    // A variable of a generic type is of the type's name alone.
+    c.ObjectIdentifier = platform::withoutTypeArguments(w.ObjectIdentifier);
     c.LanguageID = w.LanguageID;
     m_candidates.push_back(std::move(c));
 }

@@ -6,6 +6,8 @@
 #include <tests/support/LanguageLoad.h>
 #include <tests/support/SourceLoad.h>
 
+#include <platform/Text.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -209,11 +211,12 @@ TEST(JavaCallsTest, TypeArgumentsEndAtTheBracketThatClosesTheirOwn) {
 // Every dependency row, its files by name, so that two loads compare.
 std::string everyRow(testsupport::SourceLoad& load) {
     return testsupport::query(
-        load.db(), "SELECT f.QZFileName, d.QZFromObjectID, d.QZFromEntryID, d.QZFromStatementID, "
-                   "d.QZFromWordID, t.QZFileName, d.QZObjectID, d.QZEntryID, "
-                   "d.QZInheritsObjectID, d.QZDependencyType FROM QZDEPENDENCIES d "
-                   "JOIN QZFILE f ON f.QZFileID = d.QZFromFileID "
-                   "JOIN QZFILE t ON t.QZFileID = d.QZFileID ORDER BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10");
+        load.db(),
+        "SELECT f.QZFileName, d.QZFromObjectID, d.QZFromEntryID, d.QZFromStatementID, "
+        "d.QZFromWordID, t.QZFileName, d.QZObjectID, d.QZEntryID, "
+        "d.QZInheritsObjectID, d.QZDependencyType FROM QZDEPENDENCIES d "
+        "JOIN QZFILE f ON f.QZFileID = d.QZFromFileID "
+        "JOIN QZFILE t ON t.QZFileID = d.QZFileID ORDER BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10");
 }
 
 // A queue whose iterator declares a local named like its own next(), which the
@@ -282,8 +285,8 @@ TEST(JavaCallsTest, AReloadAfterAnEditGivesTheRowsOfACleanLoad) {
         } else {
             // A later modification time, whatever the clock's resolution.
             reloaded->write(edit.file, edit.text);
-            std::filesystem::last_write_time(
-                path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
+            std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) +
+                                                       std::chrono::seconds(5));
             clean->write(edit.file, edit.text);
         }
         reloaded->loadFolders();
@@ -292,6 +295,43 @@ TEST(JavaCallsTest, AReloadAfterAnEditGivesTheRowsOfACleanLoad) {
         EXPECT_NE(rows, "");
         EXPECT_EQ(everyRow(*reloaded), rows);
     }
+}
+
+TEST(JavaCallsTest, AWordReservedInAnotherLanguageIsAJavaName) {
+    for (const char* name : {"operator", "in", "out", "value", "lock", "ref", "params", "using",
+                             "delegate", "internal", "struct", "foreach", "override"}) {
+        SCOPED_TRACE(name);
+        auto load = javaLoad();
+        load->write("q/Adder.java", javaClass("Adder", "    int add(int a, int b) {\n"
+                                                       "        return a;\n"
+                                                       "    }\n"));
+        load->write("q/Sum.java", javaClass("Sum", std::string("    int sum(int a, Adder ") + name +
+                                                       ") {\n"
+                                                       "        return " +
+                                                       name +
+                                                       ".add(a, 1);\n"
+                                                       "    }\n"));
+        load->load();
+        EXPECT_EQ(rowsFrom(*load, "Sum.java"),
+                  "4000/2000\t" + platform::upperCase(name) +
+                      "\tAdder.java\tADDER\t\t100003\n"
+                      "4000/4000\tADD\tAdder.java\tADDER\tADD\t100002\n");
+    }
+}
+
+TEST(JavaCallsTest, AnInheritedFieldOfAGenericTypeLeadsToItsType) {
+    auto load = javaLoad();
+    load->write("q/Channel2.java", javaClass("Channel2<T>", "    void send(T x) {\n"
+                                                            "    }\n"));
+    load->write("q/Base.java",
+                javaClass("Base<T>", "    protected final Channel2<T> line = null;\n"));
+    load->write("q/Sender.java", javaClass("Sender<T> extends Base<T>", "    void post(T x) {\n"
+                                                                        "        line.send(x);\n"
+                                                                        "    }\n"));
+    load->load();
+    EXPECT_EQ(rowsFrom(*load, "Sender.java"),
+              "4000/1000\tLINE\tChannel2.java\tCHANNEL2\t\t100003\n"
+              "4000/3000\tSEND\tChannel2.java\tCHANNEL2\tSEND\t100002\n");
 }
 
 } // namespace

@@ -735,7 +735,7 @@ void TQZLangDef_Java::CheckIdentifier(std::int32_t WordIndex) {
 
         TWordTable& w = Words[i];
         const TWordType t = w.WordType;
-        if (shared::checkTypeName(*this, i, kBaseTypeName, m_checked)) {
+        if (shared::checkTypeName(*this, i, kBaseTypeName, m_checked, true)) {
             // a base, result or declared type
         } else if (t == kNotTyped) {
             if (!IsVariableDeclaredAs(WordIndex).empty()) {

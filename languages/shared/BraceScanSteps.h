@@ -218,9 +218,13 @@ void qualify(TQZLanguageDefinitionsInterface& lang, std::size_t i, const Step& a
 }
 
 // The checks of the i-th word that both languages make of base types, result
-// types and declared types; true when the word was one of those.
+// types and declared types; true when the word was one of those. With
+// splitQualified a base named with a qualifier ("Outer.Inner") is the last name,
+// nested in the one before it, and a qualified name that follows no base
+// ("implements java.io.Serializable") names none.
 inline bool checkTypeName(TQZLanguageDefinitionsInterface& lang, std::size_t i,
-                          TWordType baseTypeName, CheckedWords& checked) {
+                          TWordType baseTypeName, CheckedWords& checked,
+                          bool splitQualified = false) {
     std::vector<TWordTable>& words = lang.Words;
     TWordTable& w = words[i];
     const TWordType t = w.WordType;
@@ -233,8 +237,20 @@ inline bool checkTypeName(TQZLanguageDefinitionsInterface& lang, std::size_t i,
                          [&w](const TObjectTable& o) { return o.ObjectID == w.ObjectID; });
         if (!objects.empty() && checked.first(w)) {
             TObjectTable& o = owner != objects.rend() ? *owner : objects.back();
-            o.ObjectInherits = o.ObjectInherits.empty() ? w.Word : o.ObjectInherits + "." + w.Word;
-            o.ObjectType = o.ObjectInherits;
+            const bool qualified = i >= 2 && words[i - 1].WordType == wtQualifier;
+            if (!splitQualified) {
+                o.ObjectInherits =
+                    o.ObjectInherits.empty() ? w.Word : o.ObjectInherits + "." + w.Word;
+            } else if (!qualified) {
+                if (o.ObjectInherits.empty())
+                    o.ObjectInherits = w.Word;
+            } else if (words[i - 2].WordType == baseTypeName && !o.ObjectInherits.empty() &&
+                       words[i - 2].Word == o.ObjectInherits) {
+                o.InheritsParentName = o.ObjectInherits;
+                o.ObjectInherits = w.Word;
+            }
+            if (!o.ObjectInherits.empty())
+                o.ObjectType = o.ObjectInherits;
         }
     } else if (t == kResultType) {
         if (checked.first(w))

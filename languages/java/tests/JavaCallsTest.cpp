@@ -334,4 +334,22 @@ TEST(JavaCallsTest, AnInheritedFieldOfAGenericTypeLeadsToItsType) {
               "4000/3000\tSEND\tChannel2.java\tCHANNEL2\tSEND\t100002\n");
 }
 
+TEST(JavaCallsTest, AQualifiedBaseClassIsTheNestedClassItNames) {
+    auto load = javaLoad();
+    load->write("q/Outer.java", javaClass("Outer", "    static class Inner<T> {\n"
+                                                   "        protected int count;\n"
+                                                   "    }\n"));
+    load->write("q/Sub.java",
+                javaClass("Sub extends Outer.Inner<String> implements java.io.Serializable",
+                          "    int size() {\n"
+                          "        return count;\n"
+                          "    }\n"));
+    load->load();
+    EXPECT_EQ(testsupport::query(load->db(), "SELECT QZObjectInherits, QZInheritsParentName FROM "
+                                             "QZOBJECT WHERE QZObjectName = 'SUB'"),
+              "INNER\tOUTER\n");
+    // The inherited field leads to the class that declares it.
+    EXPECT_EQ(rowsFrom(*load, "Sub.java"), "4000/2000\tCOUNT\tOuter.java\tOUTER.INNER\t\t100002\n");
+}
+
 } // namespace

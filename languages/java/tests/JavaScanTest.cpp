@@ -162,8 +162,10 @@ TEST_F(JavaScanTest, ObjectsEntriesAndBaseClasses) {
          "enum Color { RED, GREEN(1), BLUE }\n}\ninterface Priced {\nint price();\n}");
     ASSERT_EQ(lang->Objects.size(), 3u) << dump();
     EXPECT_EQ(lang->Objects[0].ObjectName, "Order");
-    EXPECT_EQ(lang->Objects[0].ObjectInherits, "java.util.AbstractList");
-    EXPECT_EQ(lang->Objects[0].ObjectType, "java.util.AbstractList");
+    // A qualified base is its last name, nested in the name before it.
+    EXPECT_EQ(lang->Objects[0].ObjectInherits, "AbstractList");
+    EXPECT_EQ(lang->Objects[0].InheritsParentName, "util");
+    EXPECT_EQ(lang->Objects[0].ObjectType, "AbstractList");
     EXPECT_EQ(lang->Objects[1].ObjectName, "Order.Color");
     EXPECT_EQ(lang->Objects[1].ObjectType, "enum");
     EXPECT_EQ(lang->Objects[2].ObjectName, "Priced");
@@ -220,7 +222,8 @@ TEST_F(JavaScanTest, ATypeDeclaredInsideAnotherIsNamedAfterIt) {
     EXPECT_EQ(objectRows(), objects) << dump();
     ASSERT_EQ(lang->Objects.size(), objects.size()) << dump();
     EXPECT_EQ(lang->Objects[1].ObjectType, "Class");
-    EXPECT_EQ(lang->Objects[2].ObjectInherits, "java.util.AbstractList");
+    EXPECT_EQ(lang->Objects[2].ObjectInherits, "AbstractList");
+    EXPECT_EQ(lang->Objects[2].InheritsParentName, "util");
     EXPECT_EQ(lang->Objects[3].ObjectType, "interface");
     EXPECT_EQ(lang->Objects[4].ObjectType, "enum");
     EXPECT_EQ(lang->Objects[5].ObjectType, "@interface");

@@ -71,17 +71,20 @@ private:
     std::vector<std::int64_t> m_keys; // statement and word of the newest checked words
 };
 
-// In GetWordType, with at least three words: the first word of a row in a block
-// followed by another name is a type, and so is the word before "[" "]" outside
-// an assignment.
+// In GetWordType, with at least three words: the first word of a statement in a
+// block (of its row, or after a ";" on it) followed by another name is a type,
+// and so is the word before "[" "]" outside an assignment.
 inline void markDeclarationTypes(TQZLanguageDefinitionsInterface& lang, bool found,
                                  TWordType newestType, bool inAssignment) {
     std::vector<TWordTable>& words = lang.Words;
     const std::size_t n = words.size() - 1;
     TWordTable& newest = words[n];
     TWordTable& before = words[n - 1];
+    const bool startsStatement = before.WordID == kIdentifierStep ||
+                                 (words[n - 2].WordType == wtStatementEnd &&
+                                  words[n - 2].StatementID == before.StatementID);
     if (!found && newest.WordType == kNotTyped && before.WordType == kNotTyped &&
-        before.SectionType == kBodySection && before.WordID == kIdentifierStep) {
+        before.SectionType == kBodySection && startsStatement) {
         before.WordType = kDeclarationType;
         lang.CheckUpdates(static_cast<std::int32_t>(n - 1));
     }

@@ -17,6 +17,7 @@ using where::n;
 using where::q;
 
 constexpr std::int32_t kNatural = 20550;
+constexpr std::int32_t kJava = 30370;
 constexpr std::int32_t kNestedIcon = 50;
 constexpr std::int32_t kTableIcon = 20;
 
@@ -109,6 +110,11 @@ void ReferenceResolver::prepareWord() {
         if (type == kCallTarget && !isInherited(m_qualifier) &&
             m_unqualifiedCalls.count({m_word.StatementID, m_word.WordID}))
             m_qualifier.clear();
+        // "super(...)" in Java calls the constructor of the calling object's base.
+        if (type == kCallTarget && m_run.file.LanguageID == kJava && isInherited(m_qualifier) &&
+            platform::equalsIgnoreCase(m_calledName, "super"))
+            if (const ObjectRow* calling = targetObject(m_file, m_word.ObjectID))
+                m_calledName = platform::withoutTypeArguments(calling->ObjectInherits);
         for (std::size_t i = 0; i < m_pending.size(); ++i) {
             const TPendingIdentifier& p = m_pending[i];
             if (p.SectionLevel != m_word.SectionLevel)

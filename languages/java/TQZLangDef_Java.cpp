@@ -390,6 +390,7 @@ using shared::kPropertyOpen;
 constexpr TWordType kPendingStart = 457; // a cast's type: the word after the cast takes it
 constexpr TWordType kCloseTop = 99016;
 constexpr TWordType kBlockOpen = 146; // a block of code inside a body
+constexpr TWordType kInherited = 168;  // "super"
 constexpr TSectionType kProjectDescription = 101;
 using shared::isBodyContext;
 
@@ -706,6 +707,12 @@ bool TQZLangDef_Java::GetWordType(const std::string& Word, TWordType& WordType) 
             WordType = kNotTyped;
 
         shared::markConstructorCall(*this, AfterNew, stringWord, true);
+        // "super(...)" calls the constructor of the base class.
+        if (!stringWord && newest.Word == "(" && before.WordType == kInherited &&
+            before.Word == "super") {
+            before.WordType = kCallTarget;
+            before.ObjectIdentifier = "inherited";
+        }
         // The constructor is the first call after "new": a call in its arguments
         // ("new HashSet<String>(Provider.ids())") is no constructor, nor is its
         // qualifier a namespace.

@@ -352,4 +352,24 @@ TEST(JavaCallsTest, AQualifiedBaseClassIsTheNestedClassItNames) {
     EXPECT_EQ(rowsFrom(*load, "Sub.java"), "4000/2000\tCOUNT\tOuter.java\tOUTER.INNER\t\t100002\n");
 }
 
+TEST(JavaCallsTest, SuperCallsTheConstructorOfTheBaseClass) {
+    auto load = javaLoad();
+    load->write("q/Outer.java", javaClass("Outer", "    static class Inner {\n"
+                                                   "        Inner(int n) {\n"
+                                                   "        }\n"
+                                                   "    }\n"));
+    load->write("q/Base.java", javaClass("Base", "    Base(String s) {\n"
+                                                 "    }\n"));
+    load->write("q/Sub.java", javaClass("Sub extends Base", "    Sub() {\n"
+                                                            "        super(\"a\");\n"
+                                                            "    }\n"));
+    load->write("q/Deep.java", javaClass("Deep extends Outer.Inner", "    Deep() {\n"
+                                                                     "        super(1);\n"
+                                                                     "    }\n"));
+    load->load();
+    EXPECT_EQ(rowsFrom(*load, "Sub.java") + rowsFrom(*load, "Deep.java"),
+              "4000/1000\tSUPER\tBase.java\tBASE\tBASE\t100002\n"
+              "4000/1000\tSUPER\tOuter.java\tOUTER.INNER\tINNER\t100002\n");
+}
+
 } // namespace

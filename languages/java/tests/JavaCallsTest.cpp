@@ -372,4 +372,19 @@ TEST(JavaCallsTest, SuperCallsTheConstructorOfTheBaseClass) {
               "4000/1000\tSUPER\tOuter.java\tOUTER.INNER\tINNER\t100002\n");
 }
 
+TEST(JavaCallsTest, ATryHeaderDeclaresItsResourceWithItsType) {
+    auto load = javaLoad();
+    load->write("q/Printer.java", javaClass("Printer", "    void print() {\n"
+                                                       "    }\n"));
+    load->write("q/Job.java", javaClass("Job", "    void run() {\n"
+                                               "        try (Printer p = null) {\n"
+                                               "            p.print();\n"
+                                               "        }\n"
+                                               "    }\n"));
+    load->load();
+    EXPECT_EQ(rowsFrom(*load, "Job.java"),
+              "5000/1000\tP\tPrinter.java\tPRINTER\t\t100003\n"
+              "5000/3000\tPRINT\tPrinter.java\tPRINTER\tPRINT\t100002\n");
+}
+
 } // namespace

@@ -128,11 +128,7 @@ void TQZQuery::cbIndentClick(QObject* /*Sender*/) {
 // ---- File > Open, Save, Save As ----
 
 void TQZQuery::Open1Click(QObject* Sender) {
-    // The window made for the document goes again when it cannot read it; its
-    // reason is told here.
-    const std::string answer = openChosenDocument(Sender);
-    if (!answer.empty())
-        platform::dialogs().showMessage(answer, platform::DialogKind::Error);
+    TQZFormInterface::Open1Click(Sender);
 }
 
 void TQZQuery::Save1Click(QObject* /*Sender*/) {

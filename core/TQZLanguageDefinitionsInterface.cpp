@@ -1820,31 +1820,45 @@ void TQZLanguageDefinitionsInterface::CheckDataFlow(std::int32_t WordIndex) {
         const TWordTable& w = Words.at(i);
         const bool open = !DataFlowLinks.empty() && (DataFlowLinks.back().WordID == 0 ||
                                                      DataFlowLinks.back().FromWordID == 0);
+        // A value flows within one statement: a statement without an end word
+        // (COBOL's) ends where the next one starts, and the half link with it.
+        const auto sameStatement = [&w](std::int32_t statementID) {
+            return statementID == w.StatementID;
+        };
         if (open) {
             TDataFlowLink& link = DataFlowLinks.back();
             const TWordType t = w.WordType;
             if (t == wtStatementEnd) {
                 DataFlowLinks.pop_back();
-            } else if (t == wtVariableUse || t == wtHardcodedValue || t == wtConstant ||
-                       t == wtStringDelimiter || t == kCallTarget) {
-                if (link.FromWordID == 0) {
-                    link.FromStatementID = w.StatementID;
-                    link.FromWordID = w.WordID;
-                } else if (t == wtVariableUse) {
-                    link.StatementID = w.StatementID;
-                    link.WordID = w.WordID;
-                }
+                return;
             }
-            return;
+            if (sameStatement(link.FromWordID != 0 ? link.FromStatementID : link.StatementID)) {
+                if (t == wtVariableUse || t == wtHardcodedValue || t == wtConstant ||
+                    t == wtStringDelimiter || t == kCallTarget) {
+                    if (link.FromWordID == 0) {
+                        link.FromStatementID = w.StatementID;
+                        link.FromWordID = w.WordID;
+                    } else if (t == wtVariableUse) {
+                        link.StatementID = w.StatementID;
+                        link.WordID = w.WordID;
+                    }
+                }
+                return;
+            }
+            DataFlowLinks.pop_back();
         }
         TDataFlowLink link;
-        if (w.WordType == wtAssign && i > 0) {
+        if (w.WordType == wtAssign && i > 0 && sameStatement(Words[i - 1].StatementID)) {
             link.StatementID = Words[i - 1].StatementID;
             link.WordID = Words[i - 1].WordID;
-        } else if (w.WordType == kGivesTo && i > 0) {
+        } else if (w.WordType == kGivesTo && i > 0 && sameStatement(Words[i - 1].StatementID)) {
+            // A statement that starts with such a word (COBOL's SET) takes
+            // nothing from the statement before.
             link.FromStatementID = Words[i - 1].StatementID;
             link.FromWordID = Words[i - 1].WordID;
-        } else if (w.WordType == kAssignsNextFromSecond && i + 2 < Words.size()) {
+        } else if (w.WordType == kAssignsNextFromSecond && i + 2 < Words.size() &&
+                   sameStatement(Words[i + 1].StatementID) &&
+                   sameStatement(Words[i + 2].StatementID)) {
             link.StatementID = Words[i + 1].StatementID;
             link.WordID = Words[i + 1].WordID;
             link.FromStatementID = Words[i + 2].StatementID;

@@ -616,13 +616,15 @@ std::string TQZMeasure::GetSubObjectFilter(std::int32_t FileID) {
         return {};
     const std::string prefix = platform::upperCase(name.substr(0, dot + 1));
     file.reset();
+    // Both sides are upper-cased by the one helper: the database's UPPER leaves
+    // non-ASCII letters as they are, so "übersicht.aspx.cs" would miss "Übersicht.".
     std::unique_ptr<core::DataSet> companions = sourceQuery(
-        {"SELECT QZFileID FROM QZFILE ",
-         "WHERE UPPER(QZFileName) LIKE " + platform::quoteSql(platform::escapeLike(prefix) + "%") +
-             " ESCAPE '\\' AND QZDirectory = " + platform::quoteSql(directory)});
+        {"SELECT QZFileID, QZFileName FROM QZFILE ",
+         "WHERE QZDirectory = " + platform::quoteSql(directory)});
     std::string ids;
     for (; !companions->eof(); companions->next())
-        ids += (ids.empty() ? "" : ", ") + companions->value(0).toString();
+        if (platform::upperCase(companions->value(1).toString()).starts_with(prefix))
+            ids += (ids.empty() ? "" : ", ") + companions->value(0).toString();
     return ids.empty() ? std::string() : "QZFileID IN (" + ids + ")";
 }
 

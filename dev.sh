@@ -153,6 +153,8 @@ fuzz() {
     cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DVELTRANE_FUZZ=ON >/dev/null
     cmake --build "$FUZZ_DIR" --target fuzzers
     export ASAN_OPTIONS="detect_odr_violation=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+    # Caches the font and graph libraries keep for the process are no leaks.
+    export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
     local parallel=4 running=0 failed=0 target
     for target in "${FUZZ_TARGETS[@]}"; do
         local work="$FUZZ_DIR/fuzz/$target"

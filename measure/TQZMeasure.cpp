@@ -703,9 +703,18 @@ void TQZMeasure::measureFunctions() {
         m_measure->select("SELECT QZAttributeName FROM QZMEASUREATTRIBUTE WHERE QZDBID = ? AND "
                           "QZAttributeType = 91",
                           {m_dbid});
-    if (clauseRow.rowCount() == 0)
+    if (clauseRow.rowCount() == 0) {
+        // A site learns the QZDBID its row needs only from a first run, so that
+        // run keeps what it counted; only the function tables stay empty.
+        m_measure->commit();
         throw Exception("FunctionsWhereClause (QZAttributeType=91 with whereclause in "
-                        "QZAttributeName) not found in QZMEASUREATTRIBUTE - must be set manually!");
+                        "QZAttributeName) not found in QZMEASUREATTRIBUTE - must be set manually! "
+                        "The item measures of " + m_countDate + " are kept; the functions of "
+                        "the next count are measured once this row is inserted: "
+                        "INSERT INTO QZMEASUREATTRIBUTE (QZCountDate, QZDBID, QZAttributeID, "
+                        "QZAttributeType, QZAttributeName) VALUES ('" + m_countDate + "', " +
+                        number(m_dbid) + ", 0, 91, '<where clause over QZOBJECT>')");
+    }
     const std::string clause = clauseRow.values(0)[0].toString();
     logStep(" FunctionsWhereClause: " + clause);
     if (platform::trim(clause).empty())

@@ -108,7 +108,8 @@ run_tests() {
 }
 
 FUZZ_DIR=build-fuzz
-FUZZ_TARGETS=(natural bullcobol web csharp java memorytable inifile middlewarerules)
+FUZZ_TARGETS=(natural bullcobol web csharp java memorytable inifile middlewarerules
+              viewdocument querydocument diagram diagramstyles worklist)
 
 # Seeds of one target into Folder: the inputs of the golden tests, a few files of
 # the corpora, and the files kept in tests/fuzz/seeds.
@@ -124,6 +125,11 @@ fuzz_seeds() {
         [ -f "$f" ] || continue
         case "$(basename "$f")" in expected.txt|README) ;; *) cp "$f" "$folder/" ;; esac
     done
+    # The documents the readers' tests open, good and broken.
+    case "$target" in
+        querydocument) cp query/tests/documents/corrupt/*.vnq "$folder/" ;;
+        diagram) cp office/tests/diagrams/*.gv "$folder/" ;;
+    esac
     [ -d "tests/fuzz/seeds/$target" ] && cp -R "tests/fuzz/seeds/$target/." "$folder/"
     small() { find "$@" -type f -size -8k 2>/dev/null | sort | awk 'NR <= 12'; }
     local f
@@ -147,6 +153,8 @@ fuzz() {
     cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DVELTRANE_FUZZ=ON >/dev/null
     cmake --build "$FUZZ_DIR" --target fuzzers
     export ASAN_OPTIONS="detect_odr_violation=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+    # Caches the font and graph libraries keep for the process are no leaks.
+    export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
     local parallel=4 running=0 failed=0 target
     for target in "${FUZZ_TARGETS[@]}"; do
         local work="$FUZZ_DIR/fuzz/$target"

@@ -29,11 +29,10 @@ std::optional<WindowRequest> requestOfCommandLine(const std::vector<std::string>
         return std::nullopt;
     auto argument = [&](std::size_t i) { return i < arguments.size() ? arguments[i] : ""; };
     const std::string first = arguments[0];
-    const std::string keyword = platform::upperCase(first);
-    if (keyword == "LOAD_INTO_DB_NAMED")
-        return WindowRequest{"Load", argument(1), "", argument(2)};
-    if (keyword == "MEASURE_ON_DB_NAMED")
-        return WindowRequest{"Measure", "", argument(1), argument(2)};
+    if (isBatchCommand(arguments))
+        return platform::upperCase(first) == "LOAD_INTO_DB_NAMED"
+                   ? WindowRequest{"Load", argument(1), "", argument(2)}
+                   : WindowRequest{"Measure", "", argument(1), argument(2)};
     std::string ending =
         platform::lowerCase(first.size() >= 3 ? first.substr(first.size() - 3) : first);
     if (ending == "vnv")
@@ -47,6 +46,13 @@ std::optional<WindowRequest> requestOfCommandLine(const std::vector<std::string>
     if (ending == "vnd")
         return WindowRequest{"Document", first, "", ""};
     throw platform::Exception("Unknown document type");
+}
+
+bool isBatchCommand(const std::vector<std::string>& arguments) {
+    if (arguments.empty())
+        return false;
+    const std::string keyword = platform::upperCase(arguments[0]);
+    return keyword == "LOAD_INTO_DB_NAMED" || keyword == "MEASURE_ON_DB_NAMED";
 }
 
 PackageFiles packageFiles(const std::string& folder) {

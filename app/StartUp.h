@@ -26,6 +26,9 @@ struct WindowRequest {
 // document type") for anything it does not know.
 std::optional<WindowRequest> requestOfCommandLine(const std::vector<std::string>& arguments);
 
+// Whether the arguments start a batch job (LOAD_INTO_DB_NAMED, MEASURE_ON_DB_NAMED).
+bool isBatchCommand(const std::vector<std::string>& arguments);
+
 // The package files to load from folder, in load order: the viewer, query and
 // office packages and the optional QZLIB9999 by name (each may be missing),
 // then every "QZLIB0*" package of the folder sorted by name.

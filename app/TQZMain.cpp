@@ -59,8 +59,8 @@ QAction* menuItem(QMenu* menu, const char* name, const char* caption) {
 // Failures of the start are for whoever started the program too, also when it
 // runs without a display.
 void tell(const std::string& message) {
-    // Without a display the dialog service writes to standard error itself.
-    if (!platform::runsWithoutDisplay())
+    // Unattended the dialog service writes to standard error itself.
+    if (!platform::runsUnattended())
         std::fprintf(stderr, "%s\n", message.c_str());
     platform::dialogs().showMessage(message, platform::DialogKind::Error);
 }
@@ -119,6 +119,9 @@ TQZMain::TQZMain(const std::vector<std::string>& arguments)
 }
 
 void TQZMain::start(const std::vector<std::string>& arguments) {
+    // Nobody waits at a batch job, display or not: no box of it may wait for a click.
+    if (app::isBatchCommand(arguments))
+        platform::setUnattended(true);
     SearchBarShown = arguments.empty() && PlaceSearchBar();
     if (!SearchBarShown)
         setFixedSize(0, 0);

@@ -205,8 +205,11 @@ TQZFormInterface::TQZFormInterface(QWidget* Owner, TQZBaseFunctionsInterface* Ba
 TQZFormInterface::~TQZFormInterface() = default;
 
 void TQZFormInterface::Open1Click(QObject* Sender) {
-    // The new window reports its own failures; the answer is not shown here.
-    (void)openChosenDocument(Sender);
+    // The window made for a document that does not read goes again at once, so
+    // the engine's answer is all that tells the user why nothing opened.
+    const std::string answer = openChosenDocument(Sender);
+    if (!answer.empty())
+        platform::dialogs().showMessage(answer);
 }
 
 std::string TQZFormInterface::openChosenDocument(QObject* Sender) {

@@ -44,19 +44,22 @@ std::string LoadLock::refusal(const std::string& DBName, const std::string& othe
     return text;
 }
 
+void logLoadNotStarted(const std::string& text) {
+    try {
+        platform::TextLog log(platform::programFile("LoadLog.txt"));
+        log.writeLine("");
+        log.writeLine(nowText() + " " + text);
+    } catch (const platform::Exception&) {
+    }
+}
+
 LoadLock::LoadLock(TQZDataAccessInterface& DataAccess, const std::string& DBName)
     : m_db(DataAccess) {
     const std::optional<std::string> other = m_db.lockLoad(holder());
     if (!other)
         return;
     const std::string text = refusal(DBName, *other);
-    try {
-        platform::TextLog log(platform::programFile("LoadLog.txt"));
-        log.writeLine("");
-        log.writeLine(nowText() + " " + text);
-    } catch (const platform::Exception&) {
-        // The refusal still reaches the user as the run's failure.
-    }
+    logLoadNotStarted(text);
     throw platform::Exception(text);
 }
 

@@ -31,4 +31,9 @@ private:
     TQZDataAccessInterface& m_db;
 };
 
+// Writes why a load did not start to "LoadLog.txt", after an empty line, with
+// the time; a log that cannot be written is passed over, since the failure
+// still reaches the user as the run's own.
+void logLoadNotStarted(const std::string& text);
+
 } // namespace engine

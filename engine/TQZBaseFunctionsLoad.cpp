@@ -991,7 +991,13 @@ void TQZBaseFunctions::LoadDB(QObject* Progress, const std::string& DBName, bool
     run.option = platform::upperCase(Option);
     // An unknown database or a missing plug-in fails before any window shows,
     // and so does a database that another load is writing.
-    run.db = ConnectDB(DBName, false);
+    try {
+        run.db = ConnectDB(DBName, false);
+    } catch (...) {
+        const std::string text = "LoadError: " + platform::currentExceptionText();
+        engine::logLoadNotStarted(text);
+        throw platform::Exception(text);
+    }
     std::string name;
     {
         std::lock_guard lock(m_mutex);

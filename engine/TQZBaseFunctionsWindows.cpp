@@ -17,6 +17,8 @@
 #include <platform/DosDateTime.h>
 #include <platform/Exception.h>
 #include <platform/ProgramFolder.h>
+#include <platform/QtDialogService.h>
+#include <platform/TextLog.h>
 #include <platform/WaitCursor.h>
 
 #include <QAction>
@@ -133,6 +135,7 @@ std::string TQZBaseFunctions::NewWindow(const std::string& Kind, const std::stri
 void TQZBaseFunctions::runBatchJob(const std::string& Kind, const std::string& FileName,
                                    const std::string& SourceDBName, const std::string& Mode) {
     m_batchMode = true;
+    platform::setUnattended(true);
     bool failed = false;
     try {
         if (Kind == "Load") {
@@ -146,13 +149,20 @@ void TQZBaseFunctions::runBatchJob(const std::string& Kind, const std::string& F
             std::unique_ptr<engine::MeasureRun> run =
                 platform::ClassRegistry::instance()
                     .create<engine::MeasureRun, TQZBaseFunctionsInterface*>("TQZMeasure", this);
-            if (!run)
-                throw platform::Exception(engine::notAvailable(Kind));
+            if (!run) {
+                // The run itself logs everything else it meets.
+                const std::string text = "MeasureError: " + engine::notAvailable(Kind);
+                try {
+                    platform::TextLog(platform::programFile("MeasureLog.txt")).writeLine(text);
+                } catch (const platform::Exception&) {
+                }
+                throw platform::Exception(text);
+            }
             run->StartCount(platform::programFolder(), SourceDBName, Mode);
         }
     } catch (...) {
-        // Nobody waits at a batch job: its failure is told (on standard error
-        // without a display) and becomes the program's exit status.
+        // Nobody waits at a batch job: its log holds the failure already, the
+        // box goes to standard error, and it becomes the program's exit status.
         failed = true;
         std::string text = platform::currentExceptionText();
         try {

@@ -206,7 +206,9 @@ void TQZMeasure::run(const std::string& ProgramFolder, const std::string& DBName
     }
     if (!ConnectToMeasureDB(m_connectionString))
         throw Exception("Could not connect to MeasureDB, MeasureDBConnectionString = " +
-                        dataaccess::maskPassword(m_connectionString));
+                        dataaccess::maskPassword(m_connectionString) +
+                        "; set the measure database in [MEASURE] CONNECTIONSTRING of " +
+                        ProgramFolder + "VN.ini");
     m_db.reset(m_engine->ConnectDB(DBName, true));
 
     if (!platform::trim(Parameter).empty()) {

@@ -34,7 +34,7 @@ DiagramDocument DiagramDocument::create(const std::string& Folder) {
 DiagramDocument DiagramDocument::open(const std::string& Path) {
     DiagramDocument document;
     try {
-        document.graph = DiagramGraph::fromDot(platform::readWholeFile(Path));
+        document.graph = DiagramGraph::fromDot(platform::readWholeFile(Path), &document.dropped);
     } catch (const std::exception& failure) {
         throw platform::Exception("The diagram " + Path + " cannot be read: " + failure.what());
     }
@@ -56,8 +56,9 @@ bool DiagramDocument::undo() {
         return false;
     const std::string before = platform::readWholeFile(previousOf(m_path));
     DiagramGraph restored;
+    std::vector<std::string> notes;
     try {
-        restored = DiagramGraph::fromDot(before);
+        restored = DiagramGraph::fromDot(before, &notes);
     } catch (const std::exception& failure) {
         throw platform::Exception("The previous version " + previousOf(m_path) +
                                   " cannot be read: " + failure.what());
@@ -65,6 +66,7 @@ bool DiagramDocument::undo() {
     platform::writeFileAtomically(m_path, before);
     std::filesystem::remove(previousOf(m_path));
     graph = std::move(restored);
+    dropped = std::move(notes);
     return true;
 }
 

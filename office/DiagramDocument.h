@@ -8,6 +8,7 @@
 #include "DiagramGraph.h"
 
 #include <string>
+#include <vector>
 
 namespace office {
 
@@ -22,6 +23,9 @@ public:
 
     const std::string& path() const { return m_path; }
     DiagramGraph graph;
+    // What the last open() or undo() dropped of the file's drawing attributes,
+    // one note each (DiagramGraph::fromDot).
+    std::vector<std::string> dropped;
 
     // Writes the graph, keeping the file as it was for undo(). Throws
     // Exception naming the path; the files on disk are then as they were.

@@ -1,5 +1,7 @@
 #include "DiagramGraph.h"
 
+#include "DiagramAttributes.h"
+
 #include <platform/Exception.h>
 
 #include <graphviz/cgraph.h>
@@ -55,6 +57,27 @@ std::string decode(const std::string& Text) {
 }
 
 std::string label(const std::string& Text) { return encode(Text, true); }
+
+// A record shape's label: its field characters escaped, so the whole text is
+// one field. The escape goes into the DOT text itself, after the label's own
+// encoding, which would double the backslash.
+std::string recordLabel(const std::string& Text) {
+    const std::string encoded = label(Text);
+    std::string escaped;
+    escaped.reserve(encoded.size());
+    for (char c : encoded) {
+        if (c == '{' || c == '}' || c == '|' || c == '<' || c == '>')
+            escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
+std::string labelOf(const DiagramShape& Shape) {
+    const auto shape = Shape.style.find("shape");
+    return shape != Shape.style.end() && isRecordShape(shape->second) ? recordLabel(Shape.text)
+                                                                      : label(Shape.text);
+}
 
 std::string attribute(const std::string& Name, const std::string& Value) {
     return Name + "=\"" + encode(Value) + "\"";
@@ -142,7 +165,7 @@ std::string DiagramGraph::toDot() const {
                attribute("vnparentobject", std::to_string(s.parentObjectID)) + ", " +
                attribute("vnparententry", std::to_string(s.parentEntryID)) + ", " +
                attribute("vnx", std::to_string(s.x)) + ", " + attribute("vny", std::to_string(s.y)) +
-               ", label=\"" + label(s.text) + "\"" + styleOf(s) + "];\n";
+               ", label=\"" + labelOf(s) + "\"" + styleOf(s) + "];\n";
     }
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         const DiagramShape& s = shapes[i];
@@ -159,7 +182,7 @@ std::string DiagramGraph::toDot() const {
     return dot;
 }
 
-DiagramGraph DiagramGraph::fromDot(const std::string& Text) {
+DiagramGraph DiagramGraph::fromDot(const std::string& Text, std::vector<std::string>* Dropped) {
     std::unique_ptr<Agraph_t, CloseGraph> graph(agmemread(Text.c_str()));
     if (!graph)
         throw platform::Exception("it is no Graphviz document");
@@ -175,13 +198,33 @@ DiagramGraph DiagramGraph::fromDot(const std::string& Text) {
         DiagramShape shape;
     };
     std::vector<Read> read;
+    // A node by its name, a connector by the names of its ends.
+    auto nameOf = [](void* Object, int Kind) {
+        const auto name = [](void* Named) {
+            const char* text = agnameof(Named);
+            return std::string(text == nullptr ? "" : text);
+        };
+        if (Kind != AGEDGE)
+            return name(Object);
+        auto* edge = static_cast<Agedge_t*>(Object);
+        return name(agtail(edge)) + " -> " + name(aghead(edge));
+    };
     auto styleOf = [&](void* Object, int Kind, DiagramShape& Shape) {
         for (Agsym_t* sym = agnxtattr(graph.get(), Kind, nullptr); sym != nullptr;
              sym = agnxtattr(graph.get(), Kind, sym)) {
             const std::string name = sym->name;
             const std::string value = get(Object, sym->name);
-            if (!isOwnAttribute(name) && !value.empty() && value != (sym->defval ? sym->defval : ""))
-                Shape.style[name] = value;
+            if (isOwnAttribute(name) || value.empty() ||
+                value == (sym->defval ? sym->defval : ""))
+                continue;
+            if (const std::optional<std::string> why = droppedStyleAttribute(name, value)) {
+                if (Dropped != nullptr)
+                    Dropped->push_back(nameOf(Object, Kind) + ": " + name + "=\"" +
+                                       value.substr(0, 40) + (value.size() > 40 ? "..." : "") +
+                                       "\" dropped, " + *why);
+                continue;
+            }
+            Shape.style[name] = value;
         }
     };
     auto nodeIndex = [](Agnode_t* Node) -> int {

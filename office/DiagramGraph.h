@@ -18,6 +18,9 @@
 //                    vntext, vnparent ("begin" or "end"); label and the
 //                    master's style
 //
+// A label is the text; in a record shape its "{", "}", "|", "<" and ">" are
+// escaped, so they stay text instead of record fields.
+//
 // Values of the vn attributes escape "&", "\", '"' and the line feed as XML
 // character references, so every text reads back exactly.
 
@@ -78,8 +81,11 @@ public:
     // simply draw their connectors from child to parent.
     std::string toDot() const;
     // Reads a document written by toDot. Throws Exception with the reason for
-    // text that is no DOT or no document of this system.
-    static DiagramGraph fromDot(const std::string& Text);
+    // text that is no DOT or no document of this system. A drawing attribute
+    // the program does not draw with, or out of its range (DiagramAttributes.h),
+    // is dropped, with a note of it in Dropped when given.
+    static DiagramGraph fromDot(const std::string& Text,
+                                std::vector<std::string>* Dropped = nullptr);
 };
 
 } // namespace office

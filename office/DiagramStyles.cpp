@@ -1,5 +1,7 @@
 #include "DiagramStyles.h"
 
+#include "DiagramAttributes.h"
+
 #include <platform/Exception.h>
 #include <platform/IniFile.h>
 
@@ -81,8 +83,16 @@ DiagramStyles DiagramStyles::load(const std::string& Path) {
     styles.m_path = Path;
     for (const std::string& section : file.sections()) {
         std::map<std::string, std::string>& attributes = styles.m_masters[section];
-        for (const std::string& key : file.sectionKeys(section))
-            attributes[key] = file.readString(section, key, "");
+        for (const std::string& key : file.sectionKeys(section)) {
+            const std::string value = file.readString(section, key, "");
+            if (const std::optional<std::string> why = droppedStyleAttribute(key, value)) {
+                styles.m_dropped.push_back("[" + section + "] " + key + "=" +
+                                           value.substr(0, 40) + (value.size() > 40 ? "..." : "") +
+                                           " dropped, " + *why);
+                continue;
+            }
+            attributes[key] = value;
+        }
     }
     return styles;
 }

@@ -177,6 +177,8 @@ void populateDiagram(DiagramGraph& Graph, const DiagramStyles& Styles, const TQZ
 
         const std::string callName = entryName(text);
         // A connector from the shape Parent to the shape Child.
+        // A copy: a lambda may not capture a structured binding in C++20.
+        const auto position = j;
         auto drop = [&](int From, int To) {
             DiagramShape c;
             c.master = connectorMaster;
@@ -185,7 +187,7 @@ void populateDiagram(DiagramGraph& Graph, const DiagramStyles& Styles, const TQZ
             if (isPossibleCall(text))
                 c.text = "Possible Call";
             if (Options.entryInSequence)
-                c.text = std::to_string(j) + " " + callName + " " + c.text;
+                c.text = std::to_string(position) + " " + callName + " " + c.text;
             c.beginIsParent = Options.topDown;
             c.begin = Options.topDown ? From : To;
             c.end = Options.topDown ? To : From;

@@ -33,6 +33,19 @@ std::string nowText() {
 
 void tell(const std::string& Text) { platform::dialogs().showMessage(Text); }
 
+// One box for what a file held that is not drawn, the first notes in full.
+void tellDropped(const std::string& Intro, const std::vector<std::string>& Notes) {
+    if (Notes.empty())
+        return;
+    constexpr std::size_t kShown = 10;
+    std::string text = Intro;
+    for (std::size_t i = 0; i < Notes.size() && i < kShown; ++i)
+        text += "\r" + Notes[i];
+    if (Notes.size() > kShown)
+        text += "\r... and " + std::to_string(Notes.size() - kShown) + " more";
+    tell(text);
+}
+
 } // namespace
 
 TQZVisioController::TQZVisioController(QWidget* Owner, TQZBaseFunctionsInterface* BaseFunctions,
@@ -99,6 +112,8 @@ void TQZVisioController::newDocument() {
 void TQZVisioController::openDocument(const std::string& Path) {
     // A document that cannot be read leaves the active one as it was.
     m_document = office::DiagramDocument::open(Path);
+    tellDropped("The diagram " + Path + " is drawn without what the program does not draw with:",
+                m_document->dropped);
     show();
 }
 
@@ -111,6 +126,8 @@ void TQZVisioController::PopulateDiagram(const TQZItems* Items, bool TopDown, bo
         tell(kNoStencil);
         return;
     }
+    tellDropped("The style file " + styles->path() + " has keys the masters are not drawn with:",
+                styles->dropped());
     if (Items == nullptr)
         return;
     std::string failed;

@@ -211,12 +211,19 @@ std::string columnName(int Column) {
     return name;
 }
 
-// "CV12" as row 12, column 100; false for anything else.
+// The last column of a worksheet, "XFD".
+constexpr int kLastColumn = 16384;
+
+// "CV12" as row 12, column 100; false for anything else, a column past the
+// last one included.
 bool parseReference(std::string_view Reference, int& Row, int& Column) {
     std::size_t i = 0;
     Column = 0;
-    while (i < Reference.size() && std::isalpha(static_cast<unsigned char>(Reference[i])))
+    while (i < Reference.size() && std::isalpha(static_cast<unsigned char>(Reference[i]))) {
         Column = Column * 26 + (std::toupper(static_cast<unsigned char>(Reference[i++])) - 'A' + 1);
+        if (Column > kLastColumn)
+            return false;
+    }
     Row = 0;
     const auto [end, error] = std::from_chars(Reference.data() + i,
                                               Reference.data() + Reference.size(), Row);

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <atomic>
 #include <cstdio>
 
 namespace platform {
@@ -54,6 +55,18 @@ const char* labelOf(DialogKind kind) {
 
 } // namespace
 
+namespace {
+std::atomic<bool> unattended{false};
+}
+
+void setUnattended(bool on) {
+    unattended = on;
+}
+
+bool runsUnattended() {
+    return unattended || runsWithoutDisplay();
+}
+
 bool runsWithoutDisplay() {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return true;
@@ -62,7 +75,7 @@ bool runsWithoutDisplay() {
 }
 
 DialogButton QtDialogService::ask(const DialogRequest& request) {
-    if (runsWithoutDisplay()) {
+    if (runsUnattended()) {
         std::fprintf(stderr, "%s: %s\n", labelOf(request.kind), request.text.c_str());
         return request.defaultButton;
     }

@@ -73,9 +73,7 @@ bool takesNoOperator(int FindAttribute) {
     return FindAttribute >= kAssigns && FindAttribute <= kDirections;
 }
 
-Reaction CriteriaStack::addRow(int Attribute, int Operator, const std::string& Value,
-                               int Connective) {
-    const int n = count();
+void CriteriaStack::appendRow(int Attribute, int Operator, const std::string& Value) {
     CriteriaRow row;
     if (m_kind == CriteriaKind::Find) {
         row.attribute = 0;
@@ -83,10 +81,9 @@ Reaction CriteriaStack::addRow(int Attribute, int Operator, const std::string& V
         row.hintShown = true;
         row.hint = findAttributes()[0].hint;
     }
-    if (n > 0) {
+    if (!m_rows.empty()) {
         const std::string& previous = m_rows.back().value;
-        if (!previous.empty() && std::find(m_earlierValues.begin(), m_earlierValues.end(),
-                                           previous) == m_earlierValues.end())
+        if (!previous.empty() && m_offered.insert(previous).second)
             m_earlierValues.push_back(previous);
     }
     // Chosen by program: the change handling of the lists does not run.
@@ -97,7 +94,12 @@ Reaction CriteriaStack::addRow(int Attribute, int Operator, const std::string& V
     if (!Value.empty())
         row.value = Value;
     m_rows.push_back(std::move(row));
+}
 
+Reaction CriteriaStack::addRow(int Attribute, int Operator, const std::string& Value,
+                               int Connective) {
+    const int n = count();
+    appendRow(Attribute, Operator, Value);
     Reaction reaction;
     if (Connective > 0 && n > 0)
         reaction = connectiveClicked(n - 1, Connective == 1 ? Connective::And : Connective::Or);
@@ -106,6 +108,35 @@ Reaction CriteriaStack::addRow(int Attribute, int Operator, const std::string& V
     if (m_kind == CriteriaKind::Find) {
         reaction.focus = Focus::Value;
         reaction.row = n;
+    }
+    return reaction;
+}
+
+Reaction CriteriaStack::addRows(const std::vector<NewRow>& Rows) {
+    Reaction reaction;
+    if (Rows.empty())
+        return reaction;
+    // Each row's connective joins the row before, which is then never the last
+    // one: only the connective is set, as connectiveClicked does for such a row.
+    // The brackets and the warning, which look at every row, are worked out
+    // once at the end; the warning's rows before the new ones do not change,
+    // so the rows warn at the end exactly when one of them would have warned.
+    bool joined = false;
+    for (const NewRow& row : Rows) {
+        const int n = count();
+        appendRow(row.Attribute, row.Operator, row.Value);
+        if (row.Connective > 0 && n > 0) {
+            m_rows[static_cast<std::size_t>(n) - 1].connective =
+                row.Connective == 1 ? Connective::And : Connective::Or;
+            joined = true;
+        }
+    }
+    checkBrackets();
+    if (m_kind == CriteriaKind::Find) {
+        if (joined)
+            reaction.messages = andAfterOrWarning().messages;
+        reaction.focus = Focus::Value;
+        reaction.row = count() - 1;
     }
     return reaction;
 }
@@ -280,6 +311,7 @@ void CriteriaStack::checkBrackets() {
 void CriteriaStack::clear() {
     m_rows.clear();
     m_earlierValues.clear();
+    m_offered.clear();
 }
 
 } // namespace query

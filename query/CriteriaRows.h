@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace query {
@@ -79,6 +80,16 @@ public:
     // taken when not empty; Connective 1 joins the row before with And, another
     // positive value with Or, 0 or less leaves it.
     Reaction addRow(int Attribute, int Operator, const std::string& Value, int Connective);
+    // Many rows at once, each as addRow would add it after the one before, in
+    // time linear in their number (a document's rows). The reaction is the
+    // last row's; a warning the rows give comes once.
+    struct NewRow {
+        int Attribute = -1;
+        int Operator = -1;
+        std::string Value;
+        int Connective = 0;
+    };
+    Reaction addRows(const std::vector<NewRow>& Rows);
     // The user (or a program) checked a connective of a row.
     Reaction connectiveClicked(int Row, Connective Chosen);
     void attributeChanged(int Row, int Position);
@@ -94,10 +105,13 @@ public:
 
 private:
     Reaction andAfterOrWarning() const;
+    // The new row of addRow, before its connective and brackets.
+    void appendRow(int Attribute, int Operator, const std::string& Value);
 
     CriteriaKind m_kind;
     std::vector<CriteriaRow> m_rows;
     std::vector<std::string> m_earlierValues;
+    std::unordered_set<std::string> m_offered; // m_earlierValues, to look them up
 };
 
 } // namespace query

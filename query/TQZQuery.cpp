@@ -42,6 +42,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QItemSelectionModel>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QTabWidget>
 #include <QTableView>
@@ -103,20 +104,25 @@ void focus(QWidget* control) {
         control->setFocus();
 }
 
-void setItems(QComboBox* list, const std::vector<std::string>& values) {
-    QStringList items;
+// How many new criteria rows showRows makes before it lets Qt handle what
+// they posted.
+constexpr std::size_t kRowsBetweenEvents = 64;
+
+// Brings the list every value box of a stack offers up to the stack's earlier
+// values; true when it changed. The stack only ever appends to them or empties
+// them, so the count and the last value tell. The list is set whole: each box
+// follows a new list once, where it would follow every row added to it.
+bool updateValueList(QStringListModel& list, const std::vector<std::string>& values) {
+    const int listed = list.rowCount();
+    if (static_cast<std::size_t>(listed) == values.size() &&
+        (listed == 0 || list.index(listed - 1).data().toString() == qt(values.back())))
+        return false;
+    QStringList all;
+    all.reserve(static_cast<qsizetype>(values.size()));
     for (const std::string& v : values)
-        items << qt(v);
-    QStringList shown;
-    for (int i = 0; i < list->count(); ++i)
-        shown << list->itemText(i);
-    if (shown == items)
-        return;
-    const QString text = list->currentText();
-    list->clear();
-    list->addItems(items);
-    list->setCurrentIndex(-1);
-    list->setEditText(text);
+        all << qt(v);
+    list.setStringList(all);
+    return true;
 }
 
 // Calls back whenever the watched widget is resized or shown.
@@ -862,6 +868,19 @@ void TQZQuery::showRows(const query::CriteriaStack& Stack) {
         delete frames.back();
         frames.pop_back();
     }
+    // One list of earlier values for all the stack's value boxes: each box with
+    // a list of its own would make the rows' lists grow with the square of
+    // their number.
+    QPointer<QStringListModel>& values = find ? m_findValues : m_inValues;
+    if (values.isNull() && holder != nullptr)
+        values = new QStringListModel(holder);
+    // A row shown or changed among shown siblings looks at every one of them;
+    // many new rows (a document's) are made and filled in the hidden holder,
+    // which is shown once at the end.
+    const bool many = holder != nullptr && Stack.count() - static_cast<int>(frames.size()) > 1 &&
+                      holder->isVisible();
+    if (many)
+        holder->hide();
     while (static_cast<int>(frames.size()) < Stack.count() && holder != nullptr) {
         const int n = static_cast<int>(frames.size());
         // Owned by the window, so that Enter in the row finds the window's cbSearch.
@@ -877,6 +896,8 @@ void TQZQuery::showRows(const query::CriteriaStack& Stack) {
             row->addChoice(
                 row->cbAttribute, c.text,
                 TQZQueryRowChoice(Handles.*c.table, Handles.*c.field, c.typeKey, opNone));
+        row->cbValue->setModel(values);
+        row->cbValue->setCurrentIndex(-1);
         row->cbOperator->clear();
         for (const query::OperatorChoice& c : query::operatorChoices())
             row->addChoice(row->cbOperator, c.text, TQZQueryRowChoice(0, 0, 0, c.op));
@@ -904,6 +925,23 @@ void TQZQuery::showRows(const query::CriteriaStack& Stack) {
                 });
         row->show();
         frames.push_back(row);
+        // Every new row's widgets post events and start zero timers, which
+        // Qt keeps in lists it searches whole; left until the event loop runs
+        // again, the many rows of a document would make each further row
+        // slower than the one before.
+        if (frames.size() % kRowsBetweenEvents == 0)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+    bool listChanged = false;
+    if (!values.isNull()) {
+        // A changed list may change what a box shows; the stack's values are
+        // shown again below, and no box may report the change back meanwhile.
+        std::vector<QSignalBlocker> quiet;
+        quiet.reserve(frames.size());
+        for (TQZQueryRow* frame : frames)
+            quiet.emplace_back(frame->cbValue);
+        listChanged = updateValueList(*values, Stack.earlierValues());
     }
     for (int i = 0; i < static_cast<int>(frames.size()); ++i) {
         TQZQueryRow* frame = frames[static_cast<std::size_t>(i)];
@@ -919,8 +957,9 @@ void TQZQuery::showRows(const query::CriteriaStack& Stack) {
             frame->cbOperator->removeItem(listed);
         frame->cbOperator->setCurrentIndex(row.operatorIndex);
         frame->cbOperator->setEnabled(row.operatorEnabled);
-        setItems(frame->cbValue, Stack.earlierValues());
-        if (frame->cbValue->currentText().toStdString() != row.value)
+        if (listChanged)
+            frame->cbValue->setCurrentIndex(-1);
+        if (listChanged || frame->cbValue->currentText().toStdString() != row.value)
             frame->cbValue->setEditText(qt(row.value));
         frame->cbValue->setEnabled(row.valueEnabled);
         frame->cbAttribute->setToolTip(row.hintShown ? qt(row.hint) : QString());
@@ -931,6 +970,8 @@ void TQZQuery::showRows(const query::CriteriaStack& Stack) {
                                                                           : frame->rbEnd;
         checked->setChecked(true);
     }
+    if (many)
+        holder->show();
 }
 
 void TQZQuery::carryOut(const query::CriteriaStack& Stack, const query::Reaction& Reaction) {

@@ -19,6 +19,9 @@
 
 #include <platform/MemoryTable.h>
 
+#include <QPointer>
+#include <QStringListModel>
+
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -224,6 +227,10 @@ public:
     void PrintResult(QPrinter& Printer);
 
 private:
+    // The earlier values every value box of a stack offers; one list per stack,
+    // a child of its frame holder.
+    QPointer<QStringListModel> m_findValues;
+    QPointer<QStringListModel> m_inValues;
     // Makes, removes and updates frames until they show the stack.
     void showRows(const query::CriteriaStack& Stack);
     void carryOut(const query::CriteriaStack& Stack, const query::Reaction& Reaction);

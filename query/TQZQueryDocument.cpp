@@ -128,11 +128,7 @@ void TQZQuery::cbIndentClick(QObject* /*Sender*/) {
 // ---- File > Open, Save, Save As ----
 
 void TQZQuery::Open1Click(QObject* Sender) {
-    // The window made for the document goes again when it cannot read it; its
-    // reason is told here.
-    const std::string answer = openChosenDocument(Sender);
-    if (!answer.empty())
-        platform::dialogs().showMessage(answer, platform::DialogKind::Error);
+    TQZFormInterface::Open1Click(Sender);
 }
 
 void TQZQuery::Save1Click(QObject* /*Sender*/) {
@@ -318,14 +314,21 @@ void TQZQuery::applyDocument(const query::QueryDocument& Document) {
         const bool find = stack == &FindStack;
         stack->clear();
         showRows(*stack);
+        // Added as AddFindRow and AddInRow add them, but all at once: row by
+        // row every frame would be shown again for every row added.
         const std::vector<query::DocumentCriteriaRow>& rows = find ? doc.FindRows : doc.InRows;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const int join = i == 0 ? -1 : rows[i].JoinedByAnd ? 1 : 2;
-            if (find)
-                AddFindRow(rows[i].Attribute, rows[i].Operator, rows[i].Value, join);
-            else
-                AddInRow(rows[i].Attribute, rows[i].Operator, rows[i].Value, join);
+        std::vector<query::CriteriaStack::NewRow> added;
+        added.reserve(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            added.push_back({rows[i].Attribute, rows[i].Operator, rows[i].Value,
+                             i == 0 ? -1 : rows[i].JoinedByAnd ? 1 : 2});
+        query::Reaction reaction = stack->addRows(added);
+        showRows(*stack);
+        if (find && pcQueryTypeControl->currentIndex() != 0) {
+            reaction.focus = query::Focus::None;
+            mmoSQL->setFocus();
         }
+        carryOut(*stack, reaction);
     }
     QStringList sql;
     for (const std::string& line : doc.SqlLines)

@@ -8,7 +8,9 @@
 #include <platform/Variant.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace viewer {
 
@@ -412,32 +414,57 @@ void DependencyReading::GetCalledEntrysWithinObject(std::int32_t FileID, std::in
                                                     std::int32_t EntryID,
                                                     std::int32_t HighStatementID,
                                                     std::int32_t CallDepth) {
-    const std::int32_t depth = CallDepth + 1;
-    std::vector<std::pair<std::int32_t, std::int32_t>> calls; // called entry, calling statement
-    {
+    // An entry's calls, each of the entries it calls in turn before the rows
+    // after its call: a chain of calls as long as the source has, so the open
+    // calls are kept here and not on the call stack.
+    struct Open {
+        std::int32_t entry;
+        std::int32_t highStatement;
+        std::int32_t depth;
+        std::vector<std::pair<std::int32_t, std::int32_t>> calls; // called entry, statement
+        std::size_t next = 0;
+        std::optional<std::int32_t> returnStatement; // the call whose callee runs now
+    };
+    std::vector<Open> open;
+    const auto enter = [&](std::int32_t entry, std::int32_t high, std::int32_t callDepth) {
+        Open frame{entry, high, callDepth + 1, {}, 0, std::nullopt};
         const std::unique_ptr<core::DataSet> rows = r.query(
             {"SELECT QZEntryID, QZFromStatementID, QZFromWordID, QZObjectID, QZDependencyType "
              "FROM QZDEPENDENCIES WHERE ",
              "QZFromFileID = " + n(FileID) + " AND QZFromObjectID = " + n(ObjectID) +
-                 " AND QZFromEntryID = " + n(EntryID),
+                 " AND QZFromEntryID = " + n(entry),
              " AND QZFileID = " + n(FileID) + " AND QZObjectID = " + n(ObjectID) +
                  " AND QZEntryID > 0",
              " ORDER BY QZFromStatementID, QZFromWordID"});
         for (; !rows->eof(); rows->next())
-            calls.emplace_back(number(*rows, 0), number(*rows, 1));
-    }
-    m_callPath.push_back(EntryID);
-    for (const auto& [called, statement] : calls) {
-        CalledEntries.back().HighStatementID = statement;
-        const bool open =
-            std::find(m_callPath.begin(), m_callPath.end(), called) != m_callPath.end();
-        if (!open) {
-            CalledEntries.push_back({depth, FileID, ObjectID, called, 0, kToTheEnd});
-            GetCalledEntrysWithinObject(FileID, ObjectID, called, kToTheEnd, depth);
+            frame.calls.emplace_back(number(*rows, 0), number(*rows, 1));
+        m_callPath.push_back(entry);
+        open.push_back(std::move(frame));
+    };
+    enter(EntryID, HighStatementID, CallDepth);
+    while (!open.empty()) {
+        Open& at = open.back();
+        if (at.returnStatement) {
+            CalledEntries.push_back(
+                {at.depth, FileID, ObjectID, at.entry, *at.returnStatement, at.highStatement});
+            at.returnStatement.reset();
         }
-        CalledEntries.push_back({depth, FileID, ObjectID, EntryID, statement, HighStatementID});
+        if (at.next >= at.calls.size()) {
+            m_callPath.pop_back();
+            open.pop_back();
+            continue;
+        }
+        const auto [called, statement] = at.calls[at.next++];
+        CalledEntries.back().HighStatementID = statement;
+        if (std::find(m_callPath.begin(), m_callPath.end(), called) == m_callPath.end()) {
+            CalledEntries.push_back({at.depth, FileID, ObjectID, called, 0, kToTheEnd});
+            at.returnStatement = statement;
+            const std::int32_t depth = at.depth;
+            enter(called, kToTheEnd, depth);
+            continue;
+        }
+        CalledEntries.push_back({at.depth, FileID, ObjectID, at.entry, statement, at.highStatement});
     }
-    m_callPath.pop_back();
 }
 
 std::string DependencyReading::AddCalledEntrysWithinObject(const std::string& List,

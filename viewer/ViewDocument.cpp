@@ -3,6 +3,7 @@
 #include "FilterRows.h"
 
 #include <platform/Exception.h>
+#include <platform/Text.h>
 
 #include <array>
 #include <charconv>
@@ -82,7 +83,7 @@ public:
             const char c = bytes[at];
             if (c != '\n' && c != '\r')
                 continue;
-            m_values.push_back(bytes.substr(start, at - start));
+            push(bytes.substr(start, at - start));
             // LF CR as written, CR LF as other programs write; each pair ends one value.
             if (at + 1 < bytes.size() && bytes[at + 1] == (c == '\n' ? '\r' : '\n'))
                 ++at;
@@ -104,6 +105,15 @@ public:
     }
 
 private:
+    void push(std::string_view value) {
+        // A document is UTF-8 text; bytes of anything else would reach the
+        // captions of the window and its tree as they stand.
+        if (!platform::isValidUtf8(value) || value.find('\0') != std::string_view::npos)
+            throw platform::Exception("line " + std::to_string(m_values.size() + 1) +
+                                      ": not UTF-8 text (binary bytes)");
+        m_values.push_back(value);
+    }
+
     std::vector<std::string_view> m_values;
     std::size_t m_next = 0;
 };
@@ -297,6 +307,10 @@ ViewDocument readViewDocument(std::string_view bytes) {
         node.level = fields.integer("the level");
         if (node.level < 0)
             refuse(at, "the level " + std::to_string(node.level) + " is negative");
+        if (node.level > kDeepestLevel)
+            refuse(at, "the level " + std::to_string(node.level) +
+                           " is deeper than the view shows (levels 0 to " +
+                           std::to_string(kDeepestLevel) + ")");
         if (previousLevel < 0 && node.level != 0)
             refuse(at, "the first node is at level " + std::to_string(node.level) + ", not 0");
         if (node.level > previousLevel + 1)

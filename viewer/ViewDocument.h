@@ -51,7 +51,8 @@
 //                 The text is the caption, to the end of the line, may hold ",".
 //                 Nine integers make a TQZItem, anything else a TQZDataItem, so a
 //                 Word or QualifierWord never holds ",". The first node is at level
-//                 0 and none lies more than one level below the node before it.
+//                 0, none lies more than one level below the node before it, and
+//                 none deeper than kDeepestLevel (ViewTree.h).
 
 #include "TrackRules.h"
 #include "ViewTree.h"

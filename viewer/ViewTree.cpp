@@ -82,14 +82,26 @@ ViewNode& ViewTree::addChild(ViewNode& parent, std::string caption, NodeData dat
     return *parent.Children.back();
 }
 
+ViewNode* ViewTree::addPlaceholder(ViewNode& parent) {
+    return parent.level() < kDeepestLevel ? &addChild(parent, "") : nullptr;
+}
+
 void ViewTree::dropFromSelection(ViewNode& node) {
-    if (node.Selected) {
-        node.Selected = false;
-        m_selection.erase(std::remove(m_selection.begin(), m_selection.end(), &node),
-                          m_selection.end());
+    // Without recursion: a stack a level deep per node would follow the tree down.
+    bool dropped = false;
+    std::vector<ViewNode*> open{&node};
+    while (!open.empty()) {
+        ViewNode* each = open.back();
+        open.pop_back();
+        if (each->Selected) {
+            each->Selected = false;
+            dropped = true;
+        }
+        for (auto& child : each->Children)
+            open.push_back(child.get());
     }
-    for (auto& child : node.Children)
-        dropFromSelection(*child);
+    if (dropped)
+        std::erase_if(m_selection, [](const ViewNode* selected) { return !selected->Selected; });
 }
 
 void ViewTree::deleteChildren(ViewNode& node) {
@@ -100,19 +112,30 @@ void ViewTree::deleteChildren(ViewNode& node) {
 
 namespace {
 
-bool walkFrom(const std::vector<std::unique_ptr<ViewNode>>& nodes,
-              const std::function<bool(ViewNode&)>& visit) {
-    for (const auto& node : nodes) {
-        if (!visit(*node) || !walkFrom(node->Children, visit))
-            return false;
-    }
-    return true;
-}
+// Where a walk stands in one list of siblings.
+struct WalkStep {
+    const std::vector<std::unique_ptr<ViewNode>>* nodes;
+    std::size_t next;
+};
 
 } // namespace
 
 void ViewTree::walk(const std::function<bool(ViewNode&)>& visit) const {
-    walkFrom(m_roots, visit);
+    // Each node before its children, kept on a list of its own rather than the
+    // call stack.
+    std::vector<WalkStep> path{{&m_roots, 0}};
+    while (!path.empty()) {
+        WalkStep& step = path.back();
+        if (step.next >= step.nodes->size()) {
+            path.pop_back();
+            continue;
+        }
+        ViewNode& node = *(*step.nodes)[step.next++];
+        if (!visit(node))
+            return;
+        if (!node.Children.empty())
+            path.push_back({&node.Children, 0});
+    }
 }
 
 std::int32_t ViewTree::absoluteIndex(const ViewNode& node) const {

@@ -24,6 +24,12 @@ namespace viewer {
 
 using NodeData = std::variant<std::monostate, TQZItem, TQZDataItem>;
 
+// The deepest level a node of the view stands on (roots are level 0). The tree
+// widget lays out and frees its items recursively, one call a level, so a tree
+// much deeper would overflow the stack: no expansion goes below this level and
+// no document deeper than it is read.
+constexpr std::int32_t kDeepestLevel = 999;
+
 // A number no other node of the process has had, so a node is named safely
 // past its own end (a node kept by a window that stays open across rebuilds).
 std::uint64_t newNodeSerial();
@@ -61,8 +67,9 @@ public:
     ViewNode& addRoot(std::string caption, NodeData data = {}, std::int32_t icon = 0);
     static ViewNode& addChild(ViewNode& parent, std::string caption, NodeData data = {},
                               std::int32_t icon = 0);
-    // The empty child that gives a never expanded node its expand button.
-    static ViewNode& addPlaceholder(ViewNode& parent) { return addChild(parent, ""); }
+    // The empty child that gives a never expanded node its expand button; a
+    // node on kDeepestLevel gets none (null), so it cannot be expanded.
+    static ViewNode* addPlaceholder(ViewNode& parent);
     // A message node before every other root.
     ViewNode& insertRootFirst(std::string caption);
     // Deletes the node's children (and drops them from the selection).

@@ -9,6 +9,7 @@
 
 #include <tests/support/TempFolder.h>
 #include <tests/support/Unprivileged.h>
+#include <tests/support/VirtualDisplay.h>
 
 #include <QProcess>
 
@@ -32,12 +33,15 @@ protected:
     // Runs the built program in the test's program folder; answers its exit status.
     // Root may list and read every folder, so a test of what the program cannot
     // reach runs it as the unprivileged checking user, who is given the folder.
+    // With a display (":N") the program runs on that X server, as on a desktop.
     int runProgram(const QStringList& arguments, QString* errors = nullptr,
-                   bool asCheckingUser = false) {
+                   bool asCheckingUser = false, const std::string& display = "") {
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("VELTRANE_HOME", QString::fromStdString(home.path()));
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("QT_QPA_PLATFORM", display.empty() ? "offscreen" : "xcb");
+        if (!display.empty())
+            environment.insert("DISPLAY", QString::fromStdString(display));
         if (asCheckingUser && testsupport::runsAsRoot()) {
             testsupport::giveTreeToCheckingUser(home.path());
             environment.insert("HOME", QString::fromStdString(home.path()));
@@ -282,6 +286,47 @@ TEST_F(BatchLoadTest, OnlyRepositoryScriptsThatNobodyElseCanChangeRun) {
     // The load went on without the refused scripts.
     auto db = database();
     EXPECT_EQ(db->GetCount(db->GetTable("QZFILE")), 1);
+}
+
+TEST_F(BatchLoadTest, AFailedBatchJobTellsItsLogAndStandardErrorAndWaitsForNobody) {
+    struct Job {
+        const char* name;
+        QStringList arguments;
+        const char* log;
+        const char* message;
+    };
+    const Job jobs[] = {
+        {"load-of-a-missing-folder", {"LOAD_INTO_DB_NAMED", "VUZoruriviZI"}, "LoadLog.txt",
+         "LoadError: Folder "},
+        {"rebuild-of-an-unknown-database", {"LOAD_INTO_DB_NAMED", "Nowhere", "REBUILD"},
+         "LoadLog.txt", "LoadError: "},
+        {"measure-without-a-measure-database", {"MEASURE_ON_DB_NAMED", "VUZoruriviZI"},
+         "MeasureLog.txt", "[MEASURE] CONNECTIONSTRING of "},
+    };
+    {
+        auto db = database();
+        db->QZLOAD_Append("FOLDER", home.file("nowhere"), "SYS", "", "", "APP");
+        db->Commit(true, false);
+    }
+    // Without Xvfb (./dev.sh deps installs it) the jobs run without a display only.
+    const testsupport::VirtualDisplay screen;
+    std::vector<std::string> displays{""};
+    if (!screen.name().empty())
+        displays.push_back(screen.name());
+    for (const std::string& display : displays) {
+        for (const Job& job : jobs) {
+            SCOPED_TRACE(std::string(job.name) + (display.empty() ? " without" : " with") +
+                         " a display");
+            std::filesystem::remove(home.file(job.log));
+            QString errors;
+            // A box on the display would wait for a click until the test gives up.
+            EXPECT_EQ(runProgram(job.arguments, &errors, false, display), 1)
+                << errors.toStdString();
+            EXPECT_TRUE(errors.contains(job.message)) << errors.toStdString();
+            EXPECT_NE(testsupport::TempFolder::readFile(home.file(job.log)).find(job.message),
+                      std::string::npos);
+        }
+    }
 }
 
 TEST_F(BatchLoadTest, AnUnknownDocumentTypeEndsWithAFailure) {

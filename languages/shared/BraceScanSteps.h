@@ -179,6 +179,9 @@ inline void markConstructorCall(TQZLanguageDefinitionsInterface& lang, bool afte
 // the next one. True when it did, so that the caller clears what belongs to a
 // statement.
 inline bool braceEndsStatement(TQZLanguageDefinitionsInterface& lang) {
+    // The first word of a file has no word before it.
+    if (lang.Words.size() < 2)
+        return false;
     TWordTable& newest = lang.Words.back();
     const TWordTable& before = lang.Words[lang.Words.size() - 2];
     if (newest.WordID != kIdentifierStep || lang.InString || lang.InComment ||

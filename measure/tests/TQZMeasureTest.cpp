@@ -309,7 +309,9 @@ TEST_F(MeasureFixture, AReadOnlyMeasureDatabaseIsNotConnectedAndKeepsItsRows) {
         EXPECT_THROW(run.StartCount(home(), "Main", "2026-01-06"), platform::Exception);
         EXPECT_THAT(measureLog(), HasSubstr("MeasureError: Could not connect to MeasureDB, "
                                             "MeasureDBConnectionString = " +
-                                            measureConnection() + "\n\n\n"));
+                                            measureConnection() +
+                                            "; set the measure database in [MEASURE] "
+                                            "CONNECTIONSTRING of " + home() + "VN.ini\n\n\n"));
     });
     ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
     EXPECT_THAT(rows("SELECT DISTINCT QZCountDate FROM QZSOURCEMEASURE"),
@@ -325,12 +327,14 @@ struct BadInput {
 
 const BadInput kBadInput[] = {
     {"no-measure-key", nullptr, "2026-01-05",
-     "MeasureError: Could not connect to MeasureDB, MeasureDBConnectionString = \n"},
+     "MeasureError: Could not connect to MeasureDB, MeasureDBConnectionString = ; set the "
+     "measure database in [MEASURE] CONNECTIONSTRING of {VN.ini}\n"},
     {"unreachable-server-password-masked",
      "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=m;User ID=u;Password=Secret99",
      "2026-01-05",
      "MeasureError: Could not connect to MeasureDB, MeasureDBConnectionString = "
-     "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=m;User ID=u;Password=*****\n"},
+     "Provider=PostgreSQL;Host=127.0.0.1;Port=1;Database=m;User ID=u;Password=*****; set the "
+     "measure database in [MEASURE] CONNECTIONSTRING of {VN.ini}\n"},
     {"iso-shaped-but-no-day", "", "2024-13-40", "MeasureError: CountDate is not a valid date\n"},
     {"dotted-day-that-does-not-exist", "", "31.02.2026",
      "MeasureError: CountDate is not a valid date\n"},
@@ -345,7 +349,11 @@ TEST_F(MeasureFixture, BadInputEndsTheRunWithItsMessage) {
         else
             setMeasureConnection(*row.connection ? row.connection : measureConnection());
         EXPECT_THAT(measure(row.countDate), HasSubstr("MeasureError: "));
-        EXPECT_THAT(measureLog(), HasSubstr(std::string(row.message) + "\n\n"));
+        // {VN.ini}: the settings file of the program folder, which the message names.
+        std::string message = row.message;
+        if (const std::size_t at = message.find("{VN.ini}"); at != std::string::npos)
+            message.replace(at, 8, home() + "VN.ini");
+        EXPECT_THAT(measureLog(), HasSubstr(message + "\n\n"));
         EXPECT_THAT(measureLog(), ::testing::Not(HasSubstr("Secret99")));
     }
 }

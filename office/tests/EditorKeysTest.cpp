@@ -7,6 +7,8 @@
 
 #include <platform/Process.h>
 
+#include <tests/support/VirtualDisplay.h>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QProcess>
@@ -19,36 +21,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// An X server for one test, on a display it picks itself, so tests running
-// side by side never share one.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        if (QStandardPaths::findExecutable("Xvfb").isEmpty())
-            return;
-        // "-displayfd 1": the server writes the number it took to its output.
-        m_server.start("Xvfb", {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"});
-        if (!m_server.waitForStarted(5000))
-            return;
-        QByteArray number;
-        while (!number.contains('\n') && m_server.waitForReadyRead(10000))
-            number += m_server.readAllStandardOutput();
-        if (number.trimmed().isEmpty())
-            return;
-        m_name = ":" + number.trimmed().toStdString();
-    }
-    ~VirtualDisplay() {
-        m_server.terminate();
-        m_server.waitForFinished(5000);
-    }
-    // ":N", empty when no server runs.
-    const std::string& name() const { return m_name; }
-
-private:
-    QProcess m_server;
-    std::string m_name;
-};
 
 const char* const kSource = "namespace Shop\n"
                             "{\n"
@@ -95,7 +67,7 @@ protected:
         return testsupport::TempFolder::readFile(keyLog());
     }
 
-    VirtualDisplay display;
+    testsupport::VirtualDisplay display;
     std::unique_ptr<testsupport::ScopedEnv> useDisplay;
     std::int32_t fileID = 0;
     std::int32_t languageID = 0;

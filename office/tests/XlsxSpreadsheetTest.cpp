@@ -8,6 +8,7 @@
 #include <office/XlsxWorkbook.h>
 
 #include <platform/AtomicFile.h>
+#include <platform/Exception.h>
 #include <platform/Process.h>
 
 #include <QPlainTextEdit>
@@ -226,6 +227,22 @@ TEST_F(XlsxSpreadsheetTest, TheSpreadsheetProgramOpensTheFile) {
     const std::string csv = platform::readWholeFile(home.file("WorkList1.csv"));
     EXPECT_NE(csv.find("System As-is"), std::string::npos) << csv;
     EXPECT_NE(csv.find("PROG"), std::string::npos) << csv;
+}
+
+} // namespace
+
+namespace {
+
+TEST(XlsxWorkbookTest, ACellPastTheLastColumnIsABadReference) {
+    const std::string path =
+        std::string(VN_SOURCE_DIR) + "/office/tests/workbooks/column-past-the-last.xlsx";
+    try {
+        (void)office::XlsxWorkbook::load(path);
+        ADD_FAILURE() << "read";
+    } catch (const platform::Exception& failure) {
+        EXPECT_NE(failure.message().find("bad cell reference"), std::string::npos)
+            << failure.message();
+    }
 }
 
 } // namespace

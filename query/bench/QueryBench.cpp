@@ -9,12 +9,14 @@
 // java.base in execution order with its rules included.
 // Each case checks its rows. Without the sources these are skipped. A query
 // document of 5,000 result rows (seeded, no sources needed) is saved and
-// opened again in a new window.
+// opened again in a new window, and documents of 2,500 to 10,000 FIND rows are
+// opened.
 
 #include <query/TQZQuery.h>
 #include <query/TQZQueryThread.h>
 
 #include <core/DataSet.h>
+#include <core/TQZQueryRow.h>
 #include <core/TQZItems.h>
 
 #include <platform/StringList.h>
@@ -25,6 +27,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTimer>
@@ -404,6 +407,42 @@ void BM_DocumentOf5000RowsSavedAndOpened(benchmark::State& state) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A document of N FIND rows (an Or, then Ands; as many values as rows), opened
+// in a new window. Sizes 2,500 to 10,000: the time per row stays the same.
+void BM_DocumentOfFindRowsOpened(benchmark::State& state) {
+    const auto rows = static_cast<int>(state.range(0));
+    testsupport::SourceLoad load({}, {});
+    query::QueryDocument document;
+    document.WindowName = "FindRows";
+    for (int i = 0; i < rows; ++i)
+        document.FindRows.push_back({i >= 2, 0, 0, "V" + std::to_string(i)});
+    document.InRows.push_back({false, 4, 0, "MAIN"});
+    const std::string path = load.folder() + "/FindRows.vnq";
+    document.save(path);
+    for (auto _ : state) {
+        if (!load.engine().NewWindow("Query", path, "Main", nullptr, "").empty()) {
+            state.SkipWithError("the document did not open");
+            break;
+        }
+        auto* opened = qobject_cast<TQZQuery*>(load.engine().currentWindow());
+        // Opened once the event loop has handled what the new rows posted.
+        QCoreApplication::processEvents();
+        if (opened->FindStack.count() != rows ||
+            static_cast<int>(opened->FindRows.size()) != rows ||
+            opened->FindRows.back()->cbValue->currentText().toStdString() !=
+                "V" + std::to_string(rows - 1))
+            state.SkipWithError("not every FIND row opened");
+        state.PauseTiming();
+        opened->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+    state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows) *
+                                                      static_cast<double>(state.iterations()),
+                                                  benchmark::Counter::kIsRate);
+}
+
 BENCHMARK(BM_AnyWordWithCount)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnyWordWithoutCount)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EveryWord)->Arg(0)->Arg(1)->Iterations(3)->UseRealTime()->Unit(
@@ -420,6 +459,13 @@ BENCHMARK(BM_ExecutionOrderTrackWithRules)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocumentOf5000RowsSavedAndOpened)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentOfFindRowsOpened)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
     ->Iterations(3)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

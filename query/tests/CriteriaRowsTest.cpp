@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -263,6 +265,67 @@ TEST(CriteriaRowsTest, AddRowTakesStoredChoicesWithoutTheChangeHandling) {
     CriteriaStack first(CriteriaKind::In);
     first.addRow(4, 0, "MAIN", 1);
     EXPECT_EQ(first.rows()[0].connective, Connective::End);
+}
+
+} // namespace
+
+namespace {
+
+// Every field of every row, the earlier values and a reaction, as text.
+std::string dump(const CriteriaStack& stack, const query::Reaction& reaction) {
+    std::string text;
+    for (const query::CriteriaRow& row : stack.rows())
+        text += std::to_string(row.attribute) + "," + std::to_string(row.operatorIndex) + "," +
+                (row.blankOperatorListed ? "b" : "-") + "," + row.value + "," +
+                std::to_string(static_cast<int>(row.connective)) + "," +
+                (row.operatorEnabled ? "o" : "-") + (row.valueEnabled ? "v" : "-") +
+                (row.bracketStart ? "(" : "-") + (row.bracketEnd ? ")" : "-") +
+                (row.hintShown ? "h" : "-") + row.hint + "\n";
+    text += "earlier:";
+    for (const std::string& value : stack.earlierValues())
+        text += " " + value;
+    text += "\nfocus " + std::to_string(static_cast<int>(reaction.focus)) + " @" +
+            std::to_string(reaction.row) + "\n";
+    for (const std::string& message : reaction.messages)
+        text += message + "\n";
+    return text;
+}
+
+struct ManyRowsCase {
+    const char* name;
+    CriteriaKind kind;
+    std::vector<CriteriaStack::NewRow> rows;
+};
+
+TEST(CriteriaRowsTest, RowsAddedAtOnceAreTheRowsAddedOneByOne) {
+    using Row = CriteriaStack::NewRow;
+    const ManyRowsCase cases[] = {
+        {"none", CriteriaKind::Find, {}},
+        {"one", CriteriaKind::Find, {{3, 1, "TOTAL", -1}}},
+        {"and-after-or-warns", CriteriaKind::Find,
+         {{0, 0, "A", -1}, {0, 0, "B", 2}, {0, 0, "C", 1}, {0, 0, "D", 1}, {0, 0, "E", 1}}},
+        {"ors-and-repeated-values", CriteriaKind::Find,
+         {{0, 0, "A", -1}, {12, 4, "", 2}, {0, 1, "A", 2}, {-1, -1, "B", 2}, {0, 0, "A", 1}}},
+        {"in-rows", CriteriaKind::In,
+         {{4, 0, "MAIN", -1}, {6, 1, "RUN", 1}, {4, 0, "MAIN", 2}, {5, 2, "X", 1}}},
+    };
+    for (const ManyRowsCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        CriteriaStack oneByOne(row.kind);
+        query::Reaction last;
+        std::vector<std::string> messages;
+        for (const Row& added : row.rows) {
+            last = oneByOne.addRow(added.Attribute, added.Operator, added.Value, added.Connective);
+            for (const std::string& message : last.messages)
+                if (std::find(messages.begin(), messages.end(), message) == messages.end())
+                    messages.push_back(message);
+        }
+        // Each warning once, however many rows repeat it.
+        last.messages = messages;
+        CriteriaStack atOnce(row.kind);
+        const query::Reaction reaction = atOnce.addRows(row.rows);
+        EXPECT_EQ(dump(atOnce, reaction), dump(oneByOne, last));
+    }
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 // Query documents through the window on the real engine: saving and opening
 // again, the database question, the names Save As gives, the overwrite
-// question, and corrupt documents that change nothing of the window open.
+// question, corrupt documents that change nothing of the window open, and a
+// document of thousands of FIND rows.
 
 #include "TrackFixture.h"
 
 #include <engine/TQZBaseFunctions.h>
+
+#include <core/TQZQueryRow.h>
 
 #include <platform/AtomicFile.h>
 #include <platform/Exception.h>
@@ -13,10 +16,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTimer>
 
@@ -280,6 +285,59 @@ TEST_F(QueryDocumentWindowTest, ACorruptDocumentChangesNothing) {
         flushDeletes();
         EXPECT_EQ(querytest::resultFields(*window), before);
     }
+}
+
+TEST_F(QueryDocumentWindowTest, ADocumentOfManyFindRowsOpensWithEveryRow) {
+    startWithDatabase();
+    // An And, an Or, then Ands: from the second And on every row is matched
+    // against the Or.
+    constexpr int kRows = 3000;
+    constexpr int kValues = 1000;
+    query::QueryDocument document;
+    document.WindowName = "Many";
+    for (int i = 0; i < kRows; ++i)
+        document.FindRows.push_back({i != 2, 0, 0, "V" + std::to_string(i % kValues)});
+    document.InRows.push_back({false, 4, 0, "MAIN"});
+    std::filesystem::create_directories(statementsFolder());
+    const std::string path = statementsFolder() + "/Many.vnq";
+    document.save(path);
+
+    ASSERT_EQ(engine->NewWindow("Query", path, "", nullptr, ""), "");
+    auto* opened = qobject_cast<TQZQuery*>(engine->currentWindow());
+    ASSERT_NE(opened, nullptr);
+    // What the rows' widgets posted is handled, as the program's event loop does.
+    QCoreApplication::processEvents();
+    ASSERT_EQ(opened->WindowName, "Many");
+    // The rows as AddFindRow gives them one after the other.
+    query::CriteriaStack expected(query::CriteriaKind::Find);
+    for (int i = 0; i < kRows; ++i)
+        expected.addRow(0, 0, "V" + std::to_string(i % kValues), i == 0 ? -1 : i == 2 ? 2 : 1);
+    ASSERT_EQ(opened->FindStack.count(), kRows);
+    ASSERT_EQ(opened->FindRows.size(), static_cast<std::size_t>(kRows));
+    EXPECT_EQ(opened->FindStack.earlierValues(), expected.earlierValues());
+    int wrong = 0;
+    for (int i = 0; i < kRows; ++i) {
+        const query::CriteriaRow& row = opened->FindStack.rows()[static_cast<std::size_t>(i)];
+        const query::CriteriaRow& want = expected.rows()[static_cast<std::size_t>(i)];
+        const TQZQueryRow& frame = *opened->FindRows[static_cast<std::size_t>(i)];
+        const bool same =
+            row.value == want.value && row.connective == want.connective &&
+            row.bracketStart == want.bracketStart && row.bracketEnd == want.bracketEnd &&
+            frame.cbValue->currentText().toStdString() == want.value &&
+            frame.cbValue->count() == kValues &&
+            frame.rbAnd->isChecked() == (want.connective == query::Connective::And) &&
+            frame.rbOr->isChecked() == (want.connective == query::Connective::Or) &&
+            frame.lblBracketStart->isVisibleTo(opened->frFind) == want.bracketStart;
+        if (!same && ++wrong <= 3)
+            ADD_FAILURE() << "row " << i << ": " << row.value << " shown as "
+                          << frame.cbValue->currentText().toStdString();
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(opened->InStack.count(), 1);
+    // The warning once, not once a row.
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{"This AND will be matched against all previous OR, it "
+                                       "might be no or very few hits as result"});
 }
 
 } // namespace

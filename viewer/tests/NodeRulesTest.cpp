@@ -93,7 +93,7 @@ TEST(CheckRecursionTest, ThePackageIsIgnoredAndEveryEqualAncestorCounts) {
     // Any other identifier differing is no recursion; nodes without an item neither.
     ViewNode& other = ViewTree::addChild(root, "S", TQZItem(1, 1, 2, 3, 7, 1, 1, 5, 0));
     EXPECT_FALSE(viewer::checkRecursion(other));
-    ViewNode& placeholder = ViewTree::addPlaceholder(root);
+    ViewNode& placeholder = *ViewTree::addPlaceholder(root);
     EXPECT_FALSE(viewer::checkRecursion(placeholder));
     ViewNode& variable =
         ViewTree::addChild(root, "V", TQZDataItem("A", "", 1, 1, 1, 1, 1, 1, 0, 0, 20520));

@@ -110,7 +110,7 @@ TEST_F(Tracks, ATrackOfAnotherTreeIsNotRestored) {
 TEST_F(Tracks, AVariableTakesItsKeyFromItsOccurrenceAndANodeWithoutDataIsSkipped) {
     ViewNode& variable =
         ViewTree::addChild(c2, "WS-A", TQZDataItem("WS-A", "", 12, 1, 0, 12, 1, 2, 9, 3000, 0));
-    ViewNode& placeholder = ViewTree::addPlaceholder(c2);
+    ViewNode& placeholder = *ViewTree::addPlaceholder(c2);
     tree.select(c2);
     tree.select(variable);
     tree.select(placeholder);

@@ -178,6 +178,16 @@ TEST(JavaLoadTest, AnAnnotationLeavesTheDeclarationOnItsRow) {
               "9000\t5000\t1\t2000\t0\t100002\n");
 }
 
+TEST(JavaLoadTest, AFileWhoseFirstWordIsAnAnnotationLoads) {
+    // Its first word has no word before it to end a statement with.
+    testsupport::SourceLoad load({"QZLIB0370.so"}, {"LangDef_Java"});
+    load.write("q/Old.java", "@Deprecated\npublic class Old {\n    void run() {\n    }\n}\n");
+    load.load();
+    using testsupport::query;
+    EXPECT_EQ(query(load.db(), "SELECT QZObjectName FROM QZOBJECT"), "OLD\n");
+    EXPECT_EQ(query(load.db(), "SELECT QZEntryName FROM QZENTRY"), "RUN\n");
+}
+
 TEST(JavaLoadTest, TheAnnotationsOfANestedClassAreCode) {
     testsupport::SourceLoad load({"QZLIB0370.so"}, {"LangDef_Java"});
     load.write("q/Outer.java", "package q;\npublic class Outer {\n"

@@ -295,6 +295,7 @@ void TQZLanguageDefinitionsInterface::InitializeForNewFile(TQZDataAccessInterfac
     PendingQualifier.clear();
     InString = false;
     InAltString = false;
+    m_openLiteral = OpenLiteral::Plain;
     InComment = false;
     InLineComment = false;
     LastWordType = -1;
@@ -380,6 +381,78 @@ void TQZLanguageDefinitionsInterface::translateAt(const std::string& line, std::
             return;
         }
     }
+}
+
+bool TQZLanguageDefinitionsInterface::literalBreakAt(const std::string& Line, std::int32_t Pos,
+                                                     const LiteralSyntax& Syntax,
+                                                     std::int32_t& BreakLength,
+                                                     TWordType& WordType) {
+    if (Pos < 1 || static_cast<std::size_t>(Pos) > Line.size() || InComment)
+        return false;
+    const std::size_t index = static_cast<std::size_t>(Pos) - 1;
+    const std::string_view rest = std::string_view(Line).substr(index);
+    auto decide = [&](std::size_t length, TWordType type) {
+        BreakLength = static_cast<std::int32_t>(length);
+        WordType = type;
+        return true;
+    };
+    if (!InString && !InAltString) {
+        m_openLiteral = OpenLiteral::Plain;
+        if (rest.front() != '"')
+            return false;
+        // A text block's opening quotes end their row.
+        if (Syntax.textBlocks && rest.starts_with("\"\"\"") &&
+            rest.find_first_not_of(' ', 3) == std::string_view::npos) {
+            m_openLiteral = OpenLiteral::TextBlock;
+            return decide(3, wtStringDelimiter);
+        }
+        // "@" stands right before the quote, or before the "$" of an
+        // interpolated verbatim string.
+        const std::string_view before = std::string_view(Line).substr(0, index);
+        if (Syntax.verbatimStrings && (before.ends_with('@') || before.ends_with("@$")))
+            m_openLiteral = OpenLiteral::Verbatim;
+        return false;
+    }
+    const char c = rest.front();
+    if (m_openLiteral == OpenLiteral::Verbatim) {
+        if (c == '"' && rest.starts_with("\"\""))
+            return decide(2, wtUndefined);
+        if (c == '"')
+            m_openLiteral = OpenLiteral::Plain; // the closing quote
+        return false;
+    }
+    if (c == '\\' && Syntax.backslashEscapes && rest.size() > 1 &&
+        (rest[1] == '"' || rest[1] == '\'' || rest[1] == '\\')) {
+        // A backslash that the site's translation turns into a letter escapes nothing.
+        std::string replacement;
+        if (!CharTranslations.empty())
+            translateAt(Line, index, replacement);
+        if (replacement.empty())
+            return decide(2, wtUndefined);
+        return false;
+    }
+    if (m_openLiteral == OpenLiteral::TextBlock && c == '"') {
+        if (rest.starts_with("\"\"\"")) {
+            m_openLiteral = OpenLiteral::Plain;
+            return decide(3, wtStringDelimiter);
+        }
+        // One or two quotes are text, and one word, so that no two quote
+        // words stand side by side as an empty string's do.
+        return decide(rest.starts_with("\"\"") ? 2 : 1, wtUndefined);
+    }
+    return false;
+}
+
+void TQZLanguageDefinitionsInterface::closeEmptyString() {
+    const std::size_t n = Words.size();
+    if (!InString || n < 2)
+        return;
+    const TWordTable& first = Words[n - 2];
+    const TWordTable& second = Words[n - 1];
+    if (first.Word == "\"" && second.Word == "\"" &&
+        first.SequentialRowID == second.SequentialRowID &&
+        first.SequentialPosID + 1 == second.SequentialPosID)
+        InString = false;
 }
 
 bool TQZLanguageDefinitionsInterface::GetWordType(const std::string& Word, TWordType& WordType) {
@@ -798,7 +871,7 @@ void TQZLanguageDefinitionsInterface::moveStatementIntoCurrentObject(std::size_t
     if (w.ObjectID >= CurrentObjectID && w.EntryID >= CurrentEntryID)
         return;
     // The object or entry started after the words of its opening statement were
-    // made; they, and the comments directly above them, belong to it.
+    // made; they, and the comments and annotations directly above them, belong to it.
     auto moveWord = [this](TWordTable& word) {
         word.ObjectID = CurrentObjectID;
         word.EntryID = CurrentEntryID;
@@ -814,7 +887,8 @@ void TQZLanguageDefinitionsInterface::moveStatementIntoCurrentObject(std::size_t
         bool onlyComments = true;
         while (start > 0 && Words[start - 1].StatementID == previous) {
             --start;
-            onlyComments = onlyComments && Words[start].WordType == wtWordInComment;
+            onlyComments = onlyComments && (Words[start].WordType == wtWordInComment ||
+                                            Words[start].Annotation);
         }
         if (!onlyComments)
             break;
@@ -1820,31 +1894,45 @@ void TQZLanguageDefinitionsInterface::CheckDataFlow(std::int32_t WordIndex) {
         const TWordTable& w = Words.at(i);
         const bool open = !DataFlowLinks.empty() && (DataFlowLinks.back().WordID == 0 ||
                                                      DataFlowLinks.back().FromWordID == 0);
+        // A value flows within one statement: a statement without an end word
+        // (COBOL's) ends where the next one starts, and the half link with it.
+        const auto sameStatement = [&w](std::int32_t statementID) {
+            return statementID == w.StatementID;
+        };
         if (open) {
             TDataFlowLink& link = DataFlowLinks.back();
             const TWordType t = w.WordType;
             if (t == wtStatementEnd) {
                 DataFlowLinks.pop_back();
-            } else if (t == wtVariableUse || t == wtHardcodedValue || t == wtConstant ||
-                       t == wtStringDelimiter || t == kCallTarget) {
-                if (link.FromWordID == 0) {
-                    link.FromStatementID = w.StatementID;
-                    link.FromWordID = w.WordID;
-                } else if (t == wtVariableUse) {
-                    link.StatementID = w.StatementID;
-                    link.WordID = w.WordID;
-                }
+                return;
             }
-            return;
+            if (sameStatement(link.FromWordID != 0 ? link.FromStatementID : link.StatementID)) {
+                if (t == wtVariableUse || t == wtHardcodedValue || t == wtConstant ||
+                    t == wtStringDelimiter || t == kCallTarget) {
+                    if (link.FromWordID == 0) {
+                        link.FromStatementID = w.StatementID;
+                        link.FromWordID = w.WordID;
+                    } else if (t == wtVariableUse) {
+                        link.StatementID = w.StatementID;
+                        link.WordID = w.WordID;
+                    }
+                }
+                return;
+            }
+            DataFlowLinks.pop_back();
         }
         TDataFlowLink link;
-        if (w.WordType == wtAssign && i > 0) {
+        if (w.WordType == wtAssign && i > 0 && sameStatement(Words[i - 1].StatementID)) {
             link.StatementID = Words[i - 1].StatementID;
             link.WordID = Words[i - 1].WordID;
-        } else if (w.WordType == kGivesTo && i > 0) {
+        } else if (w.WordType == kGivesTo && i > 0 && sameStatement(Words[i - 1].StatementID)) {
+            // A statement that starts with such a word (COBOL's SET) takes
+            // nothing from the statement before.
             link.FromStatementID = Words[i - 1].StatementID;
             link.FromWordID = Words[i - 1].WordID;
-        } else if (w.WordType == kAssignsNextFromSecond && i + 2 < Words.size()) {
+        } else if (w.WordType == kAssignsNextFromSecond && i + 2 < Words.size() &&
+                   sameStatement(Words[i + 1].StatementID) &&
+                   sameStatement(Words[i + 2].StatementID)) {
             link.StatementID = Words[i + 1].StatementID;
             link.WordID = Words[i + 1].WordID;
             link.FromStatementID = Words[i + 2].StatementID;
@@ -1980,8 +2068,13 @@ void TQZLanguageDefinitionsInterface::SaveToDB(bool FileComplete, bool ObjectsCo
             ReturnMarker.clear();
             ReturnLanguage.clear();
         } else if (Words.size() > 51) {
-            // The newest words may still move into a new object or entry.
-            saveWords(Words.size() - 50);
+            // The newest words may still move into a new object or entry, and the
+            // words of a row go together: a row belongs to the item of its first
+            // word.
+            std::size_t cut = Words.size() - 50;
+            while (cut > 0 && Words[cut - 1].SequentialRowID == Words[cut].SequentialRowID)
+                --cut;
+            saveWords(cut);
             const std::int32_t kept = Words.front().StatementID;
             std::size_t rows = 0;
             while (rows < Rows.size() && Rows[rows].StatementID < kept)

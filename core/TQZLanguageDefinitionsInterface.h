@@ -95,6 +95,9 @@ struct TWordTable {
     std::int32_t SequentialRowID = 0; // line number
     std::int32_t SequentialPosID = 0; // byte position of the first character, from 1
     bool DataFlowChecked = false;     // CheckDataFlow has seen it; not saved
+    // A code word that belongs to the declaration after it (an annotation's):
+    // an object or entry that opens takes it with the comments above it; not saved.
+    bool Annotation = false;
 };
 
 // One open section.
@@ -330,6 +333,24 @@ public:
     // The look-ups of the scanner are indexed; this makes them read the tables anew.
     void definitionTablesChanged();
 
+protected:
+    // How the strings and characters of a language are written beyond their
+    // delimiters, for literalBreakAt.
+    struct LiteralSyntax {
+        bool backslashEscapes = false; // a backslash takes the quote or backslash after it
+        bool verbatimStrings = false;  // @"..." holds backslashes as text and "" as a quote
+        bool textBlocks = false;       // """ and a row end open a string to the next """
+    };
+    // For IsWordBreak, ahead of the tables: true when the literal rules decide a
+    // break at Pos (1-based), with its length and type: an escape inside a
+    // literal, a quote inside a verbatim string or a text block, the delimiters of
+    // a text block. False leaves the position to the tables.
+    bool literalBreakAt(const std::string& Line, std::int32_t Pos, const LiteralSyntax& Syntax,
+                        std::int32_t& BreakLength, TWordType& WordType);
+    // For GetWordType: an empty string closes at once. Its two quotes stand side
+    // by side; two quote words apart are quotes inside a text block.
+    void closeEmptyString();
+
 private:
     void readCharTranslations();
     // IsWordBreak at line[index] the whole way: translation, return marker, break
@@ -372,6 +393,10 @@ private:
     void saveRows(std::size_t count);
 
     core::DefinitionTableIndex m_index;
+    // The kind of the open string, set by literalBreakAt at its opening quote;
+    // plain whenever no string is open.
+    enum class OpenLiteral : std::uint8_t { Plain, Verbatim, TextBlock };
+    OpenLiteral m_openLiteral = OpenLiteral::Plain;
     // Entries that ended during the current AppendWord; their variables are cut only
     // after the delayed checks of the words before the end have used them.
     std::vector<std::int32_t> m_endedEntries;

@@ -32,6 +32,7 @@ inline constexpr std::int32_t DataAreaName = 100001;
 struct GenerateWord {
     std::int32_t StatementID = 0;
     std::int32_t WordID = 0; // 1000 for the first word of a statement
+    std::int32_t LanguageID = 0;
     std::int32_t SectionLevel = 0;
     std::string Word;        // upper case, as stored
     std::int32_t WordType = 0;

@@ -4,6 +4,8 @@
 #include <platform/Text.h>
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 #include <utility>
 
 namespace measure {
@@ -26,14 +28,19 @@ bool isBlockWord(std::int32_t type) {
            type == 99011 || type == 99012;
 }
 
-bool isWholeNumber(std::string_view text) {
+// The value of a whole number that fits the 32 bits COBOL sizes are read in;
+// nothing for any other text, a longer number included.
+std::optional<std::int32_t> wholeNumber(std::string_view text) {
     if (text.empty())
-        return false;
-    std::size_t from = text[0] == '-' || text[0] == '+' ? 1 : 0;
-    if (from == text.size())
-        return false;
-    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
+        return std::nullopt;
+    // A sign only in front; from_chars reads "-" but not "+".
+    const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
+    const char* end = text.data() + text.size();
+    std::int32_t value = 0;
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    if (error != std::errc() || stop != end || (begin != text.data() && *begin == '-'))
+        return std::nullopt;
+    return value;
 }
 
 // The string that starts after an opening quote, closed again: " 'text'" for a
@@ -61,8 +68,8 @@ std::string DataItemText(const std::string& Level, const std::string& Name,
         std::string length;
         if (platform::characterCount(Format) == 1)
             length = "1";
-        else if (isWholeNumber(Format.substr(1)))
-            length = std::to_string(platform::parseDecimal(Format.substr(1)));
+        else if (const auto value = wholeNumber(Format.substr(1)))
+            length = std::to_string(*value);
         else
             length = "?" + Format + "?";
         switch (Format[0]) {
@@ -86,9 +93,10 @@ std::string DataItemText(const std::string& Level, const std::string& Name,
         if (colon != std::string::npos) {
             const std::string lower = Bounds.substr(0, colon);
             const std::string upper = Bounds.substr(colon + 1);
-            if (isWholeNumber(lower) && isWholeNumber(upper))
-                text += " OCCURS " + std::to_string(platform::parseDecimal(upper) -
-                                                    platform::parseDecimal(lower) + 1);
+            const auto first = wholeNumber(lower);
+            const auto last = wholeNumber(upper);
+            if (first && last)
+                text += " OCCURS " + std::to_string(std::int64_t(*last) - *first + 1);
             else
                 text += " OCCURS ?" + upper + "?" + lower;
         }

@@ -1,5 +1,7 @@
 #include "PrettyPrint.h"
 
+#include <core/Globals.h>
+
 #include <platform/Text.h>
 
 #include <algorithm>
@@ -19,6 +21,23 @@ bool isComment(std::int32_t type) {
 
 bool isCutFromSource(std::int32_t type) {
     return type == StringWord || isComment(type);
+}
+
+// A quote of its own opens a literal: its delimiters are words, and what
+// stands between them is the literal's text, whatever type a context gave a
+// word of it (the program that a COBOL CALL names is a call word inside its
+// quotes). The same quote closes it, whatever type it was given.
+bool opensLiteral(const GenerateWord& word) {
+    return word.WordType == StringWord && (word.Word == "'" || word.Word == "\"");
+}
+
+// The quote of a literal still open after word, given the one open before it.
+std::string openQuoteAfter(const GenerateWord& word, std::string open) {
+    if (open.empty() && opensLiteral(word))
+        open = word.Word;
+    else if (!open.empty() && open == word.Word)
+        open.clear();
+    return open;
 }
 
 bool isBracketOrPoint(const std::string& word) {
@@ -96,17 +115,36 @@ std::size_t indentOf(const GenerateWord& first, std::int32_t baseLevel,
     return static_cast<std::size_t>(std::max(0, first.SectionLevel - baseLevel)) * 3;
 }
 
+// The words [from, to) of one line joined, after indent blanks. With
+// byPositions two words are joined without a blank exactly where the source
+// has none between them and by one blank elsewhere, because COBOL reads a
+// character string up to a blank: "PIC S9(10)V99" is one picture, "9(8)COMP"
+// another than "9(8) COMP". literalOpen tells whether the line leaves a literal
+// open for the next line to continue.
 std::string lineOf(const GenerateWords& words, std::size_t from, std::size_t to,
-                   std::size_t indent, const std::string& source, const Spellings& spellings) {
+                   std::size_t indent, const std::string& source, const Spellings& spellings,
+                   bool byPositions, bool& literalOpen) {
+    literalOpen = false;
     std::string line(indent, ' ');
     bool blank = false;
     std::size_t i = from;
+    std::int32_t lastEnd = 0; // source position after the last word written
     while (i < to) {
         const GenerateWord& word = words[i];
+        if (byPositions) {
+            // The first word's blanks stand before it already.
+            if (i > from && word.PosID != lastEnd)
+                line += ' ';
+            blank = false;
+        }
         if (isCutFromSource(word.WordType)) {
             std::size_t last = i;
-            while (last + 1 < to && isCutFromSource(words[last + 1].WordType))
+            std::string open = openQuoteAfter(word, {});
+            while (last + 1 < to && (!open.empty() || isCutFromSource(words[last + 1].WordType))) {
                 ++last;
+                open = openQuoteAfter(words[last], open);
+            }
+            literalOpen = !open.empty();
             const std::int32_t start = word.PosID;
             const std::int32_t end =
                 words[last].PosID + static_cast<std::int32_t>(words[last].Word.size());
@@ -125,9 +163,11 @@ std::string lineOf(const GenerateWords& words, std::size_t from, std::size_t to,
             }
             line += run;
             blank = true;
+            lastEnd = end;
             i = last + 1;
             continue;
         }
+        lastEnd = word.PosID + static_cast<std::int32_t>(word.Word.size());
         if (isBracketOrPoint(word.Word)) {
             line += word.Word;
             blank = false;
@@ -135,13 +175,38 @@ std::string lineOf(const GenerateWords& words, std::size_t from, std::size_t to,
             line += spellings.of(word, source);
             blank = true;
         } else {
-            if (blank)
+            if (blank && !byPositions)
                 line += ' ';
             line += spellings.of(word, source);
             blank = true;
         }
         ++i;
     }
+    return line;
+}
+
+// A line of a language that reads its lines by column, as COBOL does: the
+// sequence area and the indicator before the code, a word that starts in area
+// A names a paragraph, the identification area after the last code column. The
+// line keeps what stands before its first word and with it that word's column,
+// and its identification area in its columns; only the blanks between its words
+// change. A line that would then reach past the last code column, or that
+// leaves a literal open (its blanks up to that column are part of the literal),
+// stays as the source has it.
+std::string fixedColumnLine(const GenerateWords& words, std::size_t from, std::size_t to,
+                            const std::string& source, const Spellings& spellings) {
+    constexpr std::size_t kLastCodeColumn = 72;
+    const std::size_t margin = static_cast<std::size_t>(std::max(0, words[from].PosID - 1));
+    std::string line = source.substr(0, std::min(margin, source.size()));
+    line.resize(margin, ' ');
+    bool literalOpen = false;
+    line += lineOf(words, from, to, 0, source, spellings, true, literalOpen);
+    const std::size_t width = platform::characterCount(line);
+    if (literalOpen || width > kLastCodeColumn)
+        return source;
+    const std::size_t code = platform::cutToWidth(source, kLastCodeColumn).size();
+    if (code < source.size())
+        line += std::string(kLastCodeColumn - width, ' ') + source.substr(code);
     return line;
 }
 
@@ -186,11 +251,18 @@ std::vector<std::string> PrettyPrintLines(const GenerateWords& Words,
     std::int32_t lastLine = 0;
     for (std::size_t r = 0; r < runs.size(); ++r) {
         const auto [from, to] = runs[r];
+        // A line without words in fixed columns keeps what its columns hold.
+        const bool fixedColumns = Words[from].LanguageID == kBullCobolLanguageID;
         for (std::int32_t skipped = lastLine + 1; skipped < Words[from].RowID; ++skipped)
-            lines.emplace_back();
+            lines.push_back(fixedColumns ? sourcePart(Line(skipped)) : std::string());
         lastLine = std::max(lastLine, Words[from].RowID);
+        if (fixedColumns) {
+            lines.push_back(fixedColumnLine(Words, from, to, sources[r], spellings));
+            continue;
+        }
+        bool literalOpen = false;
         lines.push_back(lineOf(Words, from, to, indentOf(Words[from], baseLevel, codeColumn),
-                               sources[r], spellings));
+                               sources[r], spellings, false, literalOpen));
     }
     return lines;
 }

@@ -282,6 +282,7 @@ measure::GenerateWords TQZGenerate::words(const std::vector<std::string>& lines)
         measure::GenerateWord word;
         word.StatementID = platform::parseDecimal(rows->value(WordStatementIDField).toString());
         word.WordID = platform::parseDecimal(rows->value(WordWordIDField).toString());
+        word.LanguageID = platform::parseDecimal(rows->value(WordLanguageIDField).toString());
         word.SectionLevel = platform::parseDecimal(rows->value(WordSectionLevelField).toString());
         word.Word = rows->value(WordWordField).toString();
         word.WordType = platform::parseDecimal(rows->value(WordWordTypeField).toString());
@@ -309,8 +310,23 @@ std::string TQZGenerate::targetFolder() {
     if (folder.empty())
         throw platform::Exception("No folder to generate to");
     std::error_code error;
-    if (!std::filesystem::is_directory(folder, error))
-        throw platform::Exception("Folder " + folder + " does not exist");
+    if (!std::filesystem::is_directory(folder, error)) {
+        // A missing last folder is made, as for the default folder of a new
+        // program folder; a missing parent points at a mistyped path instead.
+        std::filesystem::path parent = std::filesystem::path(folder).parent_path();
+        if (parent.empty())
+            parent = ".";
+        const std::string choose = "; choose an existing folder with \"...\"";
+        if (std::filesystem::exists(folder, error))
+            throw platform::Exception(folder + " is not a folder" + choose);
+        if (!std::filesystem::is_directory(parent, error))
+            throw platform::Exception("Folder " + folder + " does not exist, nor does its parent " +
+                                      parent.string() + choose);
+        std::filesystem::create_directory(folder, error);
+        if (error)
+            throw platform::Exception("Folder " + folder + " cannot be made: " + error.message() +
+                                      choose);
+    }
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
         throw platform::Exception("Folder " + folder + " cannot be written");
     GenerateDirectory = folder;

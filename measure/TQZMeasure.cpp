@@ -614,13 +614,15 @@ std::string TQZMeasure::GetSubObjectFilter(std::int32_t FileID) {
         return {};
     const std::string prefix = platform::upperCase(name.substr(0, dot + 1));
     file.reset();
+    // Both sides are upper-cased by the one helper: the database's UPPER leaves
+    // non-ASCII letters as they are, so "übersicht.aspx.cs" would miss "Übersicht.".
     std::unique_ptr<core::DataSet> companions = sourceQuery(
-        {"SELECT QZFileID FROM QZFILE ",
-         "WHERE UPPER(QZFileName) LIKE " + platform::quoteSql(platform::escapeLike(prefix) + "%") +
-             " ESCAPE '\\' AND QZDirectory = " + platform::quoteSql(directory)});
+        {"SELECT QZFileID, QZFileName FROM QZFILE ",
+         "WHERE QZDirectory = " + platform::quoteSql(directory)});
     std::string ids;
     for (; !companions->eof(); companions->next())
-        ids += (ids.empty() ? "" : ", ") + companions->value(0).toString();
+        if (platform::upperCase(companions->value(1).toString()).starts_with(prefix))
+            ids += (ids.empty() ? "" : ", ") + companions->value(0).toString();
     return ids.empty() ? std::string() : "QZFileID IN (" + ids + ")";
 }
 
@@ -699,9 +701,18 @@ void TQZMeasure::measureFunctions() {
         m_measure->select("SELECT QZAttributeName FROM QZMEASUREATTRIBUTE WHERE QZDBID = ? AND "
                           "QZAttributeType = 91",
                           {m_dbid});
-    if (clauseRow.rowCount() == 0)
+    if (clauseRow.rowCount() == 0) {
+        // A site learns the QZDBID its row needs only from a first run, so that
+        // run keeps what it counted; only the function tables stay empty.
+        m_measure->commit();
         throw Exception("FunctionsWhereClause (QZAttributeType=91 with whereclause in "
-                        "QZAttributeName) not found in QZMEASUREATTRIBUTE - must be set manually!");
+                        "QZAttributeName) not found in QZMEASUREATTRIBUTE - must be set manually! "
+                        "The item measures of " + m_countDate + " are kept; the functions of "
+                        "the next count are measured once this row is inserted: "
+                        "INSERT INTO QZMEASUREATTRIBUTE (QZCountDate, QZDBID, QZAttributeID, "
+                        "QZAttributeType, QZAttributeName) VALUES ('" + m_countDate + "', " +
+                        number(m_dbid) + ", 0, 91, '<where clause over QZOBJECT>')");
+    }
     const std::string clause = clauseRow.values(0)[0].toString();
     logStep(" FunctionsWhereClause: " + clause);
     if (platform::trim(clause).empty())

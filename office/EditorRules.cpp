@@ -125,6 +125,15 @@ std::optional<std::size_t> editorWindowIndex(const std::vector<std::string>& Tit
     return std::nullopt;
 }
 
+std::string editorStartFailure(std::string_view StartCommand, std::string_view Failure) {
+    if (!platform::trim(StartCommand).empty())
+        return std::string(Failure);
+    return "No editor is set for this language, and the desktop could not open the file: " +
+           std::string(Failure) +
+           "\rSet the language's start command in Tools > Settings > Editors; {file} becomes "
+           "the file's path, {line} its line and {col} its column.";
+}
+
 std::string editorWindowMissing(std::string_view EditorName, std::string_view FileKey) {
     return "Could not find a Window with \"" +
            std::string(EditorName.empty() ? FileKey : EditorName) +

@@ -61,6 +61,9 @@ bool isOwnWindowTitle(std::string_view Title);
 std::optional<std::size_t> editorWindowIndex(const std::vector<std::string>& Titles,
                                              std::string_view EditorName,
                                              std::string_view FileKey);
+// What the user is told when the editor could not be started: with no start
+// command set, also which setting to fill and what it may hold.
+std::string editorStartFailure(std::string_view StartCommand, std::string_view Failure);
 // The message when no window title matched.
 std::string editorWindowMissing(std::string_view EditorName, std::string_view FileKey);
 // A find dialog's title begins with "FIND" or "SEARCH" in any case.

@@ -157,7 +157,7 @@ bool TQZEditorController::startEditor(const office::EditorTarget& Target) {
         platform::startDetached(program, arguments);
     } catch (const platform::Exception& failure) {
         // Nothing was started, so there is no window to look for.
-        platform::dialogs().showMessage(failure.what());
+        platform::dialogs().showMessage(office::editorStartFailure(StartCommand, failure.what()));
         return false;
     }
     return true;

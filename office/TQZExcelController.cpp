@@ -442,7 +442,7 @@ void TQZExcelController::PopulateWorkListFromDB(TQZWorkListEdit* Edit, const TQZ
                 setActiveCell(row, 7, Edit->mmoTodo->toPlainText().toStdString());
                 setActiveCell(row, 8, Edit->cbAssignto->currentText().toStdString());
             }
-            setActiveCell(row, office::kColumnCV, directory + "\\" + fileName);
+            setActiveCell(row, office::kColumnCV, directory + "/" + fileName);
             std::string startCommand;
             std::string editorName;
             std::string findKeys;

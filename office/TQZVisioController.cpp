@@ -15,6 +15,7 @@
 #include <platform/ProgramFolder.h>
 
 #include <chrono>
+#include <filesystem>
 
 namespace {
 
@@ -159,8 +160,11 @@ void TQZVisioController::UndoTrack() {
 
 void TQZVisioController::ExportDiagram(const std::string& Path) {
     try {
-        if (m_document)
-            m_renderer->exportTo(m_document->graph.toDot(), Path);
+        if (!m_document)
+            return;
+        m_renderer->exportTo(m_document->graph.toDot(), Path);
+        // Nothing opens the exported file, so say where it went.
+        tell("Diagram exported to " + std::filesystem::absolute(Path).lexically_normal().string());
     } catch (const std::exception& failure) {
         tell(failure.what());
     }

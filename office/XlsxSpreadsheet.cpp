@@ -53,7 +53,7 @@ std::string rgbOf(int ColorIndex) {
 
 XlsxSpreadsheet::XlsxSpreadsheet()
     : XlsxSpreadsheet(platform::programFile("WorkLists-BizAnalysis"),
-                      [](const std::string& Path) { (void)platform::openWithDesktop(Path); }) {}
+                      [](const std::string& Path) { platform::showWrittenFile(Path); }) {}
 
 XlsxSpreadsheet::XlsxSpreadsheet(std::string Folder, Shower Show)
     : m_folder(std::move(Folder)), m_show(std::move(Show)) {}

@@ -25,7 +25,7 @@ public:
     using Shower = std::function<void(const std::string& Path)>;
 
     // Folder: where new workbooks go; Show: how a workbook is shown on the
-    // desktop (platform::openWithDesktop unless a test records it).
+    // desktop (platform::showWrittenFile unless a test records it).
     XlsxSpreadsheet();
     XlsxSpreadsheet(std::string Folder, Shower Show);
     ~XlsxSpreadsheet() override;

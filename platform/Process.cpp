@@ -1,5 +1,6 @@
 #include "Process.h"
 
+#include "DialogService.h"
 #include "Exception.h"
 
 #include <QCoreApplication>
@@ -161,6 +162,15 @@ std::vector<std::string> splitShellWords(std::string_view commandLine) {
 
 bool openWithDesktop(const std::string& pathOrAddress) {
     return QDesktopServices::openUrl(QUrl::fromUserInput(QString::fromStdString(pathOrAddress)));
+}
+
+std::string unopenedFileMessage(const std::string& path) {
+    return "No program of the desktop opens the file; it is saved as " + path;
+}
+
+void showWrittenFile(const std::string& path) {
+    if (!openWithDesktop(path))
+        dialogs().showMessage(unopenedFileMessage(path));
 }
 
 } // namespace platform

@@ -56,4 +56,11 @@ std::vector<std::string> splitShellWords(std::string_view commandLine);
 // the desktop has none for it.
 bool openWithDesktop(const std::string& pathOrAddress);
 
+// Shows a file the program has written with the desktop's program for it;
+// when the desktop has none, the user is told where the file is, so a
+// hand-over that shows nothing never passes for one that worked.
+void showWrittenFile(const std::string& path);
+// The message of showWrittenFile when nothing opens the file.
+std::string unopenedFileMessage(const std::string& path);
+
 } // namespace platform

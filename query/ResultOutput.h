@@ -41,5 +41,7 @@ inline constexpr const char* kMissingFileName =
     "Could not write Result Output File, filename is missing";
 inline constexpr const char* kCannotOpen = "Could not open Result Output File: ";
 inline constexpr const char* kOverwrite = "Overwrite existing file?";
+// Followed by the file's full path: nothing opens the file, so the user is told where it is.
+inline constexpr const char* kWritten = "Result written to ";
 
 } // namespace query

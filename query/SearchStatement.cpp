@@ -16,8 +16,25 @@ namespace {
 
 constexpr const char* kSelectLine = "SELECT QZFileID, QZObjectID, QZEntryID, QZStatementID, "
                                     "QZWordID, QZSectionLevel FROM QZWORD W WHERE ";
+constexpr const char* kCountLine = "SELECT COUNT(*) FROM QZWORD W WHERE ";
 constexpr const char* kOrderLine = " ORDER BY QZFileID, QZObjectID, QZEntryID, QZStatementID, "
                                    "QZWordID";
+
+// PostgreSQL takes "\" as LIKE's escape unless told otherwise, SQLite has
+// none: naming it makes both read a pattern alike. "%" and "_" stay the
+// wildcards a user types; only the escape character itself is escaped.
+constexpr const char* kLikeEscape = " ESCAPE '\\'";
+
+std::string likeValue(const std::string& value) {
+    std::string out;
+    out.reserve(value.size() + 2);
+    for (char c : value) {
+        if (c == '\\')
+            out += c;
+        out += c;
+    }
+    return out;
+}
 
 // A track key's pieces reach SQL as numbers; a piece that is none is refused.
 const std::string& identifier(const std::string& text) {
@@ -283,13 +300,13 @@ void AppendFilterString(TQZDataAccessInterface& DataAccess, const TQZWhereClause
         Filter += column + " = '" + value + "'";
         break;
     case 11:
-        Filter += column + " LIKE '%" + value + "%'";
+        Filter += column + " LIKE '%" + likeValue(value) + "%'" + kLikeEscape;
         break;
     case 12:
-        Filter += column + " LIKE '" + value + "%'";
+        Filter += column + " LIKE '" + likeValue(value) + "%'" + kLikeEscape;
         break;
     case 13:
-        Filter += column + " LIKE '%" + value + "'";
+        Filter += column + " LIKE '%" + likeValue(value) + "'" + kLikeEscape;
         break;
     default:
         break;
@@ -299,6 +316,31 @@ void AppendFilterString(TQZDataAccessInterface& DataAccess, const TQZWhereClause
 std::string noCandidateStatement() {
     return "SELECT QZFileID, QZObjectID, QZEntryID, QZStatementID, QZWordID, QZSectionLevel "
            "FROM QZWORD WHERE QZFileID = 0";
+}
+
+std::vector<std::string> countStatement(const SearchStatement& Statement) {
+    std::vector<std::string> lines = Statement.lines;
+    if (lines.size() < 2 || lines.front() != kSelectLine || lines.back() != kOrderLine)
+        throw platform::Exception("The search statement has no candidate words to count");
+    lines.front() = kCountLine;
+    lines.pop_back();
+    return lines;
+}
+
+std::vector<std::string> reportCountStatement(const std::vector<std::string>& ReportLines) {
+    std::vector<std::string> lines{"SELECT COUNT(*) FROM ("};
+    lines.insert(lines.end(), ReportLines.begin(), ReportLines.end());
+    // The last line with text may end the statement with ";".
+    for (auto line = lines.rbegin(); line != lines.rend() - 1; ++line) {
+        const std::size_t end = line->find_last_not_of(" \t");
+        if (end == std::string::npos)
+            continue;
+        if ((*line)[end] == ';')
+            line->erase(end);
+        break;
+    }
+    lines.push_back(") QZREPORT");
+    return lines;
 }
 
 SearchStatement buildSearchStatement(TQZDataAccessInterface& DataAccess,

@@ -92,4 +92,12 @@ SearchStatement buildSearchStatement(TQZDataAccessInterface& DataAccess,
 // The one-line statement of a search that has no candidate file.
 std::string noCandidateStatement();
 
+// The lines of a COUNT(*) over the same candidate words as the lines of
+// Statement (a statement with a candidate file), without their order.
+std::vector<std::string> countStatement(const SearchStatement& Statement);
+
+// The lines of a COUNT(*) over the rows of a typed SQL report; a trailing ";"
+// of the report is left out, so that the report can be enclosed.
+std::vector<std::string> reportCountStatement(const std::vector<std::string>& ReportLines);
+
 } // namespace query

@@ -6,6 +6,7 @@
 #include "SearchCommand.h"
 #include "StatementMatch.h"
 #include "TQZQueryThread.h"
+#include "ReportGridModel.h"
 #include "ResultGridModel.h"
 #include "TrackScope.h"
 
@@ -40,11 +41,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QStandardItemModel>
-#include <QThread>
+#include <QItemSelectionModel>
+#include <QTimer>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -115,6 +118,23 @@ void setItems(QComboBox* list, const std::vector<std::string>& values) {
     list->setCurrentIndex(-1);
     list->setEditText(text);
 }
+
+// Calls back whenever the watched widget is resized or shown.
+class ResizeWatch : public QObject {
+public:
+    ResizeWatch(QObject* parent, std::function<void()> changed)
+        : QObject(parent), m_changed(std::move(changed)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            m_changed();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_changed;
+};
 
 } // namespace
 
@@ -247,6 +267,7 @@ TQZQuery::TQZQuery(QWidget* AOwner, TQZBaseFunctionsInterface* BaseFunctions,
     AndSortColumn1 = popupMenu(pmnuResultList, "AndSortColumn1", "And sort on Column");
 
     m_resultModel = new query::ResultGridModel(CDS_QUERYRESULT, this);
+    m_reportModel = new query::ReportGridModel(this);
     setStatementsResultShown();
     connect(dbgResult, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         pmnuResultList->popup(dbgResult->viewport()->mapToGlobal(at));
@@ -273,6 +294,10 @@ TQZQuery::TQZQuery(QWidget* AOwner, TQZBaseFunctionsInterface* BaseFunctions,
             [this] { runHandler([&] { pnlResizeClick(pnlResize); }); });
     connect(dbgResult->verticalScrollBar(), &QScrollBar::valueChanged, this,
             [this] { runHandler([&] { OnQueryResultScroll(dbgResult); }); });
+    // Without a scroll bar (a tall window, the query area collapsed) the last
+    // row comes into sight by a resize alone.
+    dbgResult->viewport()->installEventFilter(
+        new ResizeWatch(this, [this] { readOnWhenInSight(); }));
     bindResultList();
     for (QWidget* control : std::initializer_list<QWidget*>{
              cbSearch, cbClearAll, cbCaseSensitive, cbGetCount, cbOutputToFile, btnGetFile,
@@ -318,6 +343,7 @@ TQZQuery::~TQZQuery() {
         delete takeCentralWidget();
         delete m_resultModel;
         freeHits();
+        m_reportModel->detach();
         ReportDataSet.reset();
         TrackItems.reset();
         WhereClause.reset();
@@ -333,6 +359,7 @@ TQZQuery::~TQZQuery() {
 // ---- connection ----
 
 void TQZQuery::ConnectToDB() {
+    endReading();
     if (DataAccess != nullptr) {
         DataAccess->DisConnect(false, true);
         // Given back: a failing connection below must not give it back again.
@@ -561,16 +588,20 @@ void TQZQuery::searchStatements() {
     dbgResult->show();
     if (cbOutputToFile->isChecked())
         OutputToFile();
+    readOnWhenInSight();
 }
 
 void TQZQuery::searchSqlReport() {
     // 20. - 21.
     lblOrderBy->hide();
     dbgResult->hide();
+    m_reportModel->show(nullptr);
     ReportDataSet.reset();
     // 22. - 23.
     platform::StringList sql;
-    for (const std::string& line : query::sqlReportLines(mmoSQL->toPlainText().toStdString()))
+    const std::vector<std::string> lines =
+        query::sqlReportLines(mmoSQL->toPlainText().toStdString());
+    for (const std::string& line : lines)
         sql.add(line);
     SearchSeconds = 0;
     StartTime = platform::Clock::now();
@@ -584,15 +615,24 @@ void TQZQuery::searchSqlReport() {
         lblCount->setText("Error in SQL Statement");
         return;
     }
+    // 25. - 26. The grid reads the rows as it shows them; the first are shown
+    // before a report of more rows than its first batch is counted.
+    ReportHitCount = ReportDataSet ? ReportDataSet->recordCount() : 0;
+    showReport();
+    dbgResult->setContextMenuPolicy(Qt::NoContextMenu);
+    if (cbOutputToFile->isChecked())
+        m_reportModel->fetchAll();
+    if (m_reportModel->complete())
+        ReportHitCount = m_reportModel->rowCount();
+    if (ReportHitCount < 0) {
+        dbgResult->show();
+        lblCount->setText("Counting Results...");
+        countReport(lines);
+    }
     SearchSeconds = static_cast<std::int32_t>(
         std::chrono::duration_cast<std::chrono::seconds>(platform::Clock::now() - StartTime)
             .count());
-    // 25. - 26.
-    ReportHitCount = ReportDataSet ? std::max(0, ReportDataSet->recordCount()) : 0;
-    showReport();
-    lblCount->setText(qt(std::to_string(ReportHitCount) + " hits" + " (" +
-                         std::to_string(SearchSeconds) + " sec)"));
-    dbgResult->setContextMenuPolicy(Qt::NoContextMenu);
+    lblCount->setText(qt(reportLabel() + " (" + std::to_string(SearchSeconds) + " sec)"));
     // 27.
     BaseFunctions->LogUse(platform::formatLocalTime(std::chrono::system_clock::to_time_t(
                               platform::Clock::now())),
@@ -603,22 +643,36 @@ void TQZQuery::searchSqlReport() {
         OutputToFile();
 }
 
-void TQZQuery::showReport() {
-    if (m_reportModel == nullptr)
-        m_reportModel = new QStandardItemModel(this);
-    m_reportModel->clear();
-    if (ReportDataSet) {
-        QStringList titles;
-        for (std::int32_t c = 0; c < ReportDataSet->fieldCount(); ++c)
-            titles << qt(ReportDataSet->fieldName(c));
-        m_reportModel->setHorizontalHeaderLabels(titles);
-        for (; !ReportDataSet->eof(); ReportDataSet->next()) {
-            QList<QStandardItem*> row;
-            for (std::int32_t c = 0; c < ReportDataSet->fieldCount(); ++c)
-                row << new QStandardItem(qt(ReportDataSet->value(c).toString()));
-            m_reportModel->appendRow(row);
-        }
+void TQZQuery::countReport(const std::vector<std::string>& Lines) {
+    TQZQueryThread worker;
+    worker.BaseFunctions = BaseFunctions;
+    worker.SourceDBName = SourceDBName;
+    for (const std::string& line : query::reportCountStatement(Lines))
+        worker.CountSQL.add(line);
+    for (const std::string& line : Lines)
+        worker.ReadToCount.add(line);
+    try {
+        if (runWorker(worker))
+            ReportHitCount = worker.HitCount;
+    } catch (...) {
+        // The rows are shown; only their number stays unknown.
+        platform::dialogs().showMessage(platform::currentExceptionText(),
+                                        platform::DialogKind::Error);
     }
+}
+
+bool TQZQuery::reportShown() const {
+    return m_reportModel->columnCount() > 0;
+}
+
+std::string TQZQuery::reportLabel() const {
+    if (ReportHitCount >= 0)
+        return std::to_string(ReportHitCount) + " hits";
+    return ">= " + std::to_string(m_reportModel->rowCount()) + " hits";
+}
+
+void TQZQuery::showReport() {
+    m_reportModel->show(ReportDataSet.get());
     dbgResult->setModel(m_reportModel);
 }
 
@@ -627,46 +681,54 @@ void TQZQuery::freeHits() {
     HitDataAccess.reset();
 }
 
+void TQZQuery::endReading() {
+    if (HitDataSet != nullptr && ReadProgress < 0) {
+        const std::size_t rows = CDS_QUERYRESULT.recordCount();
+        ReadProgress = rows == 0 ? 0 : static_cast<std::int32_t>(rows) + 1;
+    }
+    freeHits();
+    m_reportModel->detach();
+    ReportDataSet.reset();
+    if (ReportHitCount < 0)
+        ReportHitCount = m_reportModel->rowCount();
+}
+
 bool TQZQuery::WordMatch(const std::string& Word, TOperator Operator, const std::string& Value) {
     return query::WordMatch(Word, Operator, Value, cbCaseSensitive->isChecked());
 }
 
-bool TQZQuery::runWorker(const std::vector<std::string>& Lines, bool CountHits) {
-    TQZQueryThread worker;
-    worker.BaseFunctions = BaseFunctions;
-    worker.SourceDBName = SourceDBName;
-    for (const std::string& line : Lines)
-        worker.SQL.add(line);
-    worker.CountHits = CountHits;
+bool TQZQuery::runWorker(TQZQueryThread& Worker) {
     m_stopRequested = false;
-    worker.start();
+    Worker.start();
     cbStop->show();
     QApplication::setOverrideCursor(Qt::BusyCursor);
     struct CursorBack {
         ~CursorBack() { QApplication::restoreOverrideCursor(); }
     } cursorBack;
-    while (!worker.done()) {
-        QThread::msleep(50);
+    while (!Worker.done()) {
+        // A worker that ends within the 50 ms ends the wait at once.
+        Worker.waitDone(std::chrono::milliseconds(50));
         QCoreApplication::processEvents();
         if (m_stopRequested || cbStop->hasFocus()) {
             // Cancels the statement and waits for the worker to end, so nothing
             // of it outlives the search.
-            worker.stop();
+            Worker.stop();
             cbStop->hide();
             return false;
         }
     }
-    worker.join();
+    Worker.join();
     cbStop->hide();
-    if (!worker.Error.empty())
-        throw platform::Exception(worker.Error);
-    HitDataAccess = std::move(worker.DataAccess);
-    HitDataSet = std::move(worker.ResultDataSet);
+    if (!Worker.Error.empty())
+        throw platform::Exception(Worker.Error);
     return true;
 }
 
 void TQZQuery::Query(bool RunNew, bool CountHits) {
     try {
+        // The hits are those of the window's database; no look-up runs without it.
+        if (DataAccess == nullptr)
+            throw platform::Exception("Not connected to Source Database " + SourceDBName);
         Filling = true;
         CheckDataCell(false);
         if (RunNew) {
@@ -692,11 +754,25 @@ void TQZQuery::Query(bool RunNew, bool CountHits) {
             NeedsStatementMatch = statement.NeedsStatementMatch;
             MatchGroups = std::move(statement.MatchGroups);
             if (statement.candidateFile) {
-                if (!runWorker(statement.lines, CountHits))
+                TQZQueryThread worker;
+                worker.BaseFunctions = BaseFunctions;
+                worker.SourceDBName = SourceDBName;
+                for (const std::string& line : statement.lines)
+                    worker.SQL.add(line);
+                worker.CountHits = CountHits;
+                // The data set streams, so a result of more than one batch is
+                // counted by the database; hits matched per statement count
+                // no statements and are not counted at all.
+                if (CountHits && !NeedsStatementMatch)
+                    for (const std::string& line : query::countStatement(statement))
+                        worker.CountSQL.add(line);
+                if (!runWorker(worker))
                     return;
+                HitDataAccess = std::move(worker.DataAccess);
+                HitDataSet = std::move(worker.ResultDataSet);
                 if (CountHits) {
                     lblCount->setText("Counting Results...");
-                    HitCount = HitDataSet ? HitDataSet->recordCount() : -1;
+                    HitCount = worker.HitCount;
                     QCoreApplication::processEvents();
                     lblCount->repaint();
                 }
@@ -989,6 +1065,7 @@ void TQZQuery::cbClearAllClick(QObject* /*Sender*/) {
             focus(FindRows.back()->cbValue);
     } else {
         mmoSQL->clear();
+        m_reportModel->show(nullptr);
         ReportDataSet.reset();
         lblCount->setText(kResultPlaceholder);
         lblOrderBy->hide();
@@ -1072,6 +1149,10 @@ void TQZQuery::setStatementsResultShown() {
                 dbgResult->setColumnWidth(static_cast<int>(c),
                                           metrics.averageCharWidth() * columns[c].width + 8);
         dbgResult->horizontalHeader()->setStretchLastSection(true);
+        // Each model brings its own selection model; a move onto the last row reads on.
+        // Posted, since a read of its own resets the model and moves the current row.
+        connect(dbgResult->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this] { readOnWhenInSight(); });
     }
     dbgResult->setContextMenuPolicy(Qt::CustomContextMenu);
 }
@@ -1081,14 +1162,14 @@ void TQZQuery::QueryTypeChanged(QObject* Sender) {
         cbGetCount->hide();
         cbCaseSensitive->hide();
         // The report's rows come with the report; until then the grid shows nothing.
-        dbgResult->setModel(ReportDataSet ? m_reportModel : nullptr);
+        dbgResult->setModel(reportShown() ? m_reportModel : nullptr);
         dbgResult->setContextMenuPolicy(Qt::NoContextMenu);
-        if (!ReportDataSet) {
+        if (!reportShown()) {
             lblCount->setText(kResultPlaceholder);
             lblOrderBy->hide();
             dbgResult->hide();
         } else {
-            lblCount->setText(qt(std::to_string(ReportHitCount) + " hits"));
+            lblCount->setText(qt(reportLabel()));
             lblOrderBy->show();
             dbgResult->show();
         }
@@ -1127,15 +1208,40 @@ void TQZQuery::pcQueryTypeControlChange(QObject* /*Sender*/) {
         focus(FindRows.back()->cbValue);
 }
 
+bool TQZQuery::resultAtEnd() const {
+    const int rows = m_resultModel->rowCount();
+    if (rows == 0 || dbgResult->model() != m_resultModel)
+        return false;
+    if (currentRow() == rows - 1)
+        return true;
+    if (!dbgResult->isVisible())
+        return false;
+    const int top = dbgResult->rowViewportPosition(rows - 1);
+    return top >= 0 && top < dbgResult->viewport()->height();
+}
+
+void TQZQuery::readOnWhenInSight() {
+    if (m_readOnPosted)
+        return;
+    m_readOnPosted = true;
+    QTimer::singleShot(0, this, [this] {
+        m_readOnPosted = false;
+        runHandler([&] { OnQueryResultScroll(dbgResult); });
+    });
+}
+
 void TQZQuery::OnQueryResultScroll(QObject* /*Sender*/) {
-    const QScrollBar* bar = dbgResult->verticalScrollBar();
-    const bool atEnd = bar->value() == bar->maximum();
-    if (!query::readsMoreOnScroll(Filling, atEnd, HitDataSet != nullptr,
+    if (DataAccess == nullptr ||
+        !query::readsMoreOnScroll(Filling, resultAtEnd(), HitDataSet != nullptr,
                                   HitDataSet == nullptr || HitDataSet->eof()))
         return;
     platform::WaitCursor hourglass;
+    const std::size_t before = CDS_QUERYRESULT.recordCount();
     Query(false, HitCount >= 0);
     lblCount->setText(qt(query::countLabel(HitCount, ReadProgress, CDS_QUERYRESULT.recordCount())));
+    // The rows read may all be in sight still.
+    if (CDS_QUERYRESULT.recordCount() > before)
+        readOnWhenInSight();
 }
 
 void TQZQuery::pnlResizeClick(QObject* /*Sender*/) {

@@ -41,6 +41,7 @@ class QTabWidget;
 class QTableView;
 class QWidget;
 class TQZQueryRow;
+class TQZQueryThread;
 
 namespace core {
 class FindDialog;
@@ -50,6 +51,7 @@ namespace query {
 struct ColumnItem;
 struct GridText;
 struct RowIds;
+class ReportGridModel;
 class ResultGridModel;
 }
 
@@ -115,11 +117,11 @@ public:
     // statement; freed right after HitDataSet.
     std::unique_ptr<TQZDataAccessInterface> HitDataAccess;
     std::unique_ptr<core::DataSet> HitDataSet;    // the hits of the last statements search
-    std::unique_ptr<core::DataSet> ReportDataSet; // the last SQL report
+    std::unique_ptr<core::DataSet> ReportDataSet; // the rest of the last SQL report; null once let go
     bool Filling = false;                         // rows are being written into CDS_QUERYRESULT
     std::int32_t HitCount = -1;
     std::int32_t ReadProgress = -1;
-    std::int32_t ReportHitCount = 0;
+    std::int32_t ReportHitCount = 0; // rows of the last SQL report; -1 when not counted
     std::chrono::system_clock::time_point StartTime;
     std::int32_t SearchSeconds = 0;
     std::unique_ptr<TQZItems> TrackItems; // the handed-over track; null without one
@@ -241,10 +243,25 @@ private:
     std::string cannotSearch() const;
     void searchStatements();
     void searchSqlReport();
-    // Runs the statement on a worker; false when Stop ended the wait.
-    bool runWorker(const std::vector<std::string>& Lines, bool CountHits);
+    // Runs the prepared worker while the window waits; false when Stop ended
+    // the wait. The worker's failure is thrown.
+    bool runWorker(TQZQueryThread& Worker);
     void freeHits();
+    // Ends the reading of the results of the database being left: the hits
+    // and the rest of the report are let go, what is shown stays and counts
+    // as read to its end.
+    void endReading();
+    // Whether the grid shows the last row of a statements result: it is the
+    // current row, or it is in sight.
+    bool resultAtEnd() const;
+    // Looks again, once the events at hand are handled, whether the last row
+    // is in sight (a tall window, a grown grid) and reads on then.
+    void readOnWhenInSight();
     void showReport();
+    // Counts the rows of a report that its first rows cannot tell.
+    void countReport(const std::vector<std::string>& Lines);
+    bool reportShown() const;
+    std::string reportLabel() const;
     query::QueryDocument document();
     void applyDocument(const query::QueryDocument& Document);
     // The database the document is opened on, connected; asks when it differs
@@ -269,5 +286,6 @@ private:
     int m_activePage = 0;
     query::SearchKind m_kind;      // of the last new search
     bool m_stopRequested = false;  // Stop was clicked during the wait
-    class QStandardItemModel* m_reportModel = nullptr; // the rows of ReportDataSet
+    query::ReportGridModel* m_reportModel; // the rows of the last SQL report read so far
+    bool m_readOnPosted = false; // a look by readOnWhenInSight is pending
 };

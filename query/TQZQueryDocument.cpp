@@ -191,7 +191,7 @@ query::QueryDocument TQZQuery::document() {
     doc.CaseSensitive = cbCaseSensitive->isChecked();
     doc.CountHits = cbGetCount->isChecked();
     QAbstractItemModel* shown = dbgResult->model();
-    doc.ResultPresent = statements ? !dbgResult->isHidden() : ReportDataSet != nullptr;
+    doc.ResultPresent = statements ? !dbgResult->isHidden() : reportShown();
     if (doc.ResultPresent && shown != nullptr) {
         for (int c = 0; c < shown->columnCount(); ++c)
             if (dbgResult->isColumnHidden(c))

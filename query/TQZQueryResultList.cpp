@@ -42,6 +42,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -499,9 +500,11 @@ void TQZQuery::btnGetFileClick(QObject* /*Sender*/) {
 
 void TQZQuery::OutputToFile() {
     const bool hasDataset = dbgResult->model() != nullptr;
+    bool written = false; // the block is made only when the file is written
     const std::string message = query::writeOutputFile(
         tbFile->text().toStdString(), cbAppend->isChecked(),
         [&] {
+            written = true;
             const query::GridText grid = gridText();
             const std::string now = platform::formatLocalTime(
                 std::chrono::system_clock::to_time_t(platform::Clock::now()));
@@ -519,6 +522,11 @@ void TQZQuery::OutputToFile() {
         platform::dialogs().showMessage(message);
         return;
     }
+    if (!written)
+        return;
+    platform::dialogs().showMessage(
+        query::kWritten +
+        std::filesystem::absolute(tbFile->text().toStdString()).lexically_normal().string());
     if (showsStatements() && m_resultModel->rowCount() > 0) {
         CDS_QUERYRESULT.first();
         dbgResult->selectionModel()->setCurrentIndex(m_resultModel->index(0, 0),

@@ -24,8 +24,12 @@ void TQZQueryThread::Execute() {
             std::lock_guard lock(m_interruptMutex);
             m_interrupt = dynamic_cast<core::StatementInterrupt*>(own.get());
         }
-        if (!m_stopped.load())
+        if (!m_stopped.load() && SQL.count() > 0)
             ResultDataSet = own->GetQuery(nullptr, SQL, CountHits);
+        if (!m_stopped.load() && CountSQL.count() > 0)
+            HitCount = ResultDataSet && ResultDataSet->recordCount() >= 0
+                           ? ResultDataSet->recordCount()
+                           : count(*own);
     } catch (...) {
         Error = platform::currentExceptionText();
     }
@@ -35,7 +39,34 @@ void TQZQueryThread::Execute() {
         m_interrupt = nullptr;
     }
     DataAccess = std::move(own);
-    Done.store(true, std::memory_order_release);
+    {
+        std::lock_guard lock(m_doneMutex);
+        Done.store(true, std::memory_order_release);
+    }
+    m_doneSet.notify_all();
+}
+
+bool TQZQueryThread::waitDone(std::chrono::milliseconds Wait) {
+    std::unique_lock lock(m_doneMutex);
+    return m_doneSet.wait_for(lock, Wait, [this] { return done(); });
+}
+
+std::int32_t TQZQueryThread::count(TQZDataAccessInterface& Own) {
+    try {
+        std::unique_ptr<core::DataSet> counted = Own.GetQuery(nullptr, CountSQL, false);
+        if (!counted || counted->eof())
+            throw platform::Exception("The count answered no row");
+        return counted->value(0).toInt32();
+    } catch (...) {
+        if (ReadToCount.count() == 0 || m_stopped.load())
+            throw;
+    }
+    // A statement that no COUNT(*) can enclose (a PRAGMA, an EXPLAIN).
+    std::unique_ptr<core::DataSet> rows = Own.GetQuery(nullptr, ReadToCount, false);
+    std::int32_t n = 0;
+    for (; rows && !rows->eof() && !m_stopped.load(); rows->next())
+        ++n;
+    return n;
 }
 
 void TQZQueryThread::stop() {

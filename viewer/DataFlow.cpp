@@ -364,6 +364,9 @@ void DataFlowExpansion::deeperLevel(ViewNode& node, const TQZDataItem& item,
                                    row.StatementID, 0),
                            0);
     };
+    // Decided from the picture before the first child: a second variable child
+    // keeps the persistent storage of the first.
+    const std::int32_t receiving = node.Icon == 45 || node.Icon == 48 ? 48 : 38;
     for (const TDataFlow& variable : items) {
         if (variable.IsRow)
             continue;
@@ -380,7 +383,7 @@ void DataFlowExpansion::deeperLevel(ViewNode& node, const TQZDataItem& item,
             direction == 0 ? (persistent(variable.Icon) ? 47 : 37)
                            : (persistent(variable.Icon) ? 46 : 35));
         if (direction != 0)
-            node.Icon = node.Icon == 45 ? 48 : 38;
+            node.Icon = receiving;
         for (const TDataFlow& row : items)
             if (row.IsRow && row.Group == variable.Group)
                 line(row);

@@ -1,6 +1,7 @@
 #include "SourceReads.h"
 
 #include <core/DataSet.h>
+#include <core/Globals.h>
 #include <core/TQZDataAccessInterface.h>
 
 #include <platform/StringList.h>
@@ -11,7 +12,6 @@ namespace viewer {
 
 namespace {
 
-constexpr std::int32_t kCobol = 20520;
 constexpr std::int32_t kVariableDeclaration = 437;
 
 std::int32_t toNumber(const platform::Variant& value, std::int32_t otherwise) {
@@ -134,7 +134,7 @@ std::string SourceReads::BugFixGetRestOfCobolType(std::int32_t FileID, std::int3
 std::string SourceReads::completedType() const {
     const auto& word = h.QZWORD;
     std::string type = text(word.Table, word.QZObjectIdentifier);
-    if (number(word.Table, word.QZLanguageID) == kCobol && type.size() >= 2 &&
+    if (number(word.Table, word.QZLanguageID) == kBullCobolLanguageID && type.size() >= 2 &&
         type.compare(type.size() - 2, 2, " X") == 0)
         type += BugFixGetRestOfCobolType(number(word.Table, word.QZFileID),
                                          number(word.Table, word.QZStatementID),

@@ -272,6 +272,8 @@ void TQZView::buildSettingsPanel() {
     tvMain->setIconSize(QSize(16, 16));
     tvMain->setUniformRowHeights(true);
     m_mirror = std::make_unique<viewer::TreeMirror>(*tvMain, m_tree, imgIcons, imgCRUD);
+    // Select All, a track, a find hit or a macro select without the widget's signal.
+    m_mirror->afterSelectionShown = [this] { NodeSelected(tvMain, nullptr); };
 
     connect(cbRefreshView, &QPushButton::clicked, this,
             [this] { runHandler([&] { cbQueryClick(cbRefreshView); }); });
@@ -476,7 +478,16 @@ void TQZView::AssignDBPointers() {
     Handles.bind(*DataAccess);
 }
 
+bool TQZView::rebuildRefused() {
+    if (m_pumping == 0)
+        return false;
+    lblUserHint->setText("View: the tree is being expanded, refresh when it has ended");
+    return true;
+}
+
 void TQZView::showMessageTree(const std::string& caption) {
+    if (rebuildRefused())
+        return;
     Mouse.forgetNodes();
     m_mirror->clear();
     m_tree.reset(CurrentSettings());
@@ -531,6 +542,10 @@ TQZDataAccessInterface& TQZView::connection() const {
 }
 
 void TQZView::RefreshCurrentView() {
+    if (rebuildRefused())
+        return;
+    // A refusal's hint goes: the hint names what this refresh builds.
+    SetUserHint();
     (void)connection();
     {
         platform::WaitCursor hourglass;
@@ -806,10 +821,12 @@ void TQZView::NodeExpanded(QObject* /*Sender*/, ViewNode* Node) {
     Mouse.toggled();
     Node->Expanded = true;
     platform::WaitCursor hourglass;
+    const Pumping holding(*this);
     QCoreApplication::processEvents();
-    std::vector<const ViewNode*> before;
+    // By serial: a new child may take the address of the placeholder it replaces.
+    std::vector<std::uint64_t> before;
     for (const auto& child : Node->Children)
-        before.push_back(child.get());
+        before.push_back(child->Serial);
     tvMain->setUpdatesEnabled(false);
     try {
         // The tree is read with the settings it was built with, whatever the panel shows now.
@@ -826,14 +843,21 @@ void TQZView::NodeExpanded(QObject* /*Sender*/, ViewNode* Node) {
         viewer::ViewTree::addPlaceholder(*Node);
         Node->Expanded = false;
         m_mirror->refreshChildren(*Node);
+        {
+            // Closed again, so that the next click on its button reads it again.
+            const QSignalBlocker quiet(tvMain);
+            m_mirror->setExpanded(*Node, false);
+        }
         tvMain->setUpdatesEnabled(true);
         throw;
     }
-    std::vector<const ViewNode*> after;
+    std::vector<std::uint64_t> after;
     for (const auto& child : Node->Children)
-        after.push_back(child.get());
+        after.push_back(child->Serial);
     if (after != before)
         m_mirror->refreshChildren(*Node);
+    // A bottom-up variable takes another picture with its first variable child.
+    m_mirror->refreshNode(*Node);
     tvMain->setUpdatesEnabled(true);
 }
 
@@ -863,23 +887,32 @@ void TQZView::OnMouseDown(QObject* /*Sender*/, Qt::MouseButton Button,
 void TQZView::OnDbClick(QObject* /*Sender*/) {
     if (!Mouse.ClickSelected || m_tree.selection().size() != 1)
         return;
-    NewView1Click(tvMain);
-    ViewNode* node = m_tree.selection().front();
+    // By serial: the new window may change the selection or the tree meanwhile.
+    const std::uint64_t clicked = m_tree.selection().front()->Serial;
+    const auto undoToggle = [this, clicked] {
+        if (ViewNode* node = m_tree.find(clicked)) {
+            try {
+                m_mirror->setExpanded(*node, !node->Expanded);
+            } catch (...) {
+                // The toggle only undoes the tree's own one; nothing depends on it.
+            }
+        }
+        m_tree.clearSelection();
+        m_mirror->showSelection();
+    };
     try {
-        m_mirror->setExpanded(*node, !node->Expanded);
+        NewView1Click(tvMain);
     } catch (...) {
-        // The toggle only undoes the tree's own one; nothing depends on it.
+        undoToggle();
+        throw;
     }
-    m_tree.clearSelection();
-    m_mirror->showSelection();
+    undoToggle();
     QCoreApplication::processEvents();
 }
 
 void TQZView::NodeSelected(QObject* /*Sender*/, ViewNode* Node) {
-    if (Node != nullptr && Node->Selected)
-        btnQuery->setEnabled(true);
-    else if (m_tree.selection().empty())
-        btnQuery->setEnabled(false);
+    // Whatever selected it: a click, Ctrl or Shift, Select All, a track or a find.
+    btnQuery->setEnabled((Node != nullptr && Node->Selected) || !m_tree.selection().empty());
 }
 
 bool TQZView::CheckRecursion(ViewNode* Node) {
@@ -928,6 +961,7 @@ void TQZView::ExpandAll1Click(QObject* Sender) {
             view.ExpandAllActive = false;
         }
     } reset{*this};
+    const Pumping holding(*this);
     viewer::ExpandAllDriver::run(start, [this](ViewNode& node) { expandNode(node); });
 }
 
@@ -967,6 +1001,7 @@ void TQZView::AddTracktoTracks1Click(QObject* /*Sender*/) {
 void TQZView::AutoCompleteTrack1Click(QObject* /*Sender*/) {
     (void)CheckValidTrackInSelection(false, true);
     const std::vector<ViewNode*> track = m_tree.selection();
+    const Pumping holding(*this);
     for (int blink = 0; blink < 3; ++blink) {
         m_tree.clearSelection();
         m_mirror->showSelection();
@@ -998,6 +1033,7 @@ void TQZView::ShowTrack(QObject* Sender) {
     }
     if (index >= TrackList.size())
         return;
+    const Pumping holding(*this);
     const bool restored = viewer::restoreTrack(
         m_tree, TrackList[index], [this](ViewNode& parent) { m_mirror->setExpanded(parent, true); });
     m_mirror->showSelection();

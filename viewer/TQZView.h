@@ -307,7 +307,24 @@ private:
     viewer::DependencyReading dependencyReading();
     viewer::DataFlowReading dataFlowReading();
 
+    // Held while an expansion, an Expand All, a blink or the restore of a track
+    // lets events be handled with nodes of the tree in hand: no command may
+    // rebuild the tree then (rebuildRefused).
+    class Pumping {
+    public:
+        explicit Pumping(TQZView& view) : m_view(view) { ++m_view.m_pumping; }
+        ~Pumping() { --m_view.m_pumping; }
+        Pumping(const Pumping&) = delete;
+        Pumping& operator=(const Pumping&) = delete;
+
+    private:
+        TQZView& m_view;
+    };
+    // True, with the reason in the user hint, while a Pumping is held.
+    bool rebuildRefused();
+
     viewer::ViewTree m_tree;
+    std::int32_t m_pumping = 0;      // Pumping objects held, 0 or more
     bool m_filterAfterBuild = false; // the user took the filter offered by a build
     std::unique_ptr<viewer::TreeMirror> m_mirror;
 };

@@ -107,6 +107,8 @@ void TQZView::SaveViewDoc(const std::string& FileName) {
 }
 
 void TQZView::OpenViewDoc(const std::string& FileName) {
+    if (rebuildRefused())
+        return;
     const std::string fallback = SourceDBName;
     try {
         platform::WaitCursor hourglass;
@@ -168,6 +170,7 @@ void TQZView::OpenViewDoc(const std::string& FileName) {
         m_mirror->rebuild();
         tvMain->setUpdatesEnabled(true);
         tvMain->PopupMenu = pmnuView;
+        const Pumping holding(*this);
         for (viewer::ViewNode* node : unread)
             m_mirror->setExpanded(*node, true);
         for (const TTrack& track : document.Tracks)

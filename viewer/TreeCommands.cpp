@@ -41,7 +41,7 @@ std::string copyText(const ViewTree& tree) {
     std::string text;
     for (const ViewNode* node : selection)
         if (!node->Caption.empty())
-            text = blanks(*node) + node->Caption + "\r" + text;
+            text = blanks(*node) + node->Caption + "\n" + text;
     return text;
 }
 

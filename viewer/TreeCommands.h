@@ -17,8 +17,9 @@ namespace viewer {
 std::vector<ViewNode*> visibleNodes(const ViewTree& tree);
 
 // One node selected: its caption as it is. Otherwise, for every node of the
-// selection list with a caption, (4 x level + 1) blanks, the caption and a CR,
-// each line put in front of those before it; empty for no selection.
+// selection list with a caption, (4 x level + 1) blanks, the caption and a LF
+// (a CR alone shows as one line in the editors and terminals here), each line
+// put in front of those before it; empty for no selection.
 std::string copyText(const ViewTree& tree);
 
 struct FindRequest {

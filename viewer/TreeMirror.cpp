@@ -15,10 +15,8 @@ constexpr int kNodeRole = Qt::UserRole;
 constexpr int kStateRole = Qt::UserRole + 1;
 constexpr int kStateWidth = 18; // a 16 pixel picture and a gap
 
-ViewNode* nodeOfItem(const QTreeWidgetItem* item) {
-    return item == nullptr
-               ? nullptr
-               : reinterpret_cast<ViewNode*>(item->data(0, kNodeRole).value<quintptr>());
+std::uint64_t serialOfItem(const QTreeWidgetItem* item) {
+    return item == nullptr ? 0 : item->data(0, kNodeRole).value<quint64>();
 }
 
 // Draws the state picture of a node left of its icon: the widget has only one
@@ -63,15 +61,15 @@ TreeMirror::TreeMirror(QTreeWidget& widget, ViewTree& tree, const std::vector<QI
 
 TreeMirror::~TreeMirror() = default;
 
-QTreeWidgetItem* TreeMirror::makeItem(const ViewNode& node) {
+QTreeWidgetItem* TreeMirror::makeItem(ViewNode& node) {
     auto* item = new QTreeWidgetItem;
     item->setText(0, QString::fromStdString(node.Caption));
     if (node.Icon >= 0 && node.Icon < static_cast<std::int32_t>(m_icons.size()))
         item->setIcon(0, m_icons[static_cast<std::size_t>(node.Icon)]);
-    item->setData(0, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(&node)));
+    item->setData(0, kNodeRole, QVariant::fromValue(quint64{node.Serial}));
     if (node.StateIndex >= 0)
         item->setData(0, kStateRole, node.StateIndex);
-    m_items[&node] = item;
+    m_items[node.Serial] = {&node, item};
     if (!node.Children.empty()) {
         QList<QTreeWidgetItem*> children;
         children.reserve(static_cast<qsizetype>(node.Children.size()));
@@ -83,14 +81,14 @@ QTreeWidgetItem* TreeMirror::makeItem(const ViewNode& node) {
 }
 
 void TreeMirror::forget(QTreeWidgetItem* item) {
-    m_items.erase(nodeOfItem(item));
+    m_items.erase(serialOfItem(item));
     for (int i = 0; i < item->childCount(); ++i)
         forget(item->child(i));
 }
 
 void TreeMirror::applyExpansion(const ViewNode& node) {
     if (node.Expanded && !node.Children.empty())
-        m_items.at(&node)->setExpanded(true);
+        m_items.at(node.Serial).item->setExpanded(true);
     for (const auto& child : node.Children)
         applyExpansion(*child);
 }
@@ -145,11 +143,15 @@ void TreeMirror::refreshNode(const ViewNode& node) {
 }
 
 void TreeMirror::showSelection() {
-    const QSignalBlocker quiet(&m_widget);
-    m_widget.clearSelection();
-    for (ViewNode* node : m_tree.selection())
-        if (QTreeWidgetItem* item = itemOf(*node))
-            item->setSelected(true);
+    {
+        const QSignalBlocker quiet(&m_widget);
+        m_widget.clearSelection();
+        for (ViewNode* node : m_tree.selection())
+            if (QTreeWidgetItem* item = itemOf(*node))
+                item->setSelected(true);
+    }
+    if (afterSelectionShown)
+        afterSelectionShown();
 }
 
 void TreeMirror::setExpanded(const ViewNode& node, bool expanded) {
@@ -158,12 +160,13 @@ void TreeMirror::setExpanded(const ViewNode& node, bool expanded) {
 }
 
 QTreeWidgetItem* TreeMirror::itemOf(const ViewNode& node) const {
-    auto found = m_items.find(&node);
-    return found == m_items.end() ? nullptr : found->second;
+    auto found = m_items.find(node.Serial);
+    return found == m_items.end() ? nullptr : found->second.item;
 }
 
 ViewNode* TreeMirror::nodeOf(const QTreeWidgetItem* item) const {
-    return nodeOfItem(item);
+    auto found = m_items.find(serialOfItem(item));
+    return found == m_items.end() ? nullptr : found->second.node;
 }
 
 } // namespace viewer

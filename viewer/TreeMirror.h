@@ -2,13 +2,17 @@
 // Shows a ViewTree in a QTreeWidget: one widget item per node, made in one bulk
 // update, with the node's icon and, left of it, the picture of its state image.
 // The tree is the truth; the widget follows it. Each widget item remembers its
-// node, so the form maps the widget's events back to nodes. The mirror borrows
+// node's Serial, so the form maps the widget's events back to nodes, and an
+// item left over from a node that has gone maps to none (an address can be
+// taken again by a new node, a serial cannot). The mirror borrows
 // the widget, the tree and the picture lists.
 
 #include "ViewTree.h"
 
 #include <QIcon>
 
+#include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -33,8 +37,10 @@ public:
     void refreshChildren(const ViewNode& node);
     // The node's caption, icon and state image again.
     void refreshNode(const ViewNode& node);
-    // Shows the tree's selection and expansion of every node (signals blocked).
+    // Shows the tree's selection and expansion of every node (signals blocked),
+    // then runs afterSelectionShown: the widget reports no change it did not make.
     void showSelection();
+    std::function<void()> afterSelectionShown;
     // Expands or collapses the node's widget item; the widget's signals run.
     void setExpanded(const ViewNode& node, bool expanded);
 
@@ -42,14 +48,18 @@ public:
     ViewNode* nodeOf(const QTreeWidgetItem* item) const;
 
 private:
-    QTreeWidgetItem* makeItem(const ViewNode& node);
+    QTreeWidgetItem* makeItem(ViewNode& node);
     void forget(QTreeWidgetItem* item);
     void applyExpansion(const ViewNode& node);
 
     QTreeWidget& m_widget;
     ViewTree& m_tree;
     const std::vector<QIcon>& m_icons;
-    std::unordered_map<const ViewNode*, QTreeWidgetItem*> m_items;
+    struct Shown {
+        ViewNode* node;
+        QTreeWidgetItem* item;
+    };
+    std::unordered_map<std::uint64_t, Shown> m_items; // by the node's Serial
 };
 
 } // namespace viewer

@@ -25,6 +25,10 @@
 using workbench::named;
 using workbench::qt;
 
+const char* const TQZEditors::kPlaceholders =
+    "{file} becomes the source file's path, {line} its line and {col} its column; "
+    "without {file} the path comes last. Empty: the desktop's program for the file.";
+
 TQZEditors::TQZEditors(QWidget* AOwner, platform::MemoryTable& Languages,
                        const std::vector<std::string>& /*FunctionClasses*/)
     : QDialog(AOwner), m_store(Languages, platform::programFolder()), m_editor(m_store) {
@@ -60,6 +64,9 @@ void TQZEditors::build() {
     dbeQZ_EDITORSTARTCOMMAND->setMaxLength(255);
     btnGetExe = named(new QPushButton("...", GroupBox1), "btnGetExe");
     btnGetExe->setFixedWidth(28);
+    lblPlaceholders = named(new QLabel(qt(kPlaceholders), GroupBox1), "lblPlaceholders");
+    lblPlaceholders->setWordWrap(true);
+    dbeQZ_EDITORSTARTCOMMAND->setToolTip(qt(kPlaceholders));
     Label3 = named(new QLabel("Name as part of WindowTitle (optional):", GroupBox1), "Label3");
     dbeQZ_EDITORNAME = named(new QLineEdit(GroupBox1), "dbeQZ_EDITORNAME");
     dbeQZ_EDITORNAME->setMaxLength(20);
@@ -83,10 +90,11 @@ void TQZEditors::build() {
     grid->addWidget(Label2, 0, 0, 1, 2);
     grid->addWidget(dbeQZ_EDITORSTARTCOMMAND, 1, 0);
     grid->addWidget(btnGetExe, 1, 1);
-    grid->addWidget(Label3, 2, 0, 1, 2);
-    grid->addWidget(dbeQZ_EDITORNAME, 3, 0, 1, 2);
-    grid->addWidget(Label4, 4, 0, 1, 2);
-    grid->addWidget(dblQZ_FINDSHORTCUTKEY, 5, 0, 1, 2);
+    grid->addWidget(lblPlaceholders, 2, 0, 1, 2);
+    grid->addWidget(Label3, 3, 0, 1, 2);
+    grid->addWidget(dbeQZ_EDITORNAME, 4, 0, 1, 2);
+    grid->addWidget(Label4, 5, 0, 1, 2);
+    grid->addWidget(dblQZ_FINDSHORTCUTKEY, 6, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cbCancel_DB);
     buttons->addStretch();
@@ -101,7 +109,7 @@ void TQZEditors::build() {
     auto* top = new QHBoxLayout(this);
     top->addLayout(left, 1);
     top->addLayout(right, 2);
-    resize(560, 240);
+    resize(560, 290);
 
     connect(dblLANGUAGES, &QListWidget::currentTextChanged, this, [this](const QString& name) {
         workbench::runGuarded([&] {

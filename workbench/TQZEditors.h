@@ -30,6 +30,7 @@ public:
     QLabel* Label2;
     QLineEdit* dbeQZ_EDITORSTARTCOMMAND;
     QPushButton* btnGetExe;
+    QLabel* lblPlaceholders; // what the start command may hold
     QLabel* Label3;
     QLineEdit* dbeQZ_EDITORNAME;
     QLabel* Label4;
@@ -37,6 +38,8 @@ public:
     QPushButton* cbCancel_DB;
     QPushButton* cbSave;
     QPushButton* cbClose;
+
+    static const char* const kPlaceholders;
 
     // Picks the editor's program: (filter, start folder) -> the full path, or
     // nothing when the user cancels. A file dialog unless a test puts its own.

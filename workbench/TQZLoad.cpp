@@ -84,9 +84,9 @@ QScrollArea* rowArea(const char* name, QWidget* group, int height) {
 }
 
 // Grows the area's content to hold its rows, so that the area scrolls when
-// they do not fit.
-void fitRows(QScrollArea* area, int rows, int rowHeight) {
-    area->widget()->resize(10 + 649, rows * rowHeight);
+// they do not fit; RowWidth is that of the widest row.
+void fitRows(QScrollArea* area, int rows, int rowHeight, int RowWidth = 649) {
+    area->widget()->resize(10 + RowWidth, rows * rowHeight);
 }
 
 void paintSkyBlue(QWidget* box) {
@@ -399,6 +399,11 @@ void TQZLoad::AddFolderRow(bool IsNew) {
         for (QComboBox* TQZLoadRow::*combo : combos)
             (row->*combo)->setEnabled(false);
     }
+    row->fitBoxes();
+    int widest = 0;
+    for (const TQZLoadRow* shown : FolderRows)
+        widest = std::max(widest, shown->width());
+    fitRows(frFolders, n + 1, 54, widest);
     connect(row->cbDelete, &QCheckBox::toggled, this,
             [this, box = row->cbDelete] { Set_cbDelete_FOLDER_State(box); });
     if (n % 2 == 1) {

@@ -4,6 +4,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 
@@ -26,10 +29,22 @@ QLabel* label(const char* name, const QString& text, QWidget* parent) {
     return shown;
 }
 
+// The width a box needs to show Text whole, frame and arrow included.
+int boxWidthFor(const QComboBox* box, const QString& text) {
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    const QSize content(box->fontMetrics().horizontalAdvance(text), box->fontMetrics().height());
+    return box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, box).width();
+}
+
+// Room beside a list's longest entry for its scroll bar and margins.
+constexpr int kListExtra = 24;
+
 } // namespace
 
 TQZLoadRow::TQZLoadRow(QWidget* Owner) : QFrame(Owner) {
-    setFixedSize(649, 54);
+    setFixedSize(kLineWidth, 54);
     tbLoadFrom = new QLineEdit(this);
     tbLoadFrom->setObjectName("tbLoadFrom");
     tbLoadFrom->setGeometry(0, 2, 578, 21);
@@ -56,13 +71,31 @@ TQZLoadRow::TQZLoadRow(QWidget* Owner) : QFrame(Owner) {
     Label3 = label("Label3", "Applications Name:", this);
     cbApplicationName = comboBox("cbApplicationName", {"MyAppName"}, this);
 
-    // The second line: each label as wide as its text in the font in use, the
-    // four boxes sharing what is left of the row's width.
-    QLabel* const labels[] = {Label1, Label2, lblAt, Label3};
-    int labelsWidth = 0;
-    for (QLabel* shown : labels)
-        labelsWidth += shown->fontMetrics().horizontalAdvance(shown->text()) + 4;
-    const int boxWidth = std::max(40, (width() - labelsWidth) / 4);
+    fitBoxes();
+}
+
+void TQZLoadRow::fitBoxes() {
+    QComboBox* const boxes[] = {cbSystemName, cbComputerType, cbComputerLocation,
+                                cbApplicationName};
+    int boxWidths[4] = {};
+    for (int b = 0; b < 4; ++b) {
+        QComboBox* box = boxes[b];
+        int longest = boxWidthFor(box, box->currentText());
+        int longestItem = 0;
+        for (int i = 0; i < box->count(); ++i) {
+            longest = std::max(longest, boxWidthFor(box, box->itemText(i)));
+            longestItem =
+                std::max(longestItem, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+        }
+        boxWidths[b] = std::clamp(longest, kMinBoxWidth, kMaxBoxWidth);
+        // The list shows its entries whole, also those the box itself cuts.
+        box->view()->setMinimumWidth(
+            std::min(longestItem + 2 * box->view()->frameWidth() + kListExtra, kMaxListWidth));
+    }
+
+    // The second line: each label as wide as its text in the font in use, each
+    // box as wide as its longest entry; the row grows beyond its first line's
+    // width when they need more, and the folder area scrolls sideways.
     int x = 0;
     auto place = [&x](QWidget* control, int controlWidth, int top, int controlHeight) {
         control->setGeometry(x, top, controlWidth, controlHeight);
@@ -72,11 +105,12 @@ TQZLoadRow::TQZLoadRow(QWidget* Owner) : QFrame(Owner) {
         place(shown, shown->fontMetrics().horizontalAdvance(shown->text()) + 4, 28, 21);
     };
     placeLabel(Label1);
-    place(cbSystemName, boxWidth, 28, 21);
+    place(cbSystemName, boxWidths[0], 28, 21);
     placeLabel(Label2);
-    place(cbComputerType, boxWidth, 28, 21);
+    place(cbComputerType, boxWidths[1], 28, 21);
     placeLabel(lblAt);
-    place(cbComputerLocation, boxWidth, 28, 21);
+    place(cbComputerLocation, boxWidths[2], 28, 21);
     placeLabel(Label3);
-    place(cbApplicationName, boxWidth, 28, 21);
+    place(cbApplicationName, boxWidths[3], 28, 21);
+    setFixedSize(std::max(kLineWidth, x + 1), 54);
 }

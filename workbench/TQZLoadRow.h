@@ -26,4 +26,13 @@ public:
     QCheckBox* cbDelete;
 
     explicit TQZLoadRow(QWidget* Owner);
+
+    // Sizes the four boxes to their longest entry or text (within limits) and
+    // the row to them; called again whenever their items or texts were set.
+    void fitBoxes();
+
+    static constexpr int kLineWidth = 649;    // the path line and its Delete box
+    static constexpr int kMinBoxWidth = 60;
+    static constexpr int kMaxBoxWidth = 240;  // longer names scroll inside their box
+    static constexpr int kMaxListWidth = 480; // an open list shows at most this much
 };

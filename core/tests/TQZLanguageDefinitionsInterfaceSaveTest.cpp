@@ -193,33 +193,38 @@ TEST_F(SaveTest, AnObjectWithoutIdentifierIsSavedAsAParseError) {
     EXPECT_EQ(objects[0].at("QZObjectIdentifier"), " PARSE ERROR IN FILE!");
 }
 
-TEST_F(SaveTest, AFlushInTheMiddleOfAStatementKeepsItsNewest50Words) {
+TEST_F(SaveTest, AFlushKeepsTheNewest50WordsWithTheRestOfTheirRow) {
     ScanDriver driver(lang);
     driver.start("/src/app/Main.tst", db.get(), fileID);
-    std::string statement;
+    std::string first, second;
+    for (int k = 1; k <= 10; ++k)
+        first += "a" + std::to_string(k) + " ";
     for (int k = 1; k <= 70; ++k)
-        statement += "w" + std::to_string(k) + " ";
-    driver.row(statement);
+        second += "w" + std::to_string(k) + " ";
+    driver.row(first);
+    driver.row(second);
     lang.SaveToDB(false, false);
 
+    // The newest 50 words begin inside the second row, which stays whole: a
+    // row belongs to one item, and its words may still move into the next.
     const std::string ofFile = "QZFileID = " + std::to_string(fileID);
     std::vector<Row> words = select("QZWORD", {"QZWord", "QZWordID"}, ofFile);
-    ASSERT_EQ(words.size(), 20u);
+    ASSERT_EQ(words.size(), 10u);
     std::map<int, std::string> byID;
     for (const Row& w : words)
         byID[std::stoi(w.at("QZWordID"))] = w.at("QZWord");
-    EXPECT_EQ(byID.begin()->second, "W1");
-    EXPECT_EQ(byID.rbegin()->second, "W20");
-    ASSERT_EQ(lang.Words.size(), 50u);
-    EXPECT_EQ(lang.Words.front().Word, "w21");
-    // The statement's row waits for its words.
-    EXPECT_TRUE(select("QZROW", {"QZRow"}, ofFile).empty());
+    EXPECT_EQ(byID.begin()->second, "A1");
+    EXPECT_EQ(byID.rbegin()->second, "A10");
+    ASSERT_EQ(lang.Words.size(), 70u);
+    EXPECT_EQ(lang.Words.front().Word, "w1");
+    // The second row waits for its words.
+    EXPECT_EQ(select("QZROW", {"QZRow"}, ofFile).size(), 1u);
     EXPECT_EQ(lang.Rows.size(), 1u);
 
     driver.row("print;");
     lang.SaveToDB(true, true);
-    EXPECT_EQ(select("QZWORD", {"QZWord"}, ofFile).size(), 72u);
-    EXPECT_EQ(select("QZROW", {"QZRow"}, ofFile).size(), 2u);
+    EXPECT_EQ(select("QZWORD", {"QZWord"}, ofFile).size(), 82u);
+    EXPECT_EQ(select("QZROW", {"QZRow"}, ofFile).size(), 3u);
 }
 
 TEST_F(SaveTest, AFileBecomesVisibleToOtherConnectionsOnlyWhenItIsComplete) {

@@ -631,8 +631,10 @@ constexpr TWordType kGo = 182;             // "go"
 constexpr TWordType kCloseTwice = 99004;   // end-exec
 constexpr TWordType kPopTwice = 99030;     // end-exec inside SQL clauses
 constexpr TWordType kPopThrice = 99033;
+constexpr TWordType kExecEnd = 99005;      // the end type of the EXEC section
 constexpr TSectionType kSqlSection = 23;
 constexpr std::int32_t kComputeContext = 320;
+constexpr std::int32_t kExecContext = 340;
 constexpr std::int32_t kProcedureContext = 25;
 constexpr std::int32_t kEntryContext = 30;
 
@@ -839,6 +841,13 @@ bool TQZLangDef_BULLCOB::GetWordType(const std::string& Word, TWordType& WordTyp
                 if (const TSectionLevel* l = levelDown(4))
                     CurrentEntryID = l->EntryID;
             }
+        }
+
+        // An EXEC of a kind without a section of its own (EXEC DLI) ends at its
+        // END-EXEC too; else every word after it would stay inside the EXEC.
+        if (!found && current.Context == kExecContext && word == "END-EXEC") {
+            type = kExecEnd;
+            found = true;
         }
 
         const bool inProcedure = (current.Context == kProcedureContext && level == 3) ||

@@ -459,6 +459,9 @@ constexpr TWordType kListedFileExtension = 2007; // "cs" of a listed file
 constexpr TWordType kPackageMember = 3003;
 using shared::kTypeArgumentsContext;
 constexpr std::int32_t kListedFileContext = 220;
+// The sections of both layouts of a project file.
+constexpr TSectionType kProjectSection = 101;
+constexpr TSectionType kProjectListSection = 102;
 using shared::isBodyContext;
 
 // The file name without its folder.
@@ -481,6 +484,13 @@ void TQZLangDef_CSharpDotNet::startFileIfNew() {
 bool TQZLangDef_CSharpDotNet::IsWordBreak(const std::string& Line, std::int32_t Pos,
                                           std::int32_t& BreakLength, TWordType& WordType,
                                           std::string& ReplaceChar) {
+    // Backslash escapes in strings and characters, and verbatim strings; a
+    // project file knows neither.
+    static constexpr LiteralSyntax kLiterals{true, true, false};
+    if ((Words.empty() || (Words.back().SectionType != kProjectSection &&
+                           Words.back().SectionType != kProjectListSection)) &&
+        literalBreakAt(Line, Pos, kLiterals, BreakLength, WordType))
+        return true;
     if ((InString || InAltString) && !Words.empty() && Pos >= 1 &&
         static_cast<std::size_t>(Pos) <= Line.size()) {
         const char c = Line[static_cast<std::size_t>(Pos) - 1];
@@ -514,14 +524,22 @@ bool TQZLangDef_CSharpDotNet::GetWordType(const std::string& Word, TWordType& Wo
         shared::endInheritanceListAtBrace(*this, stringWord);
         if (Words.size() >= 2) {
             const TWordTable& newest = Words.back();
-            const TWordTable& before = Words[Words.size() - 2];
+            TWordTable& before = Words[Words.size() - 2];
             if (before.WordType == kCatch && newest.Word != "(") {
                 // A catch without a parenthesised filter opens no catch header.
                 if (Sections.size() > 1)
                     Sections.pop_back();
-            } else if (InString && newest.Word == "\"" && before.Word == "\"") {
-                InString = false; // an empty string closes at once
+            } else {
+                closeEmptyString();
             }
+            // The "@" and "$" right before a string's first quote make it verbatim
+            // or interpolated: they are words of the literal, and call nothing.
+            if (stringWord && newest.Word == "\"" && before.WordType != wtStringDelimiter &&
+                !before.Word.empty() && before.Word.find_first_not_of("@$") == std::string::npos &&
+                before.SequentialRowID == newest.SequentialRowID &&
+                before.SequentialPosID + static_cast<std::int32_t>(before.Word.size()) ==
+                    newest.SequentialPosID)
+                before.WordType = wtStringDelimiter;
         }
         const bool found = TQZLanguageDefinitionsInterface::GetWordType(Word, WordType);
         if (Words.size() < 3)

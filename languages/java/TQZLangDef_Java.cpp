@@ -510,8 +510,10 @@ bool TQZLangDef_Java::passOverAnnotation(const std::string& Word, TWordType& Wor
         }
         break;
     case Annotation::Arguments:
-        if (stringWord)
+        if (stringWord) {
+            Words.back().Annotation = true;
             return true; // a string word stays one
+        }
         if (Word == "(")
             ++m_annotationDepth;
         else if (Word == ")" && --m_annotationDepth == 0)
@@ -520,7 +522,8 @@ bool TQZLangDef_Java::passOverAnnotation(const std::string& Word, TWordType& Wor
     case Annotation::None:
         return false;
     }
-    WordType = wtWordInComment;
+    WordType = wtUndefined;
+    Words.back().Annotation = true;
     return true;
 }
 
@@ -541,7 +544,11 @@ bool TQZLangDef_Java::IsWordBreak(const std::string& Line, std::int32_t Pos,
             if (c == '<' && Line[index - 1] != ' ') {
                 const std::size_t close = Line.find('>');
                 const std::size_t marker = markerAt(index);
+                // Type arguments hold no literal: with a quote before the ">" the
+                // "<" is an operator ("depth<<1) + \"s<%s>\"").
+                const std::size_t quote = Line.find_first_of("\"'", index);
                 if (close != std::string::npos && close > index &&
+                    (quote == std::string::npos || quote > close) &&
                     (marker == std::string::npos || marker + ReturnMarker.size() - 1 > close)) {
                     InTypeArguments = true;
                     return false;
@@ -557,6 +564,12 @@ bool TQZLangDef_Java::IsWordBreak(const std::string& Line, std::int32_t Pos,
             return false;
         }
     }
+    // Backslash escapes in strings and characters, and text blocks; a project
+    // description knows neither.
+    static constexpr LiteralSyntax kLiterals{true, false, true};
+    if ((Words.empty() || Words.back().SectionType != kProjectDescription) &&
+        literalBreakAt(Line, Pos, kLiterals, BreakLength, WordType))
+        return true;
     return TQZLanguageDefinitionsInterface::IsWordBreak(Line, Pos, BreakLength, WordType,
                                                         ReplaceChar);
 }
@@ -596,15 +609,13 @@ bool TQZLangDef_Java::GetWordType(const std::string& Word, TWordType& WordType) 
         const std::string* word = &Word;
         if (Words.size() >= 2) {
             TWordTable& newest = Words.back();
-            const TWordTable& before = Words[Words.size() - 2];
             if (TypeArgumentsClosed) {
                 std::erase(newest.Word, ' ');
                 joinedArguments = newest.Word;
                 word = &joinedArguments;
                 TypeArgumentsClosed = false;
             }
-            if (InString && newest.Word == "\"" && before.Word == "\"")
-                InString = false; // an empty string closes at once
+            closeEmptyString();
             if (!stringWord && !Objects.empty() && !Sections.empty() &&
                 Objects.back().ObjectType == "enum" && newest.Word == ",") {
                 const TSectionLevel& top = Sections.back();
@@ -624,10 +635,12 @@ bool TQZLangDef_Java::GetWordType(const std::string& Word, TWordType& WordType) 
         if (found && WordType == kPassedOverLine && !stringWord && *word == "package")
             m_inPackageStatement = true;
         // An annotation is passed over, not the rest of its row: a declaration
-        // may follow it there ("@Override public int hashCode() {").
+        // may follow it there ("@Override public int hashCode() {"). Its words are
+        // code that refers to nothing, and belong to what it annotates.
         if (found && WordType == kPassedOverLine && !stringWord && *word == "@") {
             m_annotation = Annotation::Name;
-            WordType = wtWordInComment;
+            WordType = wtUndefined;
+            Words.back().Annotation = true;
             // As the first word of a row after a brace it begins a statement,
             // as its passed-over row did.
             if (shared::braceEndsStatement(*this)) {

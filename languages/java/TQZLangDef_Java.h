@@ -54,7 +54,7 @@ private:
     // passed-over line, and the word after it on the row begins a new statement.
     void endPackageStatement(bool stringWord);
     // In GetWordType, before the look-up: true for a word of an annotation, which
-    // becomes a comment word (a string word in its arguments stays one).
+    // becomes a code word of no category (a string word in its arguments stays one).
     bool passOverAnnotation(const std::string& Word, TWordType& WordType, bool stringWord);
 
     std::uint64_t m_fileNumber = 0; // FileNumber of the file the fields belong to
@@ -62,8 +62,7 @@ private:
     // The package statement's passed-over line is open; its ";" ends it.
     bool m_inPackageStatement = false;
     // Where in an annotation ("@" name ["(" arguments ")"]) the scan stands: its
-    // words are passed over like a comment's, and what follows on its row is
-    // read as code.
+    // words are passed over, and what follows on its row is read as code.
     enum class Annotation { None, Name, AfterName, Arguments };
     Annotation m_annotation = Annotation::None;
     int m_annotationDepth = 0; // open parentheses of its arguments

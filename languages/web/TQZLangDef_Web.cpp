@@ -542,6 +542,29 @@ bool standsAt(const std::string& line, std::size_t index, std::string_view text)
     return line.compare(index, text.size(), text) == 0;
 }
 
+// The value of the type attribute of a script start tag when the newest word is
+// the quote that closes it, its words joined ("text/javascript"); else empty.
+// HTML names a script's language this way since version 4.
+std::string scriptTypeValue(const std::vector<TWordTable>& words) {
+    const std::size_t n = words.size();
+    if (n < 5 || words[n - 1].Word != "\"")
+        return {};
+    // A value is a few words of the string: "application", "/", "javascript".
+    constexpr std::size_t kLongestValue = 8;
+    std::size_t first = n - 1;
+    while (first > 1 && n - first <= kLongestValue && words[first - 1].Word != "\"" &&
+           words[first - 1].WordType == wtStringDelimiter)
+        --first;
+    if (first == n - 1 || first < 4 || words[first - 1].Word != "\"" ||
+        words[first - 2].Word != "=" || platform::upperCase(words[first - 3].Word) != "TYPE" ||
+        words[first - 3].Context != kScriptTagContext)
+        return {};
+    std::string value;
+    for (std::size_t k = first; k < n - 1; ++k)
+        value += words[k].Word;
+    return value;
+}
+
 } // namespace
 
 bool TQZLangDef_Web::inScriptMode() const { return ScriptLanguage == kScriptActive; }
@@ -642,6 +665,10 @@ bool TQZLangDef_Web::IsWordBreak(const std::string& Line, std::int32_t Pos,
             WordType = wtUndefined;
             return true;
         }
+        // A script's strings know backslash escapes; a page's know none.
+        static constexpr LiteralSyntax kScriptLiterals{true, false, false};
+        if (inScriptMode() && literalBreakAt(Line, Pos, kScriptLiterals, BreakLength, WordType))
+            return true;
         return TQZLanguageDefinitionsInterface::IsWordBreak(Line, Pos, BreakLength, WordType,
                                                             ReplaceChar);
     } catch (...) {
@@ -682,13 +709,23 @@ bool TQZLangDef_Web::GetWordType(const std::string& Word, TWordType& WordType) {
             path = tag.ObjectIdentifier;
         }
 
+        // Every script start tag names its own language: one without a language
+        // or type attribute is no script, whatever the tag before it named.
+        if (found && WordType == kScriptTagOpen)
+            ScriptLanguage.clear();
         if (Words.size() >= 3 && Words[Words.size() - 3].WordType == kScriptLanguageValue)
             ScriptLanguage = Words[Words.size() - 3].Word;
+        if (incoming == wtStringDelimiter && !inScriptMode()) {
+            const std::string type = scriptTypeValue(Words);
+            if (!type.empty())
+                ScriptLanguage = type;
+        }
 
         if (found && WordType == kScriptStartTagEnd) {
             const std::string language = platform::upperCase(ScriptLanguage);
             if (language == "JAVASCRIPT" || language == "JAVASCRIPT1" ||
-                language == "JAVASCRIPT2")
+                language == "JAVASCRIPT2" || language == "TEXT/JAVASCRIPT" ||
+                language == "APPLICATION/JAVASCRIPT")
                 enterScriptMode();
         }
         if (!inScriptMode()) {
@@ -706,10 +743,7 @@ bool TQZLangDef_Web::GetWordType(const std::string& Word, TWordType& WordType) {
             return found;
         }
 
-        // An empty string literal closes at once.
-        const std::size_t n = Words.size();
-        if (n >= 2 && Words[n - 1].Word == "\"" && Words[n - 2].Word == "\"" && InString)
-            InString = false;
+        closeEmptyString();
         TWordType again = incoming;
         const bool foundAgain = TQZLanguageDefinitionsInterface::GetWordType(Word, again);
         if (foundAgain)

@@ -54,8 +54,9 @@ public:
     std::vector<TObjectTypeCounter> FObjectTypeCounters;
     // Set up at the first break of every ASP or JSP page; grows by tag-library prefixes.
     std::vector<TInlineLanguageTag> FInlineLanguageTags;
-    // The value of the last "language" attribute of a script start tag, the marker
-    // "JAVASCRIPT_ACTIVE" while the script tables are in place, or empty.
+    // The value of the last "language" or "type" attribute ("text/javascript") of
+    // the current script start tag, the marker "JAVASCRIPT_ACTIVE" while the script
+    // tables are in place, or empty.
     std::string ScriptLanguage;
     // The constructor's page tables, put back after script mode.
     TableSet SavedPageTables;

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <string>
 
 namespace {
@@ -96,6 +97,58 @@ TEST_F(GenerateCompilerCheckTest, ForLoopsTurnToTheirBoundByTheirStep) {
                           QString::fromStdString(target.path()));
     EXPECT_EQ(loops.exitCode, 0);
     EXPECT_EQ(loops.output, "010\n005\n");
+}
+
+// Pretty print keeps COBOL what it was: each CardDemo program that passes the
+// syntax check passes it after the pretty print too. (One that fails may pass
+// afterwards: a source line whose tabs push its words past column 72 for the
+// compiler is shorter once its blanks are joined.)
+TEST(GenerateCompilerCheck, PrettyPrintedCobolPassesWhereItsSourceDoes) {
+    if (!cobcPresent())
+        GTEST_SKIP() << "cobc (GnuCOBOL, Debian package gnucobol3) is not installed";
+    const std::string corpus = std::string(VN_SOURCE_DIR) + "/../shared/corpora/cobol-carddemo";
+    if (!fs::is_directory(corpus))
+        GTEST_SKIP() << "no corpus at " << corpus;
+    testsupport::SourceLoad load({"QZLIB0570.so"}, {"LangDef_BULLCOB"});
+    load.setExtensions("BULLCOB", ".bullcob;.cbl;.cpy;.CBL;.CPY;");
+    load.load(corpus);
+    testsupport::TempFolder target;
+    TQZGenerate dialog(nullptr, &load.engine());
+    dialog.edtFilter->setText("WHERE 1 = 1");
+    dialog.tbGenerateDirectory->setText(QString::fromStdString(target.path()));
+    dialog.cboLanguage->setCurrentText("As is with Pretty Print");
+    dialog.cbGenerate->click();
+    ASSERT_EQ(load.dialogs().texts().back().substr(0, 15), "Export complete");
+
+    QStringList sourceCopybooks;
+    for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
+        if (entry.is_directory() && entry.path().filename().string().starts_with("cpy"))
+            sourceCopybooks << "-I" << QString::fromStdString(entry.path().string());
+    }
+    const auto check = [](const std::string& file, QStringList arguments) {
+        arguments << "-fsyntax-only" << "-std=ibm" << QString::fromStdString(file);
+        return run("cobc", arguments, QString::fromStdString(fs::path(file).parent_path()));
+    };
+    int programs = 0, passing = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
+        const std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".cbl" && extension != ".CBL"))
+            continue;
+        SCOPED_TRACE(entry.path().string());
+        ++programs;
+        const std::string printed = target.file(entry.path().filename().string());
+        const ToolRun before = check(entry.path().string(), sourceCopybooks);
+        const ToolRun after = check(printed, {"-I", QString::fromStdString(target.path())});
+        if (before.exitCode == 0) {
+            ++passing;
+            EXPECT_EQ(after.exitCode, 0) << after.output;
+        } else if (after.exitCode == 0) {
+            std::cout << "passes only after the pretty print: " << entry.path().string() << "\n";
+        }
+    }
+    EXPECT_EQ(programs, 44);
+    EXPECT_GT(passing, 0);
+    std::cout << programs << " programs, " << passing << " of them pass the syntax check\n";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// The generation over the shared corpora: pretty print keeps every word and
-// its type when the output is loaded again and is its own fixed point, and
+// The generation over the shared corpora: pretty print keeps every word, its
+// type and the text of every literal when the output is loaded again and is
+// its own fixed point, and
 // the whole NATURAL corpus translates to one COBOL file per object, with two
 // programs compared line by line against files checked by hand.
 
@@ -80,21 +81,99 @@ std::string generate(testsupport::SourceLoad& load, const std::string& language,
 // position order, and whether the load cut one of its lines (250 characters
 // and "...!!"), so that the letters past the cut are lost.
 struct LoadedFile {
+    std::string directory; // QZDirectory
     std::string typedWords;
     bool cut = false;
+    // Line number -> the texts of its literals, each as its stored line spells
+    // it from the opening quote word to the closing one (or to the line end).
+    std::map<std::int32_t, std::vector<std::string>> literals;
+    std::set<std::int32_t> cutLines;
 };
+
+bool isQuoteWord(const std::string& word, const std::string& type) {
+    return type == "400" && (word == "'" || word == "\"");
+}
+
+// The literals of a file, read from its stored words and lines.
+void readLiterals(TQZDataAccessInterface& db, const std::string& id, LoadedFile& file) {
+    std::map<std::int32_t, std::string> lines;
+    for (std::unique_ptr<core::DataSet> rows = testsupport::select(
+             db, "SELECT QZSequentialRowID, QZRow FROM QZROW WHERE QZFileID = " + id);
+         !rows->eof(); rows->next()) {
+        const std::int32_t line = rows->value(0).toInt32();
+        lines[line] = rows->value(1).toString();
+        if (lines[line].ends_with("...!!"))
+            file.cutLines.insert(line);
+    }
+    std::int32_t openLine = 0;
+    std::int32_t openAt = 0;
+    std::string open;
+    const auto close = [&](std::int32_t end) {
+        const std::string& text = lines[openLine];
+        const std::size_t from = std::size_t(openAt - 1);
+        file.literals[openLine].push_back(
+            from < text.size() ? text.substr(from, std::size_t(end - openAt)) : std::string());
+        open.clear();
+    };
+    for (std::unique_ptr<core::DataSet> rows = testsupport::select(
+             db, "SELECT QZWord, QZWordType, QZSequentialRowID, QZSequentialPosID FROM QZWORD "
+                 "WHERE QZFileID = " + id + " ORDER BY QZSequentialRowID, QZSequentialPosID");
+         !rows->eof(); rows->next()) {
+        const std::string word = rows->value(0).toString();
+        const std::int32_t line = rows->value(2).toInt32();
+        const std::int32_t at = rows->value(3).toInt32();
+        if (!open.empty() && line != openLine)
+            close(std::int32_t(lines[openLine].size()) + 1);
+        // A literal opens at a quote that is a string word of its own and
+        // closes at the same quote, whatever its type.
+        if (open.empty() && isQuoteWord(word, rows->value(1).toString())) {
+            open = word;
+            openLine = line;
+            openAt = at;
+        } else if (!open.empty() && word == open) {
+            close(at + 1);
+        }
+    }
+    if (!open.empty())
+        close(std::int32_t(lines[openLine].size()) + 1);
+}
+
+// The literals of two loads, line by line, but for lines cut by either load.
+// Returns the number of literals compared.
+std::size_t expectSameLiterals(const LoadedFile& before, const LoadedFile& after) {
+    std::size_t compared = 0;
+    std::set<std::int32_t> lines;
+    for (const auto& [line, texts] : before.literals)
+        lines.insert(line);
+    for (const auto& [line, texts] : after.literals)
+        lines.insert(line);
+    for (const std::int32_t line : lines) {
+        if (before.cutLines.count(line) != 0 || after.cutLines.count(line) != 0)
+            continue;
+        const auto was = before.literals.find(line);
+        const auto is = after.literals.find(line);
+        const std::vector<std::string> texts =
+            was == before.literals.end() ? std::vector<std::string>() : was->second;
+        EXPECT_EQ(is == after.literals.end() ? std::vector<std::string>() : is->second, texts)
+            << "line " << line;
+        compared += texts.size();
+    }
+    return compared;
+}
 
 // Output name -> the loaded file.
 std::map<std::string, LoadedFile> filesByOutputName(TQZDataAccessInterface& db) {
     std::map<std::string, LoadedFile> found;
     measure::OutputNames names;
     for (std::unique_ptr<core::DataSet> files =
-             testsupport::select(db, "SELECT QZFileID, QZFileName FROM QZFILE ORDER BY QZFileID");
+             testsupport::select(
+                 db, "SELECT QZFileID, QZFileName, QZDirectory FROM QZFILE ORDER BY QZFileID");
          !files->eof(); files->next()) {
         const std::string id = files->value(0).toString();
         const std::string name = names.claim(measure::SafeFileName(
             fs::path(files->value(1).toString()).filename().string()));
         LoadedFile file;
+        file.directory = files->value(2).toString();
         for (std::unique_ptr<core::DataSet> rows = testsupport::select(
                  db, "SELECT QZWord, QZWordType FROM QZWORD WHERE QZFileID = " + id +
                          " ORDER BY QZSequentialRowID, QZSequentialPosID");
@@ -103,6 +182,7 @@ std::map<std::string, LoadedFile> filesByOutputName(TQZDataAccessInterface& db) 
         }
         file.cut = testsupport::scalar(db, "SELECT COUNT(*) FROM QZROW WHERE QZFileID = " + id +
                                                " AND QZRow LIKE '%...!!'") != "0";
+        readLiterals(db, id, file);
         found[name] = std::move(file);
     }
     return found;
@@ -145,13 +225,36 @@ std::size_t expectSameOutput(const std::string& first, const std::string& second
     return cutAgain;
 }
 
-void copyNumbered(const std::string& from, testsupport::SourceLoad& load, bool prefix) {
+// Each line without the blanks that end it, as the load stores it.
+std::string withoutTrailingBlanks(const std::string& text) {
+    std::string out;
+    for (const std::string& line : linesOf(text))
+        out += std::string(platform::trimRight(line)) + "\n";
+    return out;
+}
+
+void copyNumbered(const std::string& from, testsupport::SourceLoad& load, bool prefix,
+                  bool trimmed = false) {
     for (const auto& entry : fs::recursive_directory_iterator(from)) {
         if (!entry.is_regular_file())
             continue;
         const std::string relative = fs::relative(entry.path(), from).string();
-        const std::string text = platform::readWholeFile(entry.path().string());
+        std::string text = platform::readWholeFile(entry.path().string());
+        if (trimmed)
+            text = withoutTrailingBlanks(text);
         load.write(relative, prefix ? numbered(text) : text);
+    }
+}
+
+// The output files in the folders their sources came from, so that the second
+// load reads them in the order of the first: where a word's type depends on
+// what the load has read before, both loads then agree.
+void copyAsLoaded(const std::string& output, const std::map<std::string, LoadedFile>& loaded,
+                  const std::string& loadFolder, testsupport::SourceLoad& load, bool prefix) {
+    for (const auto& [name, file] : loaded) {
+        const std::string text = platform::readWholeFile(output + "/" + name);
+        const fs::path folder = fs::relative(file.directory, loadFolder);
+        load.write((folder / name).string(), prefix ? numbered(text) : text);
     }
 }
 
@@ -162,6 +265,9 @@ struct Corpus {
     const char* language;
     const char* extensions; // empty: the plug-in's own
     bool numbered;
+    // The source lines without their trailing blanks, which the stored lines do
+    // not keep: the COBOL scanner types the last word of some lines by them.
+    bool trimmed = false;
 };
 
 void expectPrettyPrintRoundTrip(const Corpus& corpus) {
@@ -170,12 +276,14 @@ void expectPrettyPrintRoundTrip(const Corpus& corpus) {
         GTEST_SKIP() << "no corpus at " << source;
     testsupport::TempFolder first, second;
     std::map<std::string, LoadedFile> loaded;
+    std::string loadFolder;
     {
         testsupport::SourceLoad load({corpus.package}, {corpus.function});
         if (*corpus.extensions != 0)
             load.setExtensions(corpus.language, corpus.extensions);
-        copyNumbered(source, load, corpus.numbered);
+        copyNumbered(source, load, corpus.numbered, corpus.trimmed);
         load.load();
+        loadFolder = load.folder();
         loaded = filesByOutputName(load.db());
         ASSERT_EQ(generate(load, "As is with Pretty Print", first.path()).substr(0, 15),
                   "Export complete");
@@ -184,7 +292,7 @@ void expectPrettyPrintRoundTrip(const Corpus& corpus) {
     testsupport::SourceLoad again({corpus.package}, {corpus.function});
     if (*corpus.extensions != 0)
         again.setExtensions(corpus.language, corpus.extensions);
-    copyNumbered(first.path(), again, corpus.numbered);
+    copyAsLoaded(first.path(), loaded, loadFolder, again, corpus.numbered);
     again.load();
     const std::map<std::string, LoadedFile> reloaded = filesByOutputName(again.db());
     ASSERT_EQ(reloaded.size(), loaded.size());
@@ -192,6 +300,7 @@ void expectPrettyPrintRoundTrip(const Corpus& corpus) {
               "Export complete");
     std::size_t cut = 0;
     std::size_t cutAgain = 0;
+    std::size_t literals = 0;
     for (const auto& [name, file] : loaded) {
         SCOPED_TRACE(name);
         ASSERT_EQ(reloaded.count(name), 1u);
@@ -199,17 +308,23 @@ void expectPrettyPrintRoundTrip(const Corpus& corpus) {
         cut += file.cut ? 1 : 0;
         EXPECT_EQ(back.typedWords, file.typedWords)
             << firstDifference(file.typedWords, back.typedWords);
+        literals += expectSameLiterals(file, back);
         cutAgain += expectSameOutput(platform::readWholeFile(first.file(name)),
                                      platform::readWholeFile(second.file(name)));
     }
     std::cout << corpus.name << ": " << loaded.size() << " files, " << cut
               << " of them with lines cut by the load, " << cutAgain
-              << " output lines cut again\n";
+              << " output lines cut again, " << literals << " literals kept\n";
 }
 
 TEST(GenerateCorpusTest, PrettyPrintOfCSharpKeepsEveryWord) {
     expectPrettyPrintRoundTrip(
         {"csharp-newtonsoft", "QZLIB0360.so", "LangDef_CSharpDotNet", "", "", false});
+}
+
+TEST(GenerateCorpusTest, PrettyPrintOfCobolKeepsEveryWord) {
+    expectPrettyPrintRoundTrip({"cobol-carddemo", "QZLIB0570.so", "LangDef_BULLCOB", "BULLCOB",
+                                ".bullcob;.cbl;.cpy;.CBL;.CPY;", false, true});
 }
 
 TEST(GenerateCorpusTest, PrettyPrintOfNaturalKeepsEveryWord) {

@@ -143,6 +143,8 @@ TEST(ClocTest, JavaFixture) {
     measuretest::MeasureSite site({"QZLIB0370.so"}, {"LangDef_Java"});
     site.setWhereClause("");
     copyInto(site, kFixtures + "/java/Shop.java", "Shop.java");
+    // Escaped quotes, annotations in a nested class and comments over their rows.
+    copyInto(site, kFixtures + "/java/Quotes.java", "Quotes.java");
     site.load().load();
     expectClocAgrees(site);
 }

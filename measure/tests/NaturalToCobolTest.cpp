@@ -101,6 +101,28 @@ TEST(NaturalToCobolTest, ItemTextsWriteTwoDigitLevels) {
     EXPECT_THROW(DataItemText("X", "#Y", "A1", "", ""), platform::Exception);
 }
 
+TEST(NaturalToCobolTest, ALengthOrBoundPastTheIntegerRangeIsMarked) {
+    struct Case {
+        const char* format;
+        const char* bounds;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"A99999999999", "", "01 #V PIC X(?A99999999999?)."},
+        {"N2147483648", "", "01 #V PIC 9(?N2147483648?)."},
+        {"I2147483647", "", "01 #V PIC 9(2147483647) COMP."},
+        {"A1", "1:99999999999", "01 #V PIC X(1) OCCURS ?99999999999?1."},
+        {"A1", "-99999999999:1", "01 #V PIC X(1) OCCURS ?1?-99999999999."},
+        {"A1", "-2147483648:2147483647", "01 #V PIC X(1) OCCURS 4294967296."},
+        {"A1", "+1:+3", "01 #V PIC X(1) OCCURS 3."},
+        {"A+5", "1:+-3", "01 #V PIC X(5) OCCURS ?+-3?1."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + c.bounds);
+        EXPECT_EQ(DataItemText("1", "#V", c.format, c.bounds, ""), c.text);
+    }
+}
+
 TEST(NaturalToCobolTest, TwoViewsWriteTheSqlcaOnceAndNoViewFields) {
     NaturalSource source;
     NaturalObject object;

@@ -60,6 +60,98 @@ TEST(PrettyPrintTest, StringsAndCommentsAreCutFromTheSourceLine) {
                                         "x = \"Mixed  Case\" + y; /* note */"}));
 }
 
+// A literal is written as the source spells it from its opening quote to its
+// closing one, whatever type a context gave the words inside it.
+TEST(PrettyPrintTest, ALiteralKeepsItsTextWhateverTheTypesOfItsWords) {
+    struct Case {
+        const char* name;
+        std::string source;
+        GenerateWords words;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"called-program",
+         "CALL 'CobDatFt'       USING X.",
+         {word(1, 1, "CALL", 162), word(1, 6, "'", 400), word(1, 7, "COBDATFT", 100002),
+          word(1, 15, "'", 400), word(1, 23, "USING"), word(1, 29, "X"), word(1, 30, ".")},
+         "CALL 'CobDatFt' USING X."},
+        {"inner-quote-of-the-other-kind",
+         "MOVE \"it's  Me\"   TO X",
+         {word(1, 1, "MOVE"), word(1, 6, "\"", 400), word(1, 7, "IT", 400), word(1, 9, "'", 400),
+          word(1, 10, "S", 400), word(1, 13, "ME", 438), word(1, 15, "\"", 400),
+          word(1, 19, "TO"), word(1, 22, "X")},
+         "MOVE \"it's  Me\" TO X"},
+        {"doubled-quote",
+         "MOVE 'A''b  C'  TO X",
+         {word(1, 1, "MOVE"), word(1, 6, "'", 400), word(1, 7, "A", 438), word(1, 8, "'", 400),
+          word(1, 9, "'", 400), word(1, 10, "B", 438), word(1, 13, "C", 438),
+          word(1, 14, "'", 400), word(1, 17, "TO"), word(1, 20, "X")},
+         "MOVE 'A''b  C' TO X"},
+        {"two-literals-with-code-between",
+         "X('a  B'   ,   'C')",
+         {word(1, 1, "X"), word(1, 2, "("), word(1, 3, "'", 400), word(1, 4, "A", 438),
+          word(1, 7, "B", 438), word(1, 8, "'", 400), word(1, 12, ","), word(1, 16, "'", 400),
+          word(1, 17, "C", 100002), word(1, 18, "'", 400), word(1, 19, ")")},
+         "X('a  B', 'C')"},
+        {"continued-on-the-next-line",
+         "DISPLAY 'Part   ONE",
+         {word(1, 1, "DISPLAY"), word(1, 9, "'", 400), word(1, 10, "PART", 100002),
+          word(1, 17, "ONE", 438)},
+         "DISPLAY 'Part   ONE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LineTextReader line = [&](std::int32_t) { return c.source; };
+        EXPECT_EQ(PrettyPrintLines(c.words, line), std::vector<std::string>{c.expected});
+    }
+}
+
+// COBOL reads its lines by column: what stands before a line's first word (the
+// sequence area, the indicator, the blanks of area A) and the identification
+// area stay in their columns, a line without words keeps its columns, words
+// join without a blank where the source has none, and a line that leaves a
+// literal open for the next line stays as it is.
+TEST(PrettyPrintTest, CobolLinesKeepTheirColumns) {
+    // Columns 1 to 72, then the identification area.
+    const auto identified = [](const std::string& code, const std::string& identification) {
+        return code + std::string(72 - code.size(), ' ') + identification;
+    };
+    const std::map<std::int32_t, std::string> source = {
+        {1, "000100 MAIN-PARA."},
+        {2, identified("000200     MOVE   WS-A (1)    TO    WS-B.", "SEQ00002")},
+        {3, identified("000300", "SEQ00003")},
+        {4, "000400     05  WS-C     PIC S9(10)V99."},
+        {5, "000500     DISPLAY 'Part   one"},
+        {6, "000600-    'two'."}};
+    const LineTextReader line = [&](std::int32_t row) { return source.at(row); };
+    auto cobol = [](std::int32_t row, std::int32_t pos, const std::string& text,
+                    std::int32_t type = -1) {
+        GenerateWord w = word(row, pos, text, type);
+        w.LanguageID = 20570;
+        return w;
+    };
+    const GenerateWords words = {
+        cobol(1, 8, "MAIN-PARA", 446), cobol(1, 17, ".", 2),
+        cobol(2, 12, "MOVE"), cobol(2, 19, "WS-A", 438), cobol(2, 24, "(", 6),
+        cobol(2, 25, "1", 448), cobol(2, 26, ")", 7), cobol(2, 31, "TO"),
+        cobol(2, 37, "WS-B", 438), cobol(2, 41, ".", 2),
+        cobol(4, 12, "05", 439), cobol(4, 16, "WS-C", 437), cobol(4, 25, "PIC", 442),
+        cobol(4, 29, "S9", 440), cobol(4, 31, "(", 99401), cobol(4, 32, "10", 441),
+        cobol(4, 34, ")", 7), cobol(4, 35, "V99", 442), cobol(4, 38, ".", 2),
+        cobol(5, 12, "DISPLAY"), cobol(5, 20, "'", 400), cobol(5, 21, "PART", 400),
+        cobol(5, 28, "ONE", 400),
+        cobol(6, 12, "'", 400), cobol(6, 13, "TWO", 400), cobol(6, 16, "'", 400),
+        cobol(6, 17, ".", 2)};
+    EXPECT_EQ(PrettyPrintLines(words, line),
+              (std::vector<std::string>{
+                  "000100 MAIN-PARA.",
+                  identified("000200     MOVE WS-A (1) TO WS-B.", "SEQ00002"),
+                  source.at(3),
+                  "000400     05 WS-C PIC S9(10)V99.",
+                  source.at(5),
+                  "000600-    'two'."}));
+}
+
 // Columns 1 to 6 of these NATURAL lines give no words, so code starts in column 7.
 TEST(PrettyPrintTest, ACommentThatOpensItsLineKeepsItsColumn) {
     struct Case {

@@ -183,25 +183,84 @@ TEST_F(GenerateTest, TheFilterRunsAsOneReadOnlyStatement) {
     EXPECT_TRUE(filesIn(target.path()).empty());
 }
 
-TEST_F(GenerateTest, MissingOrReadOnlyFolderTouchesNoFile) {
+TEST_F(GenerateTest, TheDefaultFolderOfANewProgramFolderIsMade) {
     loadFixtures({"LOOPS.NSP"});
+    const std::string folder = std::string(getenv("VELTRANE_HOME")) + "/ExportedCode";
+    ASSERT_FALSE(fs::exists(folder));
+    for (const char* kind : {"As is with Pretty Print", "IBMCobol"}) {
+        SCOPED_TRACE(kind);
+        auto made = std::make_unique<TQZGenerate>(nullptr, &load.engine());
+        made->cboLanguage->setCurrentText(kind);
+        made->edtFilter->setText("WHERE 1 = 1");
+        made->cbGenerate->click();
+        EXPECT_EQ(lastMessage().substr(0, 6), "Export") << lastMessage();
+    }
+    EXPECT_EQ(filesIn(folder), (std::vector<std::string>{"LOOPS.NSP", "LOOPS.cob"}));
+}
+
+TEST_F(GenerateTest, AFolderThatCannotBeMadeOrWrittenNamesTheFolderToChoose) {
+    loadFixtures({"LOOPS.NSP"});
+    const std::string choose = "; choose an existing folder with \"...\"";
+    platform::writeFileAtomically(target.file("plain"), "not a folder");
+    struct Case {
+        std::string folder;
+        std::string message; // empty: the export completes
+    };
+    const Case cases[] = {
+        {target.file("missing"), ""},
+        {target.file("missing/too/deep"), "Folder " + target.file("missing/too/deep") +
+                                              " does not exist, nor does its parent " +
+                                              target.file("missing/too") + choose},
+        {target.file("plain"), target.file("plain") + " is not a folder" + choose},
+    };
     std::unique_ptr<TQZGenerate> made = dialog("IBMCobol", "WHERE 1 = 1");
-    made->tbGenerateDirectory->setText(QString::fromStdString(target.file("missing")));
-    made->cbGenerate->click();
-    EXPECT_EQ(lastMessage(), "Could not Export: Folder " + target.file("missing") + " does not exist");
-    EXPECT_FALSE(fs::exists(target.file("missing")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        made->tbGenerateDirectory->setText(QString::fromStdString(c.folder));
+        made->cbGenerate->click();
+        if (c.message.empty()) {
+            EXPECT_EQ(lastMessage().substr(0, 29), "Export into IBMCobol complete");
+            EXPECT_EQ(filesIn(c.folder), std::vector<std::string>{"LOOPS.cob"});
+        } else {
+            EXPECT_EQ(lastMessage(), "Could not Export: " + c.message);
+        }
+    }
+    EXPECT_FALSE(fs::exists(target.file("missing/too")));
+    EXPECT_EQ(platform::readWholeFile(target.file("plain")), "not a folder");
 
     const std::string locked = target.file("locked");
     fs::create_directories(locked);
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    made->tbGenerateDirectory->setText(QString::fromStdString(locked));
     testsupport::giveToCheckingUser(target.path());
     testsupport::runUnprivileged([&] {
+        made->tbGenerateDirectory->setText(QString::fromStdString(locked));
         made->cbGenerate->click();
         EXPECT_EQ(lastMessage(), "Could not Export: Folder " + locked + " cannot be written");
+        made->tbGenerateDirectory->setText(QString::fromStdString(locked + "/new"));
+        made->cbGenerate->click();
+        EXPECT_EQ(lastMessage(), "Could not Export: Folder " + locked +
+                                     "/new cannot be made: Permission denied" + choose);
         EXPECT_TRUE(filesIn(locked).empty());
     });
+}
+
+TEST_F(GenerateTest, ALengthOrBoundPastTheIntegerRangeIsMarkedAndTheExportGoesOn) {
+    load.write("HUGE.NSP", "0010  DEFINE DATA LOCAL\n"
+                           "0020  1 BIG (A99999999999)\n"
+                           "0030  1 MANY (A1/1:99999999999)\n"
+                           "0040  END-DEFINE\n"
+                           "0050  MOVE 'X' TO BIG\n"
+                           "0060  END\n");
+    loadFixtures({"LOOPS.NSP"});
+    const std::string message = run("IBMCobol", "WHERE 1 = 1");
+    ASSERT_EQ(message.substr(0, 29), "Export into IBMCobol complete") << message;
+    EXPECT_EQ(filesIn(target.path()), (std::vector<std::string>{"HUGE.cob", "LOOPS.cob"}));
+    const std::string cobol = platform::readWholeFile(target.file("HUGE.cob"));
+    for (const char* row : {"01 BIG PIC X(?A99999999999?).", "01 MANY PIC X(1) OCCURS ?99999999999?1."}) {
+        EXPECT_NE(cobol.find(row), std::string::npos) << row << "\n" << cobol;
+        EXPECT_NE(message.find(std::string("HUGE.cob: ") + row), std::string::npos) << message;
+    }
 }
 
 TEST_F(GenerateTest, NamesFromTheDatabaseStayInTheFolderAndNeverReplaceEachOther) {

@@ -100,6 +100,28 @@ TEST_F(MeasureFixture, AFormTakesTheNestedObjectsOfItsCompanionFiles) {
                             " NotInFunctions|" + std::to_string(32 + 128 + 256) + "|0"));
 }
 
+// The database's UPPER leaves "ü" as it is; the companion is found all the same.
+TEST_F(MeasureFixture, ACompanionIsFoundWhateverTheCaseOfItsNonAsciiName) {
+    setWhereClause("QZIcon = 16");
+    const std::int32_t form =
+        addFile("\u00DCbersicht.aspx", 20000, measuretest::kApplication, "/web");
+    const std::int32_t code =
+        addFile("\u00FCbersicht.aspx.cs", 20000, measuretest::kApplication, "/web");
+    const std::int32_t other =
+        addFile("\u00DCbersichten.aspx.cs", 20000, measuretest::kApplication, "/web");
+    addObject(form, 1, "\u00DCBERSICHT", 16);
+    addCodeLines(form, 1, 0, 2);
+    addObject(code, 1, "A", 1, "\u00DCBERSICHT", "A");
+    addCodeLines(code, 1, 0, 4);
+    addObject(other, 1, "B", 1, "\u00DCBERSICHTEN", "B");
+    addCodeLines(other, 1, 0, 8);
+    ASSERT_EQ(measure("2026-01-05"), "");
+    EXPECT_THAT(rows("SELECT QZObjectName, QZCountedSLOC, QZSubObjectCount FROM "
+                     "QZFUNCTIONMEASURE ORDER BY rowid"),
+                ElementsAre("\u00DCBERSICHT|" + std::to_string(2 + 4) + "|1",
+                            " NotInFunctions|8|0"));
+}
+
 TEST_F(MeasureFixture, AFormFileWithoutADotHasNoCompanions) {
     setWhereClause("QZIcon = 16");
     const std::int32_t form = addFile("ORDERS", 20000, measuretest::kApplication, "/web");

@@ -363,12 +363,57 @@ TEST_F(MeasureFixture, AnEmptySourceDatabaseIsAFailure) {
     EXPECT_THAT(rows("SELECT Count(*) FROM QZMEASUREATTRIBUTE"), ElementsAre("2"));
 }
 
-TEST_F(MeasureFixture, AMissingWhereClauseRowIsAFailure) {
-    addCodeLines(addFile("A"), 0, 0, 1);
-    EXPECT_THAT(measure("2026-01-05"),
-                HasSubstr("FunctionsWhereClause (QZAttributeType=91 with whereclause in "
-                          "QZAttributeName) not found in QZMEASUREATTRIBUTE - must be set "
-                          "manually!"));
+TEST_F(MeasureFixture, AFirstCountWithoutAWhereClauseRowKeepsItsItemsAndNamesTheRow) {
+    const std::int32_t file = addFile("F.NSP");
+    addObject(file, 1, "F");
+    addCodeLines(file, 1, 0, 2);
+    const std::string placeholder = "'<where clause over QZOBJECT>'";
+    struct Site {
+        const char* name;
+        std::string connection;
+    };
+    testsupport::PostgresServer& server = testsupport::PostgresServer::shared();
+    const Site sites[] = {
+        {"SQLite", "Provider=SQLite;Data Source=" + home() + "first.db"},
+        {"PostgreSQL", server.loopbackConnectionString(server.createDatabase("first"))},
+    };
+    for (const Site& site : sites) {
+        SCOPED_TRACE(site.name);
+        useMeasureDatabase(site.connection);
+        const std::string failure = measure("2026-01-05");
+        EXPECT_THAT(failure, HasSubstr("MeasureError: FunctionsWhereClause (QZAttributeType=91 "
+                                       "with whereclause in QZAttributeName) not found in "
+                                       "QZMEASUREATTRIBUTE - must be set manually!"));
+        EXPECT_THAT(measureLog(), HasSubstr("MeasureError: FunctionsWhereClause"));
+        // The items, their totals and the registration are kept; no function rows.
+        EXPECT_THAT(rows("SELECT QZObjectID, QZCountedSLOC FROM QZSOURCEMEASURE"),
+                    ElementsAre("1|2"));
+        EXPECT_THAT(rows("SELECT QZApplicationName, QZTotalSLOC FROM QZSOURCEMEASURETOTALS "
+                         "ORDER BY QZApplicationName DESC"),
+                    ElementsAre("APP|2", "|2"));
+        EXPECT_THAT(rows("SELECT Count(*) FROM QZFUNCTIONMEASURE"), ElementsAre("0"));
+        const std::vector<std::string> dbid =
+            rows("SELECT QZAttributeID FROM QZMEASUREATTRIBUTE WHERE QZDBID = 0 AND "
+                 "QZAttributeType = 90 AND QZAttributeName = 'Main'");
+        ASSERT_THAT(dbid, ElementsAre(::testing::_));
+        // The message holds the row the site inserts, its clause put in.
+        const std::string insert = "INSERT INTO QZMEASUREATTRIBUTE (QZCountDate, QZDBID, "
+                                   "QZAttributeID, QZAttributeType, QZAttributeName) VALUES "
+                                   "('2026-01-05', " + dbid[0] + ", 0, 91, " + placeholder + ")";
+        const std::size_t at = failure.find(insert);
+        ASSERT_NE(at, std::string::npos) << failure;
+        {
+            std::string statement = failure.substr(at, insert.size());
+            statement.replace(statement.find(placeholder), placeholder.size(),
+                              "'QZObjectName = ''F'''");
+            measure::MeasureDatabase db(measureConnection());
+            EXPECT_EQ(db.execute(statement, {}), 1);
+            db.commit();
+        }
+        ASSERT_EQ(measure("2026-01-06"), "");
+        EXPECT_THAT(rows("SELECT QZObjectName, QZCountedSLOC FROM QZFUNCTIONMEASURE"),
+                    ::testing::UnorderedElementsAre("F|2", " NotInFunctions|0"));
+    }
 }
 
 TEST_F(MeasureFixture, TheLocaleShortDateIsAcceptedAfterIso) {

@@ -156,6 +156,26 @@ TEST_F(EditorControllerTest, FailuresAreToldAndTheUseIsLogged) {
     EXPECT_NE(load.dialogs().texts()[2].find("unclosed single quote"), std::string::npos);
 }
 
+TEST_F(EditorControllerTest, WithNoEditorSetTheMessageNamesTheSettingToFill) {
+    // No start command, and no program of the desktop to open the file with.
+    setEditor(languageID, "", "", "CTRL+F");
+    testsupport::TempFolder noPrograms;
+    {
+        testsupport::ScopedEnv path("PATH", noPrograms.path());
+        EXPECT_EQ(handOver(statementWith("Work(count);")), "");
+    }
+    const std::vector<std::string> shown = load.dialogs().texts();
+    ASSERT_EQ(shown.size(), 1u);
+    for (const char* part : {"\"xdg-open\"", "Tools > Settings > Editors", "start command",
+                             "{file}", "{line}", "{col}"})
+        EXPECT_NE(shown[0].find(part), std::string::npos) << part << " in " << shown[0];
+    // A start command that is set but cannot start says only what failed.
+    setEditor(languageID, "no-such-editor-program {file}", "", "");
+    EXPECT_EQ(handOver(statementWith("Work(count);")), "");
+    ASSERT_EQ(load.dialogs().texts().size(), 2u);
+    EXPECT_EQ(load.dialogs().texts()[1].find("Tools > Settings"), std::string::npos);
+}
+
 TEST(EditorDelayTest, EventsRunWhileTheControllerWaits) {
     int fired = 0;
     QTimer ticks;

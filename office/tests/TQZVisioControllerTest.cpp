@@ -144,7 +144,11 @@ TEST_F(VisioControllerTest, GraphvizAndXmllintReadWhatIsSaved) {
 
     for (const char* name : {"export.svg", "export.pdf", "export.png"}) {
         SCOPED_TRACE(name);
+        dialogs.clear();
         controller->ExportDiagram(home.file(name));
+        // Nothing opens the exported file: the user is told where it is.
+        EXPECT_EQ(dialogs.texts(),
+                  std::vector<std::string>{"Diagram exported to " + home.file(name)});
         const std::string bytes = platform::readWholeFile(home.file(name));
         ASSERT_FALSE(bytes.empty());
         if (std::string(name).ends_with(".svg")) {
@@ -155,8 +159,10 @@ TEST_F(VisioControllerTest, GraphvizAndXmllintReadWhatIsSaved) {
             EXPECT_TRUE(bytes.starts_with("\x89PNG"));
         }
     }
+    dialogs.clear();
     controller->ExportDiagram(home.file("export.vsd"));
-    EXPECT_EQ(dialogs.texts().size(), 1u);
+    ASSERT_EQ(dialogs.texts().size(), 1u);
+    EXPECT_EQ(dialogs.texts()[0].find("Diagram exported"), std::string::npos);
     EXPECT_FALSE(home.exists("export.vsd"));
 }
 

@@ -139,7 +139,7 @@ TEST_F(WorkListTest, TheHiddenColumnsCarryFileEditorAndTextToFind) {
         const FakeSheet& list = sheet();
         EXPECT_EQ(list.text(3, 3), row.object);
         EXPECT_EQ(list.text(3, 4), row.entry);
-        EXPECT_EQ(list.text(3, 100), std::string("/src/app\\") +
+        EXPECT_EQ(list.text(3, 100), std::string("/src/app/") +
                                          (row.item.FileID == file ? "PROG.NSP" : "SUB.NSN"));
         EXPECT_EQ(list.text(3, 101), "edit {file}");
         EXPECT_EQ(list.text(3, 102), "Editor");

@@ -8,6 +8,7 @@
 #include <office/XlsxWorkbook.h>
 
 #include <platform/AtomicFile.h>
+#include <platform/Process.h>
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -79,7 +80,7 @@ TEST_F(XlsxSpreadsheetTest, AddedRowsHoldTheirValuesBordersAndFill) {
             values.push_back(text(sheets, "WorkList", (column + std::to_string(row)).c_str()));
         EXPECT_EQ(values, expected);
         const std::string r = std::to_string(row);
-        EXPECT_EQ(text(sheets, "WorkList", ("CV" + r).c_str()), "/src/app\\PROG.NSP");
+        EXPECT_EQ(text(sheets, "WorkList", ("CV" + r).c_str()), "/src/app/PROG.NSP");
         EXPECT_EQ(text(sheets, "WorkList", ("CW" + r).c_str()), "edit {file}");
         EXPECT_EQ(text(sheets, "WorkList", ("CX" + r).c_str()), "Editor");
         EXPECT_EQ(text(sheets, "WorkList", ("CY" + r).c_str()), "^F");
@@ -193,6 +194,21 @@ TEST_F(XlsxSpreadsheetTest, ATruncatedFileCannotBeOpened) {
     EXPECT_EQ(dialogs.texts()[0].rfind(prefix, 0), 0u) << dialogs.texts()[0];
     EXPECT_GT(dialogs.texts()[0].size(), prefix.size()) << "the reason is named";
     EXPECT_EQ(platform::readWholeFile(broken), whole.substr(0, whole.size() / 2));
+}
+
+TEST_F(XlsxSpreadsheetTest, WithNoProgramForTheFileTheUserIsToldItsPath) {
+    // The program's own way of showing a file, on a desktop with no program at all.
+    controller->setProgramStarter([] { return std::make_unique<office::XlsxSpreadsheet>(); });
+    testsupport::TempFolder noPrograms;
+    testsupport::ScopedEnv path("PATH", noPrograms.path());
+    add(1);
+    ASSERT_TRUE(fs::exists(workList()));
+    EXPECT_EQ(dialogs.texts(), Lines{platform::unopenedFileMessage(workList())});
+    EXPECT_NE(dialogs.texts().front().find(workList()), std::string::npos);
+    // Shown once: a further add to the same list writes it and says nothing more.
+    add(1);
+    EXPECT_EQ(dialogs.texts().size(), 1u);
+    EXPECT_EQ(text(openpyxl(workList()), "WorkList", "A4"), "2");
 }
 
 TEST_F(XlsxSpreadsheetTest, TheSpreadsheetProgramOpensTheFile) {

@@ -1,9 +1,12 @@
 // Statements searches over a loaded java.base (the JDK's sources below the
 // folder that VELTRANE_JDK_SRC names, as java_bench loads them); the load is
 // set-up, loaded once for every case. Timed: a search for a name with its hit
-// count and its first 39 rows, a comment scan to its first rows, a further
-// read of 40 rows, Stop during the scan, and an entry track of 200 entries
-// along the calls of java.base in execution order with its rules included.
+// count and its first 39 rows, the same search without the count, a blank
+// "Any Word" with and without its count of every word, a comment
+// scan to its first rows, a further read of 40 rows, Stop during the scan, an
+// SQL report over the whole word table (its first rows, its count and the
+// memory it takes), and an entry track of 200 entries along the calls of
+// java.base in execution order with its rules included.
 // Each case checks its rows. Without the sources these are skipped. A query
 // document of 5,000 result rows (seeded, no sources needed) is saved and
 // opened again in a new window.
@@ -22,14 +25,18 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QTableView>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -82,6 +89,108 @@ void BM_AnyWordWithCount(benchmark::State& state) {
             state.SkipWithError("not 39 rows and a count above them");
     }
     state.counters["hits"] = window->HitCount;
+    window->close();
+}
+
+// The search of BM_AnyWordWithCount without its count: the time the count may take.
+void BM_AnyWordWithoutCount(benchmark::State& state) {
+    testsupport::SourceLoad* load = javaBase();
+    if (load == nullptr) {
+        state.SkipWithError("VELTRANE_JDK_SRC names no folder with java.base");
+        return;
+    }
+    TQZQuery* window = openWindow(*load, kAnyWord, 0, "HASHCODE");
+    window->cbGetCount->setChecked(false);
+    for (auto _ : state) {
+        window->cbSearchClick(nullptr);
+        if (window->CDS_QUERYRESULT.recordCount() != 39 || window->HitCount != -1)
+            state.SkipWithError("not 39 rows without a count");
+    }
+    window->close();
+}
+
+// A blank "Any Word", every word of the table a hit, with its count (1) and
+// without (0): what the count costs where it has to count everything.
+void BM_EveryWord(benchmark::State& state) {
+    testsupport::SourceLoad* load = javaBase();
+    if (load == nullptr) {
+        state.SkipWithError("VELTRANE_JDK_SRC names no folder with java.base");
+        return;
+    }
+    const bool count = state.range(0) == 1;
+    TQZQuery* window = openWindow(*load, kAnyWord, 0, "");
+    window->cbGetCount->setChecked(count);
+    const std::int32_t words = load->db().GetCount(load->db().GetTable("QZWORD"));
+    for (auto _ : state) {
+        window->cbSearchClick(nullptr);
+        if (window->CDS_QUERYRESULT.recordCount() != 39 || window->HitCount != (count ? words : -1))
+            state.SkipWithError("not 39 rows with the count asked for");
+    }
+    state.counters["hits"] = window->HitCount;
+    window->close();
+}
+
+// A line of /proc/self/status ("VmHWM", "VmRSS") in kB.
+double statusKb(const std::string& key) {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with(key + ":"))
+            return std::stod(line.substr(key.size() + 1));
+    return 0;
+}
+
+// "SELECT * FROM QZWORD" on the SQL report page: the time until the grid
+// shows its first rows, the whole report with its count, and the peak memory
+// of the program while it runs (its peak set back to the present before).
+void BM_SqlReportOfTheWordTable(benchmark::State& state) {
+    testsupport::SourceLoad* load = javaBase();
+    if (load == nullptr) {
+        state.SkipWithError("VELTRANE_JDK_SRC names no folder with java.base");
+        return;
+    }
+    if (!load->engine().NewWindow("Query", "", "Main", nullptr, "SQL").empty()) {
+        state.SkipWithError("no window");
+        return;
+    }
+    auto* window = qobject_cast<TQZQuery*>(load->engine().currentWindow());
+    window->mmoSQL->setPlainText("SELECT * FROM QZWORD");
+    const std::int32_t words = load->db().GetCount(load->db().GetTable("QZWORD"));
+    double firstRows = 0;
+    double peak = 0;
+    double before = 0;
+    for (auto _ : state) {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        before = statusKb("VmRSS");
+        const auto start = std::chrono::steady_clock::now();
+        std::optional<double> shown;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            const QAbstractItemModel* grid = window->dbgResult->model();
+            if (!shown && window->dbgResult->isVisible() && grid != nullptr &&
+                grid->rowCount() > 0)
+                shown = std::chrono::duration<double, std::milli>(
+                            std::chrono::steady_clock::now() - start)
+                            .count();
+        });
+        poll.start();
+        window->cbSearchClick(nullptr);
+        poll.stop();
+        // Shown only once the search had ended.
+        if (!shown)
+            shown = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                              start)
+                        .count();
+        firstRows = *shown;
+        peak = statusKb("VmHWM");
+        if (window->ReportHitCount != words || window->dbgResult->model() == nullptr ||
+            window->dbgResult->model()->rowCount() == 0)
+            state.SkipWithError("the report does not show the word table's rows and count");
+    }
+    state.counters["rows"] = window->ReportHitCount;
+    state.counters["first_rows_ms"] = firstRows;
+    state.counters["peak_MB"] = peak / 1024;
+    state.counters["peak_growth_MB"] = (peak - before) / 1024;
     window->close();
 }
 
@@ -296,6 +405,13 @@ void BM_DocumentOf5000RowsSavedAndOpened(benchmark::State& state) {
 }
 
 BENCHMARK(BM_AnyWordWithCount)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnyWordWithoutCount)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EveryWord)->Arg(0)->Arg(1)->Iterations(3)->UseRealTime()->Unit(
+    benchmark::kMillisecond);
+BENCHMARK(BM_SqlReportOfTheWordTable)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CommentScan)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FurtherRead)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StopDuringScan)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -47,6 +47,19 @@ protected:
         row->cbValue->setEditText(QString::fromStdString(value));
     }
 
+    // Lists another source database in the engine's store.
+    void addDatabase(const std::string& Name, const std::string& Type,
+                     const std::string& ConnectionString) {
+        platform::MemoryTable& databases = engine->CDS_DATABASES;
+        databases.clearFilter();
+        databases.append();
+        databases.setFieldValue("QZ_DBNAME", Name);
+        databases.setFieldValue("QZ_DBTYPE", Type);
+        databases.setFieldValue("QZ_DBCONNSTRING", ConnectionString);
+        databases.setFieldValue("QZ_DBDEFAULT", false);
+        databases.post();
+    }
+
     // Starts the engine; before that a test may write VN.ini or the stores.
     void start() {
         engine = std::make_unique<TQZBaseFunctions>(nullptr);

@@ -32,14 +32,8 @@ protected:
         start();
         if (GetParam() == Provider::PostgreSQL) {
             testsupport::PostgresServer& server = testsupport::PostgresServer::shared();
-            platform::MemoryTable& stores = engine->CDS_DATABASES;
-            stores.append();
-            stores.setFieldValue("QZ_DBNAME", "Pg");
-            stores.setFieldValue("QZ_DBTYPE", "OLEuc");
-            stores.setFieldValue("QZ_DBCONNSTRING",
-                                 server.socketConnectionString(server.createDatabase("worker")));
-            stores.setFieldValue("QZ_DBDEFAULT", false);
-            stores.post();
+            addDatabase("Pg", "OLEuc",
+                        server.socketConnectionString(server.createDatabase("worker")));
             database = "Pg";
         }
         db = engine->ConnectDB(database, false);
@@ -121,6 +115,19 @@ TEST_P(QueryThreadTest, StopCancelsTheStatementAndTheNextSearchRunsAtOnce) {
     EXPECT_EQ(next->ResultDataSet->recordCount(), 1);
 }
 
+TEST_P(QueryThreadTest, WaitDoneSleepsUntilTheWorkerEnds) {
+    std::unique_ptr<TQZQueryThread> running = worker(longStatement());
+    running->start();
+    EXPECT_FALSE(running->waitDone(std::chrono::milliseconds(20)));
+    running->stop();
+    std::unique_ptr<TQZQueryThread> quick = worker("SELECT QZFileName FROM QZFILE");
+    quick->start();
+    EXPECT_TRUE(quick->waitDone(std::chrono::minutes(2)));
+    EXPECT_TRUE(quick->done());
+    quick->join();
+    EXPECT_EQ(quick->Error, "");
+}
+
 TEST_P(QueryThreadTest, StopBeforeTheStatementStartsEndsTheWorkerToo) {
     for (int i = 0; i < 5; ++i) {
         std::unique_ptr<TQZQueryThread> thread = worker(longStatement());
@@ -128,6 +135,50 @@ TEST_P(QueryThreadTest, StopBeforeTheStatementStartsEndsTheWorkerToo) {
         thread->stop();
         EXPECT_TRUE(thread->done());
     }
+}
+
+// The count statement runs only when the result cannot tell its rows; one
+// that fails is replaced by reading the rows of the other statement through.
+TEST_P(QueryThreadTest, TheCountComesFromTheResultTheCountStatementOrTheRowsRead) {
+    for (int i = 0; i < 2500; ++i)
+        addFile(30370, "More" + std::to_string(i) + ".java");
+    commit();
+    struct CountCase {
+        const char* name;
+        const char* sql;
+        const char* count;
+        const char* readToCount;
+        std::int32_t expected;
+    };
+    const CountCase cases[] = {
+        {"one-batch-tells-its-rows", "SELECT QZFileName FROM QZFILE WHERE QZFileID < 10",
+         "SELECT 77", "", 9},
+        {"more-rows-are-counted", "SELECT QZFileName FROM QZFILE", "SELECT COUNT(*) FROM QZFILE",
+         "", 2501},
+        {"the-count-alone", "", "SELECT COUNT(*) FROM QZFILE WHERE QZFileID > 1000", "", 1501},
+        {"a-failing-count-reads-the-rows", "", "SELECT COUNT(*) FROM NoSuchTable",
+         "SELECT QZFileID FROM QZFILE", 2501},
+    };
+    for (const CountCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<TQZQueryThread> thread = worker(row.sql);
+        if (*row.sql == '\0')
+            thread->SQL.clear();
+        thread->CountSQL.add(row.count);
+        if (*row.readToCount != '\0')
+            thread->ReadToCount.add(row.readToCount);
+        thread->start();
+        waitUntilDone(*thread);
+        EXPECT_EQ(thread->Error, "");
+        EXPECT_EQ(thread->HitCount, row.expected);
+    }
+    std::unique_ptr<TQZQueryThread> failing = worker("");
+    failing->SQL.clear();
+    failing->CountSQL.add("SELECT COUNT(*) FROM NoSuchTable");
+    failing->start();
+    waitUntilDone(*failing);
+    EXPECT_NE(failing->Error, "");
+    EXPECT_EQ(failing->HitCount, -1);
 }
 
 // The workers' ConnectDB runs while this thread asks the engine for its

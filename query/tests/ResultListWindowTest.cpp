@@ -796,7 +796,9 @@ TEST_F(ResultOutputWindowTest, EverySearchWritesOrAppendsABlock) {
         lines += c == '\n';
     EXPECT_EQ(lines, (3u + 1 + 12) + (3 + 1 + 7));
     EXPECT_EQ(window->dbgResult->currentIndex().row(), 0);
-    EXPECT_TRUE(dialogs.texts().empty());
+    // Each output says where the file is: nothing opens it.
+    const std::string written = "Result written to " + outputFile();
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{written, written, written}));
 }
 
 TEST_F(ResultOutputWindowTest, AnExistingFileIsKeptOnNo) {
@@ -811,6 +813,9 @@ TEST_F(ResultOutputWindowTest, AnExistingFileIsKeptOnNo) {
     dialogs.script({DialogButton::Yes});
     window->OutputToFile();
     EXPECT_EQ(readFile(outputFile()).substr(0, header().size()), header());
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"Overwrite existing file?",
+                                                         "Overwrite existing file?",
+                                                         "Result written to " + outputFile()}));
 }
 
 TEST_F(ResultOutputWindowTest, MissingNameAndUnopenableFile) {

@@ -62,7 +62,7 @@ TEST(ResultOutputCorpusTest, PythonsCsvReaderReadsBackTheGrid) {
     window->FindStack.operatorChanged(0, 0);
     window->FindStack.setValue(0, "DEFINE");
     window->cbSearch->click();
-    EXPECT_TRUE(load.dialogs().texts().empty());
+    EXPECT_EQ(load.dialogs().texts(), std::vector<std::string>{"Result written to " + output});
     const QAbstractItemModel& grid = *window->dbgResult->model();
     ASSERT_GT(grid.rowCount(), 39) << "every hit is read for the file";
 

@@ -8,6 +8,7 @@
 #include <query/TQZQuery.h>
 
 #include <core/TQZQueryRow.h>
+#include <core/TQZSourceDB.h>
 
 #include <platform/Clock.h>
 #include <platform/IniFile.h>
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -88,6 +90,46 @@ protected:
         for (std::string line; std::getline(in, line);)
             lines.push_back(line);
         return lines;
+    }
+
+    // Another SQLite source database, named Name, empty until written.
+    void addSqliteDatabase(const std::string& Name, const std::string& Type = "OLEuc") {
+        addDatabase(Name, Type, "Provider=SQLite;Data Source=" + home.path() + "/" + Name + ".db");
+    }
+
+    // Statements 1000 .. Statements * 1000 of one object, each with two words TOTAL.
+    void addTotals(int Statements) {
+        const std::int32_t main = addFile(kJava, "Main.java");
+        addObject(main, 1000, kJava, "ORDERS", "class", 5);
+        for (int s = 1; s <= Statements; ++s) {
+            addRow(main, 1000, 0, s * 1000, "total = total + " + std::to_string(s) + ";");
+            addWord(main, 1000, 0, s * 1000, "TOTAL", 438);
+            addWord(main, 1000, 0, s * 1000, "TOTAL", 438);
+        }
+        commit();
+    }
+
+    // Picks Name in the source-database dialog of File > Source Database.
+    static void chooseDatabase(TQZQuery& window, const std::string& Name) {
+        QTimer::singleShot(0, [Name] {
+            auto* chooser = qobject_cast<TQZSourceDB*>(QApplication::activeModalWidget());
+            ASSERT_NE(chooser, nullptr);
+            chooser->cbSourceDB->setCurrentText(QString::fromStdString(Name));
+            chooser->cbOKSave->click();
+        });
+        window.SourceDB1->trigger();
+    }
+
+    // Runs the events at hand and those they post, as the event loop would.
+    static void settle() {
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+    }
+
+    static void scrollDown(TQZQuery& window) {
+        QApplication::processEvents();
+        window.dbgResult->scrollToBottom();
+        QApplication::processEvents();
     }
 
     std::int32_t count(const char* table) {
@@ -348,6 +390,155 @@ TEST_F(SearchRunTest, ALoadIntoTheWindowsDatabaseSearchesAgain) {
     commit();
     window->RefreshContent(window->DataAccess, nullptr, "");
     EXPECT_EQ(window->CDS_QUERYRESULT.recordCount(), 2u);
+}
+
+// Without a scroll bar the rows read so far are all in sight: the window
+// reads on until they fill it or the hits end.
+TEST_F(SearchRunTest, ATallWindowReadsOnWithoutAScrollBar) {
+    addTotals(100);
+    TQZQuery* window = open();
+    ASSERT_NE(window, nullptr);
+    window->resize(1024, 8000);
+    find(*window, kVariableUse, "total");
+    window->cbSearch->click();
+    EXPECT_EQ(window->CDS_QUERYRESULT.recordCount(), 39u);
+    settle();
+    EXPECT_EQ(window->CDS_QUERYRESULT.recordCount(), 100u);
+    EXPECT_EQ(window->ReadProgress, 101);
+    EXPECT_EQ(window->lblCount->text().toStdString(), "200 hits in 100 Statements");
+}
+
+// Collapsing the query area makes the grid taller: the last row comes into
+// sight without a scroll, and the window reads on.
+TEST_F(SearchRunTest, CollapsingTheQueryAreaReadsOnWhenTheLastRowComesIntoSight) {
+    addTotals(45);
+    TQZQuery* window = open();
+    ASSERT_NE(window, nullptr);
+    find(*window, kVariableUse, "total");
+    window->cbSearch->click();
+    settle();
+    // A grid a row short of the 39 rows read.
+    const int rowHeight = window->dbgResult->rowHeight(0);
+    ASSERT_GT(rowHeight, 0);
+    const int shown = window->dbgResult->viewport()->height();
+    window->resize(1024, window->height() + 38 * rowHeight - shown);
+    settle();
+    ASSERT_EQ(window->CDS_QUERYRESULT.recordCount(), 39u);
+    ASSERT_GT(window->pnlQuery->height(), 7 * rowHeight);
+    window->pnlResize->click();
+    settle();
+    EXPECT_EQ(window->CDS_QUERYRESULT.recordCount(), 45u);
+    EXPECT_EQ(window->ReadProgress, 46);
+}
+
+TEST_F(SearchRunTest, AMoveOntoTheLastRowReadsOn) {
+    addTotals(100);
+    TQZQuery* window = open();
+    ASSERT_NE(window, nullptr);
+    find(*window, kVariableUse, "total");
+    window->cbSearch->click();
+    QApplication::processEvents();
+    ASSERT_EQ(window->CDS_QUERYRESULT.recordCount(), 39u);
+    // The grid does not scroll along, so only the current row tells.
+    window->dbgResult->setAutoScroll(false);
+    window->dbgResult->setCurrentIndex(window->dbgResult->model()->index(38, 3));
+    QApplication::processEvents();
+    EXPECT_EQ(window->CDS_QUERYRESULT.recordCount(), 79u);
+}
+
+// A change of source database lets the old result's hits go: scrolling reads
+// nothing of the old database and looks nothing up in the new one.
+TEST_F(SearchRunTest, AChangeOfDatabaseEndsTheReadingOfTheOldResult) {
+    addTotals(100);
+    addSqliteDatabase("Other");
+    TQZQuery* window = open();
+    ASSERT_NE(window, nullptr);
+    find(*window, kVariableUse, "total");
+    window->cbSearch->click();
+    ASSERT_EQ(window->CDS_QUERYRESULT.recordCount(), 39u);
+    const std::vector<std::string> before = rows(*window);
+    chooseDatabase(*window, "Other");
+    EXPECT_EQ(window->SourceDBName, "Other");
+    EXPECT_EQ(window->HitDataSet, nullptr);
+    EXPECT_EQ(window->HitDataAccess, nullptr);
+    EXPECT_EQ(window->ReadProgress, 40);
+    // Back on the statements page the result shows as read to its end.
+    window->pcQueryTypeControl->setCurrentIndex(1);
+    window->pcQueryTypeControl->setCurrentIndex(0);
+    EXPECT_EQ(window->lblCount->text().toStdString(), "200 hits in 39 Statements");
+    ASSERT_TRUE(window->dbgResult->isVisible());
+    scrollDown(*window);
+    EXPECT_EQ(rows(*window), before);
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.texts().front();
+}
+
+// The rest of a report goes with its database too; the rows shown stay.
+TEST_F(SearchRunTest, AChangeOfDatabaseLetsTheRestOfAReportGo) {
+    addTotals(600);
+    addSqliteDatabase("Other");
+    TQZQuery* window = open();
+    ASSERT_NE(window, nullptr);
+    window->pcQueryTypeControl->setCurrentIndex(1);
+    window->mmoSQL->setPlainText("SELECT QZWordID FROM QZWORD ORDER BY QZWordID");
+    window->cbSearch->click();
+    ASSERT_EQ(window->ReportHitCount, 1200);
+    QAbstractItemModel* grid = window->dbgResult->model();
+    ASSERT_NE(grid, nullptr);
+    const int shown = grid->rowCount();
+    ASSERT_LT(shown, 1200);
+    chooseDatabase(*window, "Other");
+    EXPECT_EQ(window->SourceDBName, "Other");
+    EXPECT_EQ(window->ReportDataSet, nullptr);
+    window->pcQueryTypeControl->setCurrentIndex(0);
+    window->pcQueryTypeControl->setCurrentIndex(1);
+    EXPECT_EQ(window->lblCount->text().toStdString(), "1200 hits");
+    ASSERT_EQ(window->dbgResult->model(), grid);
+    scrollDown(*window);
+    EXPECT_EQ(grid->rowCount(), shown);
+    EXPECT_EQ(grid->data(grid->index(shown - 1, 0)).toInt(), shown * 1000);
+}
+
+// When the switch fails and so does the way back, the window has no
+// connection: scrolling reads nothing, and a search says why it cannot run.
+TEST_F(SearchRunTest, WithoutAConnectionNothingIsRead) {
+    addSqliteDatabase("First");
+    addSqliteDatabase("Broken", "Access");
+    // Written through an object of its own, so that the window is the one
+    // user of the shared object and the way back has to connect anew.
+    std::unique_ptr<TQZDataAccessInterface> writer(engine->ConnectDB("First", true));
+    db = writer.get();
+    addTotals(100);
+    writer.reset();
+    db = nullptr;
+    EXPECT_EQ(engine->NewWindow("Query", "", "First", nullptr, ""), "");
+    auto* window = qobject_cast<TQZQuery*>(engine->currentWindow());
+    ASSERT_NE(window, nullptr);
+    find(*window, kVariableUse, "total");
+    window->cbSearch->click();
+    ASSERT_EQ(window->CDS_QUERYRESULT.recordCount(), 39u);
+    // The way back fails too: the first database has become one of a type
+    // without plug-in.
+    {
+        platform::MemoryTable& databases = engine->CDS_DATABASES;
+        databases.clearFilter();
+        for (databases.first(); !databases.eof(); databases.next())
+            if (databases.fieldValue("QZ_DBNAME").toString() == "First") {
+                databases.edit();
+                databases.setFieldValue("QZ_DBTYPE", std::string("Access"));
+                databases.post();
+            }
+    }
+    chooseDatabase(*window, "Broken");
+    ASSERT_EQ(dialogs.texts().size(), 2u);
+    EXPECT_NE(dialogs.texts()[0].find("Database NOT changed"), std::string::npos);
+    EXPECT_EQ(window->DataAccess, nullptr);
+    EXPECT_EQ(window->HitDataSet, nullptr);
+    dialogs.clear();
+    window->pcQueryTypeControl->setCurrentIndex(1);
+    window->pcQueryTypeControl->setCurrentIndex(0);
+    scrollDown(*window);
+    EXPECT_EQ(window->CDS_QUERYRESULT.recordCount(), 39u);
+    EXPECT_TRUE(dialogs.texts().empty()) << dialogs.texts().front();
 }
 
 } // namespace

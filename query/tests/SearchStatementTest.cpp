@@ -166,14 +166,14 @@ const StatementCase kCases[] = {
      {{false, "QZWORD", "QZWord", 400, 11, "NEIL"}, {false, "QZWORD", "QZWord", 8, 0, ""}},
      false,
      " In: ",
-     {kSelect, "(", "( Upper(QZWORD) LIKE '%NEIL%' AND QZWordType = 400 )",
+     {kSelect, "(", "( Upper(QZWORD) LIKE '%NEIL%' ESCAPE '\\' AND QZWordType = 400 )",
       " OR ( QZWordType = 8 )", ")", kOrder},
      {"1;1000;1000;2000;1000", "2;1000;1000;1000;2000"}},
     {"and-row-writes-nothing",
      {{false, "QZWORD", "QZWord", 400, 11, "NEIL"}, {true, "QZWORD", "QZWord", 8, 0, ""}},
      false,
      " In: ",
-     {kSelect, "(", "( Upper(QZWORD) LIKE '%NEIL%' AND QZWordType = 400 )", ")", kOrder},
+     {kSelect, "(", "( Upper(QZWORD) LIKE '%NEIL%' ESCAPE '\\' AND QZWordType = 400 )", ")", kOrder},
      {"1;1000;1000;2000;1000"}},
     {"quote-doubled",
      {{false, "QZWORD", "QZWord", 400, 10, "o'neil"}},
@@ -191,14 +191,14 @@ const StatementCase kCases[] = {
      {{false, "QZWORD", "QZWord", 438, 12, "CUST"}},
      true,
      " In: ",
-     {kSelect, "(", "( QZWORD LIKE 'CUST%' AND QZWordType = 438 )", ")", kOrder},
+     {kSelect, "(", "( QZWORD LIKE 'CUST%' ESCAPE '\\' AND QZWordType = 438 )", ")", kOrder},
      {"1;1000;1000;1000;1000", "2;1000;1000;1000;1000"}},
     {"variable-type-compares-identifier",
      {{false, "QZWORD", "QZObjectIdentifier", 437, 13, "ing"}},
      false,
      " In: ",
-     {kSelect, "(", "( Upper(QZOBJECTIDENTIFIER) LIKE '%ING' AND QZWordType = 437 )", ")",
-      kOrder},
+     {kSelect, "(", "( Upper(QZOBJECTIDENTIFIER) LIKE '%ING' ESCAPE '\\' AND QZWordType = 437 )",
+      ")", kOrder},
      {"3;1000;1000;1000;1000"}},
     {"two-systems-or",
      {{false, "QZWORD", "QZWord", 438, 10, "CUSTNO"},
@@ -259,6 +259,37 @@ TEST_P(SearchStatementTest, LinesAndCandidateWordsPerWhereClause) {
         const query::SearchStatement s =
             query::buildSearchStatement(*db, handles, where, row.caseSensitive, row.inCaption);
         EXPECT_EQ(s.lines, row.lines);
+        EXPECT_EQ(run(s.lines), row.rows);
+    }
+}
+
+// "\" is no escape of its own on either database, while "%" and "_" stay the
+// wildcards a user types.
+TEST_P(SearchStatementTest, BackslashesMatchAlikeAndWildcardsStay) {
+    db->QZFILE_Append(kJava, 1, 2, 3, "/src", "Paths.java", 1, 10); // file 4
+    word(4, 0, 0, 1000, 1000, "C:\\TEMP\\A", 400, "");
+    word(4, 0, 0, 2000, 1000, "C:TEMP", 400, "");
+    word(4, 0, 0, 3000, 1000, "DIR\\", 400, "");
+    word(4, 0, 0, 4000, 1000, "1000", 400, "");
+    db->Commit(true, false);
+    struct LikeCase {
+        const char* name;
+        TOperator op;
+        const char* value;
+        std::vector<std::string> rows;
+    };
+    const LikeCase cases[] = {
+        {"contains-a-backslash", opContains, "c:\\temp", {"4;0;0;1000;1000"}},
+        {"ends-with-a-backslash", opEndsWith, "\\", {"4;0;0;3000;1000"}},
+        {"begins-with-a-backslash-pair", opBeginsWith, "dir\\\\", {}},
+        {"underscore-is-one-character", opBeginsWith, "c:_", {"4;0;0;1000;1000", "4;0;0;2000;1000"}},
+        {"percent-is-any-characters", opContains, "10%0", {"4;0;0;4000;1000"}},
+    };
+    for (const LikeCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        const TQZWhereClause where = clause({{false, "QZWORD", "QZWord", 400, row.op, row.value}});
+        const query::SearchStatement s =
+            query::buildSearchStatement(*db, handles, where, false, " In: ");
         EXPECT_EQ(run(s.lines), row.rows);
     }
 }

@@ -1,12 +1,16 @@
 // The dependencies tree on a real source database: the placeholders of the
 // roots, the object level with its CRUD states, icons, inherited and possible
-// calls, the code level, Expand All with its bounds and its question, and a
-// failed expansion.
+// calls, the code level, Expand All with its bounds and its question, a
+// failed expansion, and the refreshes refused while nodes are in hand.
 
 #include "DependencyFixture.h"
 #include "TreeDump.h"
+#include "WidgetDump.h"
 
+#include <QAction>
+#include <QLabel>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <sqlite3.h>
 
@@ -313,17 +317,111 @@ TEST_F(DependencyExpansionTest, AFailedExpansionPutsItsPlaceholderBack) {
     ASSERT_EQ(sqlite3_exec(other, "ALTER TABLE QZDEPENDENCIES RENAME TO AWAY", nullptr, nullptr,
                            nullptr),
               SQLITE_OK);
-    // Through the tree, as a click expands it: the message is shown.
+    // Through the tree, as a click expands it: the message is shown, and the
+    // item is closed again, so the next click reads it again.
     view->MirrorTree();
     view->tvMain->topLevelItem(0)->setExpanded(true);
     ASSERT_EQ(dialogs.texts().size(), 1u);
     EXPECT_NE(dialogs.texts().front().find("TQZView.GetDependencies: "), std::string::npos);
     EXPECT_TRUE(node->neverExpanded());
+    EXPECT_FALSE(node->Expanded);
+    EXPECT_FALSE(view->tvMain->topLevelItem(0)->isExpanded());
     ASSERT_EQ(sqlite3_exec(other, "ALTER TABLE AWAY RENAME TO QZDEPENDENCIES", nullptr, nullptr,
                            nullptr),
               SQLITE_OK);
     sqlite3_close(other);
     EXPECT_EQ(expand(node), (std::vector<std::string>{"B [CLASS] | 16 | -1"}));
+}
+
+TEST_F(DependencyExpansionTest, ANodeOfOneChildShowsThatChildWhenOpenedInTheTree) {
+    // The one child read takes the place of the placeholder it replaces, so
+    // the tree must show it whatever memory the two share.
+    const std::int32_t a = object("A");
+    const std::int32_t b = object("B");
+    const std::int32_t c = object("C");
+    uses(a, b);
+    uses(b, c);
+    commit();
+    dependencies("Object");
+    view->MirrorTree();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        QTreeWidgetItem* top = view->tvMain->topLevelItem(round);
+        ASSERT_NE(top, nullptr);
+        top->setExpanded(true);
+        ASSERT_EQ(top->childCount(), 1);
+        EXPECT_EQ(top->child(0)->text(0).toStdString(), round == 0 ? "B [CLASS]" : "C [CLASS]");
+    }
+    EXPECT_TRUE(dialogs.texts().empty());
+}
+
+} // namespace
+
+namespace {
+
+// A refresh, a change of the view and a track queued while the view pumps
+// events with nodes in hand: each runs inside and is refused.
+TEST_F(DependencyExpansionTest, NothingRebuildsTheTreeWhileItsNodesAreInHand) {
+    const std::int32_t a = object("A");
+    const std::int32_t b = object("B");
+    const std::int32_t c = object("C");
+    uses(a, b);
+    uses(b, c);
+    commit();
+    dependencies("Object");
+    const std::string refused = "View: the tree is being expanded, refresh when it has ended";
+    int queued = 0;
+    const auto queueRefresh = [&] {
+        QMetaObject::invokeMethod(
+            view->cbRefreshView,
+            [&] {
+                view->cbRefreshView->click();
+                view->Refresh1->trigger();
+                ++queued;
+            },
+            Qt::QueuedConnection);
+    };
+
+    // A click on the expand button of A, with a Refresh waiting.
+    viewer::ViewNode* nodeA = root("A [CLASS]");
+    ASSERT_NE(nodeA, nullptr);
+    const std::uint64_t serialA = nodeA->Serial;
+    queueRefresh();
+    EXPECT_EQ(viewertest::expandInWidget(*view, nodeA), std::vector<std::string>{"B [CLASS]"});
+    EXPECT_EQ(queued, 1);
+    EXPECT_EQ(view->lblUserHint->text().toStdString(), refused);
+    ASSERT_EQ(root("A [CLASS]"), nodeA);
+
+    // Expand All from B, with a Refresh and a change of the direction waiting.
+    viewer::ViewNode* nodeB = child(nodeA, "B [CLASS]");
+    view->Tree().clearSelection();
+    view->Tree().select(*nodeB);
+    queueRefresh();
+    QMetaObject::invokeMethod(
+        view.get(), [&] { view->rbBottomUp->setChecked(true); }, Qt::QueuedConnection);
+    view->ExpandAll1Click(view->ExpandAll1);
+    EXPECT_EQ(queued, 2);
+    EXPECT_TRUE(view->rbBottomUp->isChecked());
+    ASSERT_EQ(root("A [CLASS]"), nodeA);
+    EXPECT_EQ(lines(*nodeB), std::vector<std::string>{"C [CLASS] | 16 | -1"});
+
+    // The blink of AutoComplete Track keeps the track it blinks.
+    view->Tree().clearSelection();
+    view->Tree().select(*nodeA);
+    view->Tree().select(*child(nodeB, "C [CLASS]"));
+    queueRefresh();
+    view->AutoCompleteTrack1Click(view->AutoCompleteTrack1);
+    EXPECT_EQ(queued, 3);
+    EXPECT_EQ(viewertest::selectedCaptions(view->Tree()),
+              (std::vector<std::string>{"A [CLASS]", "C [CLASS]", "B [CLASS]"}));
+    EXPECT_EQ(viewertest::widgetTree(*view), viewertest::captionTree(view->Tree()));
+    EXPECT_TRUE(dialogs.texts().empty());
+
+    // Once nothing is in hand, Refresh rebuilds the tree as the panel asks: bottom-up.
+    view->cbRefreshView->click();
+    EXPECT_EQ(view->Tree().find(serialA), nullptr);
+    EXPECT_NE(root("C [CLASS]"), nullptr);
+    EXPECT_EQ(view->lblUserHint->text().toStdString(), "View: Object is used by Object(s)");
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #pragma once
 // A view on a small source database for the dependencies tree: dependency rows
 // appended with every column that matters, a refresh at a level and direction,
-// and the children of a node as "caption | image | state" lines.
+// and the children of a node expanded in the widget as "caption | image |
+// state" lines.
 
 #include "ViewFixture.h"
+#include "WidgetDump.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,11 +71,13 @@ protected:
         ADD_FAILURE() << "no child " << caption;
         return nullptr;
     }
-    // The node's children after its expansion; "+" marks one with a placeholder.
+    // The node's children after its expansion in the widget, which shows them
+    // too; "+" marks one with a placeholder.
     std::vector<std::string> expand(viewer::ViewNode* node) {
         if (node == nullptr)
             return {};
-        view->NodeExpanded(view->tvMain, node);
+        const std::vector<std::string> shown = viewertest::expandInWidget(*view, node);
+        EXPECT_EQ(shown, viewertest::childCaptions(*node));
         return lines(*node);
     }
     static std::vector<std::string> lines(const viewer::ViewNode& node) {

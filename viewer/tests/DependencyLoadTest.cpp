@@ -133,21 +133,14 @@ TEST_F(CobolDependencies, ACopybookDeletedAfterTheRefreshIsLeftOut) {
 
 TEST_F(CobolDependencies, TheFileStatusMovesIntoTheReturnCode) {
     ASSERT_NE(view, nullptr);
-    TQZDataAccessInterface& db = load.db();
-    const std::int32_t words = db.GetTable("QZWORD");
     // 01  TRNXFILE-STATUS. in the working storage of CBSTM03B.
-    ASSERT_TRUE(db.SelectBegin(words, "QZWord = 'TRNXFILE-STATUS' AND QZWordType = 437"));
-    const auto value = [&](const char* column) {
-        return db.GetFieldValue(words, db.GetField(words, column)).toInt32();
-    };
-    const TQZDataItem status("TRNXFILE-STATUS", "CBSTM03B", value("QZFileID"),
-                             value("QZObjectID"), 0, value("QZFileID"), value("QZObjectID"),
-                             value("QZEntryID"), value("QZStatementID"), value("QZWordID"),
-                             value("QZLanguageID"));
+    const std::optional<TQZDataItem> status =
+        viewertest::declaredVariable(load.db(), "TRNXFILE-STATUS", "CBSTM03B");
+    ASSERT_TRUE(status);
     refresh(*view, "Data", false);
     view->Tree().reset(view->Tree().settings());
     viewer::ViewNode& root =
-        view->Tree().addRoot(" TRNXFILE-STATUS as 01 [CBSTM03B]", status, 35);
+        view->Tree().addRoot(" TRNXFILE-STATUS as 01 [CBSTM03B]", *status, 35);
     viewer::ViewTree::addPlaceholder(root);
     // CBSTM03A uses CBSTM03B but has no TRNXFILE-STATUS: only the declaration scope.
     EXPECT_EQ(expand(*view, &root), (std::vector<std::string>{"As used in Declaration Scope"}));

@@ -1,11 +1,13 @@
 // The distribution and dependencies views on small source databases, one
 // folder a case under cases/: input.txt holds the rows (one a line, fields
 // joined by " | "), view.txt the settings, expected.txt the tree after a
-// refresh and the expansion of every node down to a depth (TreeDump.h). A
+// refresh and the expansion in tvMain of every node down to a depth
+// (TreeDump.h), which the widget then shows as well. A
 // missing expected.txt fails; VELTRANE_UPDATE_GOLDEN=1 writes it for review.
 
 #include "TreeDump.h"
 #include "ViewFixture.h"
+#include "WidgetDump.h"
 
 #include <tests/support/SourceLoad.h>
 
@@ -132,7 +134,7 @@ protected:
                 return true;
             });
             for (viewer::ViewNode* node : closed)
-                view->NodeExpanded(view->tvMain, node);
+                viewertest::expandInWidget(*view, node);
         }
     }
 
@@ -171,6 +173,8 @@ TEST_P(DistributionCase, MatchesItsExpectedTree) {
     expand(std::stoi(values["Depth"]));
     EXPECT_TRUE(testsupport::matchesGolden(viewertest::dumpTree(view->Tree()),
                                            (folder / "expected.txt").string()));
+    // Each expansion went through the widget, which shows what the tree holds.
+    EXPECT_EQ(viewertest::widgetTree(*view), viewertest::captionTree(view->Tree()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DistributionCase, ::testing::ValuesIn(caseFolders()),

@@ -10,6 +10,7 @@
 #include <viewer/SourceReads.h>
 #include <viewer/TQZFilter.h>
 
+#include <core/Globals.h>
 #include <core/TQZWhereClause.h>
 
 #include <QApplication>
@@ -214,7 +215,7 @@ TEST_F(RootItemsTest, TheFilesOfASubObjectPrefix) {
 }
 
 TEST_F(RootItemsTest, TheCobolTypeCompletion) {
-    const std::int32_t cbl = addFile(20520, "PROG.CBL");
+    const std::int32_t cbl = addFile(kBullCobolLanguageID, "PROG.CBL");
     const struct {
         std::int32_t statement;
         std::vector<std::string> words; // after the declared name
@@ -226,12 +227,12 @@ TEST_F(RootItemsTest, TheCobolTypeCompletion) {
         {40, {"PIC", "X", "value", "(", "3", ")"}, ""},
     };
     for (const auto& c : cases) {
-        db->QZWORD_Append(cbl, 1000, 0, c.statement, 1000, 20520, 0, 0, "WS-NAME", 437, "PIC X", 1,
-                          0);
+        db->QZWORD_Append(cbl, 1000, 0, c.statement, 1000, kBullCobolLanguageID, 0, 0, "WS-NAME",
+                          437, "PIC X", 1, 0);
         std::int32_t id = 1000;
         for (const std::string& word : c.words)
-            db->QZWORD_Append(cbl, 1000, 0, c.statement, id += 1000, 20520, 0, 0, word, 0, "", 1,
-                              0);
+            db->QZWORD_Append(cbl, 1000, 0, c.statement, id += 1000, kBullCobolLanguageID, 0, 0,
+                              word, 0, "", 1, 0);
     }
     commit();
     open();

@@ -6,6 +6,7 @@
 
 #include "TreeDump.h"
 #include "ViewFixture.h"
+#include "WidgetDump.h"
 
 #include <core/FindDialog.h>
 #include <viewer/TQZChangeSelection.h>
@@ -29,6 +30,9 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -98,7 +102,7 @@ TEST_F(TQZViewEditTest, CopyPutsTheSelectionOnTheClipboard) {
     fill();
     select({program, entry});
     popup("Copy2")->trigger();
-    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "     MAIN\r PAYPROG\r");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "     MAIN\n PAYPROG\n");
     select({entry});
     // The Edit items take their states as the menu opens.
     view->Edit1->aboutToShow();
@@ -115,6 +119,60 @@ TEST_F(TQZViewEditTest, SelectAllAndClearSelectionShowInTheWidget) {
     view->ClearSelection1->trigger();
     EXPECT_TRUE(selected().empty());
     EXPECT_EQ(widgetSelected(), 0);
+}
+
+TEST_F(TQZViewEditTest, TheQueryButtonFollowsASelectionMadeWithoutAPlainClick) {
+    fill();
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    // A track of PAYPROG > MAIN, kept in the Tracks menu.
+    select({program, entry});
+    view->Tracks1Click(view->Tracks1);
+    ASSERT_TRUE(view->AddTrack1->isEnabled());
+    view->AddTrack1->trigger();
+    QWidget* viewport = view->tvMain->viewport();
+    const auto at = [&](const ViewNode* node) {
+        return view->tvMain->visualItemRect(viewertest::widgetItem(*view, node)).center();
+    };
+    view->runModal = [](QDialog& dialog) {
+        auto& change = dynamic_cast<TQZChangeSelection&>(dialog);
+        change.cbChangeType->setCurrentIndex(1);
+        change.edtItemText->setText("OTHER");
+        change.cbApply->click();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> select;
+    } ways[] = {
+        {"select-all", [&] { popup("SelectAll2")->trigger(); }},
+        {"ctrl-click",
+         [&] { QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, at(other)); }},
+        {"shift-click",
+         [&] { QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, at(entry)); }},
+        {"change-selected-items", [&] { popup("ChangeSelectedItems1")->trigger(); }},
+        {"find-hit",
+         [&] {
+             view->Find1Click(nullptr);
+             core::FindDialog* find = lastFindDialog();
+             ASSERT_NE(find, nullptr);
+             find->edtFindText->setText("MAIN");
+             find->btnFindNext->click();
+             find->btnCancel->click();
+         }},
+        {"kept-track", [&] { view->mnuView->findChild<QAction*>("Track0")->trigger(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        view->ClearSelection1Click(nullptr);
+        EXPECT_FALSE(view->btnQuery->isEnabled());
+        way.select();
+        ASSERT_FALSE(selected().empty());
+        EXPECT_TRUE(view->btnQuery->isEnabled());
+        const std::size_t requests = engine->requests.size();
+        view->btnQuery->click();
+        ASSERT_EQ(engine->requests.size(), requests + 1);
+        EXPECT_EQ(engine->requests.back().rfind("Query|", 0), 0u) << engine->requests.back();
+    }
 }
 
 TEST_F(TQZViewEditTest, FindSelectsTheHitAndSurvivesARefresh) {

@@ -228,7 +228,6 @@ TEST_F(TQZViewPopupTest, EveryCommandHandsTheEngineItsColumnsAndMode) {
 TEST_F(TQZViewPopupTest, TheQueryButtonQueriesTheTrackOrTheSelection) {
     fill();
     select({program, entry});
-    view->btnQuery->setEnabled(true);
     view->btnQuery->click();
     EXPECT_EQ(lastRequest(), "Query||Main|" + id(program) + "," + id(entry) +
                                  "|Entry Track TopDown Execution Order");
@@ -239,6 +238,33 @@ TEST_F(TQZViewPopupTest, TheQueryButtonQueriesTheTrackOrTheSelection) {
     view->btnQueryClick(view->btnQuery);
     EXPECT_EQ(lastRequest(), "Query||Main||");
     EXPECT_TRUE(lastList().empty());
+}
+
+TEST_F(TQZViewPopupTest, ADoubleClickOpensANewViewAndUndoesItsToggle) {
+    const struct {
+        const char* name;
+        std::string answer; // of NewWindow
+    } cases[] = {{"opened", ""}, {"refused", "TQZBaseFunctions.NewWindow: no window"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill();
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        engine->answers["View"] = c.answer;
+        dialogs.clear();
+        const std::size_t requests = engine->requests.size();
+        const QPoint at = view->tvMain->visualItemRect(itemOf(program)).center();
+        QTest::mouseClick(view->tvMain->viewport(), Qt::LeftButton, {}, at);
+        ASSERT_EQ(view->Tree().selection(), std::vector<ViewNode*>{program});
+        QTest::mouseDClick(view->tvMain->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(engine->requests.size(), requests + 1);
+        // The tree's own toggle is undone, also when the window could not open.
+        EXPECT_TRUE(itemOf(program)->isExpanded());
+        EXPECT_TRUE(view->Tree().selection().empty());
+        EXPECT_TRUE(view->tvMain->selectedItems().isEmpty());
+        EXPECT_EQ(dialogs.texts(), c.answer.empty() ? std::vector<std::string>{}
+                                                    : std::vector<std::string>{c.answer});
+    }
 }
 
 TEST_F(TQZViewPopupTest, AnOldRightPressNeverReplacesTheUsersSelection) {

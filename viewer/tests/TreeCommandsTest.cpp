@@ -47,8 +47,8 @@ TEST_F(TreeCommandsTest, CopyText) {
     };
     const Case cases[] = {
         {"one-node-its-caption-alone", {child}, "Child"},
-        {"root-then-child-reversed", {root, child}, "     Child\r ROOT\r"},
-        {"level-two-has-nine-blanks", {grandchild, other}, " OTHER\r         grandchild\r"},
+        {"root-then-child-reversed", {root, child}, "     Child\n ROOT\n"},
+        {"level-two-has-nine-blanks", {grandchild, other}, " OTHER\n         grandchild\n"},
         {"nothing-selected", {}, ""},
     };
     for (const Case& c : cases) {
@@ -63,7 +63,7 @@ TEST_F(TreeCommandsTest, CopyText) {
     tree.clearSelection();
     tree.select(*root);
     tree.select(blank);
-    EXPECT_EQ(viewer::copyText(tree), " ROOT\r");
+    EXPECT_EQ(viewer::copyText(tree), " ROOT\n");
 }
 
 TEST_F(TreeCommandsTest, Find) {

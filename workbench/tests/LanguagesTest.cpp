@@ -366,4 +366,21 @@ TEST_F(LanguagesTest, ScreenshotOfTheEditorsDialog) {
     EXPECT_GT(settingstest::screenshot(dialog, "TQZEditors"), 3000u);
 }
 
+TEST_F(LanguagesTest, TheEditorsDialogNamesThePlaceholdersBelowTheStartCommand) {
+    TQZEditors dialog(nullptr, languages, {});
+    dialog.show();
+    QLabel* shown = dialog.findChild<QLabel*>("lblPlaceholders");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    for (const char* placeholder : {"{file}", "{line}", "{col}"})
+        EXPECT_TRUE(shown->text().contains(placeholder)) << placeholder;
+    // Right under the field, inside the same group, and not cut.
+    const QRect field = dialog.dbeQZ_EDITORSTARTCOMMAND->geometry();
+    EXPECT_EQ(shown->parentWidget(), dialog.dbeQZ_EDITORSTARTCOMMAND->parentWidget());
+    EXPECT_GT(shown->geometry().top(), field.bottom());
+    EXPECT_LT(shown->geometry().top(), dialog.findChild<QLabel*>("Label3")->geometry().top());
+    EXPECT_GE(shown->height(), shown->heightForWidth(shown->width()));
+    EXPECT_TRUE(dialog.dbeQZ_EDITORSTARTCOMMAND->toolTip().contains("{line}"));
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <core/TQZFormInterface.h>
 
+#include <QAbstractItemView>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -142,7 +143,8 @@ TEST_F(LoadDialogTest, StoredRowsAreListedByPathAtTheirTopsEveryOtherSkyBlue) {
         TQZLoadRow* row = load.FolderRows[static_cast<std::size_t>(i)];
         EXPECT_EQ(row->parentWidget(), load.frFolders->widget());
         EXPECT_EQ(row->pos(), QPoint(10, i * 54));
-        EXPECT_EQ(row->size(), QSize(649, 54));
+        EXPECT_EQ(row->height(), 54);
+        EXPECT_GE(row->width(), 649);
         EXPECT_EQ(row->objectName(), "LoadFolderRow" + QString::number(i));
         QWidget* boxes[] = {row->tbLoadFrom, row->cbSystemName, row->cbComputerType,
                             row->cbComputerLocation, row->cbApplicationName};
@@ -152,12 +154,13 @@ TEST_F(LoadDialogTest, StoredRowsAreListedByPathAtTheirTopsEveryOtherSkyBlue) {
         }
         EXPECT_TRUE(row->cbDelete->isEnabled());
     }
-    // Every caption of a row can be read in full, and the row keeps to its width.
+    // Every caption of a row can be read in full, and the row holds its boxes.
     for (QLabel* label : load.FolderRows[0]->findChildren<QLabel*>()) {
         SCOPED_TRACE(label->objectName().toStdString());
         EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
     }
-    EXPECT_LE(load.FolderRows[0]->cbApplicationName->geometry().right(), 648);
+    EXPECT_LT(load.FolderRows[0]->cbApplicationName->geometry().right(),
+              load.FolderRows[0]->width());
     TQZLoadRow* last = load.FolderRows[2];
     EXPECT_EQ(last->cbSystemName->currentText(), "SC");
     EXPECT_EQ(last->cbComputerType->currentText(), "Server");
@@ -701,6 +704,78 @@ TEST_F(LoadDialogTest, AScreenshotShowsTwoFoldersAndOneScript) {
         for (int x = 0; x < image.width(); x += 4)
             colours.insert(image.pixel(x, y));
     EXPECT_GT(colours.size(), 10u);
+}
+
+// The width a box's text takes, and the width its editor has for it.
+int textWidth(const QComboBox* box, const QString& text) {
+    return box->fontMetrics().horizontalAdvance(text);
+}
+
+TEST_F(LoadDialogTest, LongNamesAreShownWholeInTheRowAndItsLists) {
+    struct Case {
+        const char* system;
+        const char* type;
+        const char* location;
+        const char* application;
+    };
+    const Case stored[] = {
+        {"CARDDEMO", "MainFrame", "Headquarters Stockholm", "Credit Card Management"},
+        {"BILLING", "WorkStation", "MyCompany", "Invoices"}};
+    for (const Case& row : stored)
+        store("FOLDER", std::string("/data/") + row.system, row.system, row.type, row.location,
+              row.application);
+    const std::string path = folder("new");
+    TQZLoad& load = open();
+    ASSERT_EQ(load.FolderRows.size(), 2u);
+    addFolder(path);
+    ASSERT_EQ(load.FolderRows.size(), 3u);
+    // The editors inside the boxes take their place once the dialog is shown.
+    load.show();
+    QApplication::processEvents();
+    for (TQZLoadRow* row : load.FolderRows) {
+        SCOPED_TRACE(row->objectName().toStdString());
+        for (QComboBox* box : {row->cbSystemName, row->cbComputerType, row->cbComputerLocation,
+                               row->cbApplicationName}) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            // The editor inside the box has room for the text and for every entry.
+            const int room = box->lineEdit()->width();
+            EXPECT_GE(room, textWidth(box, box->currentText()));
+            for (int i = 0; i < box->count(); ++i) {
+                EXPECT_GE(room, textWidth(box, box->itemText(i))) << box->itemText(i).toStdString();
+                EXPECT_GE(box->view()->minimumWidth(), textWidth(box, box->itemText(i)));
+            }
+            EXPECT_LE(box->geometry().right(), row->width());
+        }
+    }
+    // The new row offers the names of the rows above, and its lists show them whole.
+    TQZLoadRow* added = load.FolderRows.back();
+    EXPECT_GE(added->cbComputerLocation->findText("Headquarters Stockholm"), 0);
+    EXPECT_GE(added->cbApplicationName->view()->minimumWidth(),
+              textWidth(added->cbApplicationName, "Credit Card Management"));
+    // The folder area holds the widest row and scrolls sideways to it.
+    EXPECT_GE(load.frFolders->widget()->width(), load.FolderRows[0]->width() + 10);
+
+    added->cbApplicationName->showPopup();
+    QApplication::processEvents();
+    const QPixmap picture = load.grab();
+    const std::string file = testsupport::screenshotFile("TQZLoad-long-names.png");
+    ASSERT_TRUE(picture.save(QString::fromStdString(file), "PNG"));
+    QWidget* list = added->cbApplicationName->view()->window();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_GE(list->width(), textWidth(added->cbApplicationName, "Credit Card Management"));
+    ASSERT_TRUE(list->grab().save(
+        QString::fromStdString(testsupport::screenshotFile("TQZLoad-long-names-list.png")), "PNG"));
+    added->cbApplicationName->hidePopup();
+    // Scrolled to its end, the area shows the application names whole.
+    QScrollBar* sideways = load.frFolders->horizontalScrollBar();
+    sideways->setValue(sideways->maximum());
+    QApplication::processEvents();
+    const QRect shown = load.frFolders->viewport()->rect().translated(
+        load.frFolders->widget()->mapFrom(load.frFolders->viewport(), QPoint(0, 0)));
+    EXPECT_TRUE(shown.contains(added->cbApplicationName->geometry().translated(added->pos())));
+    ASSERT_TRUE(load.grab().save(
+        QString::fromStdString(testsupport::screenshotFile("TQZLoad-long-names-scrolled.png")),
+        "PNG"));
 }
 
 } // namespace

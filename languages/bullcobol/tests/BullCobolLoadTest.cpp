@@ -1,7 +1,7 @@
 // Bull COBOL sources loaded through the engine into a real SQLite source
 // database: the object each kind of file becomes, the ENTRY names that others
-// may call, the data flow of paragraphs, and the golden outputs of the case
-// folders in golden/.
+// may call, the data flow of paragraphs and statements, and the golden outputs
+// of the case folders in golden/.
 
 #include <tests/support/LanguageLoad.h>
 #include <tests/support/SourceLoad.h>
@@ -97,6 +97,57 @@ TEST(BullCobolLoadTest, AnAssignmentBeforeTheNextParagraphGivesOneLink) {
                                      "000900     MOVE WS-A TO WS-B.\n001000 NEXT-PARA.\n"
                                      "001100     ADD 1 TO WS-B.\n001200     STOP RUN.\n",
                                      "16000/4000<-16000/2000\n20000/4000<-20000/2000\n");
+}
+
+// COBOL statements have no end word: the next verb ends one, and no value
+// flows across. SET x TO TRUE gives x no value of another variable. An EXEC
+// ends at its END-EXEC, whatever its kind.
+TEST(BullCobolLoadTest, AFlowStaysInsideItsStatement) {
+    const std::string head = "000100 IDENTIFICATION DIVISION.\n000200 PROGRAM-ID. PAY.\n"
+                             "000300 DATA DIVISION.\n000400 WORKING-STORAGE SECTION.\n"
+                             "000500 01  WS-A      PIC X(8).\n"
+                             "000600 01  WS-B      PIC X(8).\n"
+                             "000700 01  WS-C      PIC X(8).\n"
+                             "000800 01  WS-ON     PIC X.\n"
+                             "000900 01  WS-OFF    PIC X.\n"
+                             "001100 PROCEDURE DIVISION.\n001200 MAIN-PARA.\n";
+    const struct {
+        const char* name;
+        const char* procedure;
+        const char* flows; // receiving word <- giving word, in statement order
+    } cases[] = {
+        {"set-to-true-after-a-move",
+         "001300     MOVE WS-A TO WS-B\n001400     SET WS-ON TO TRUE\n"
+         "001500     MOVE WS-B TO WS-C.\n",
+         "WS-B<-WS-A\nWS-C<-WS-B\n"},
+        {"set-to-false-then-a-use",
+         "001300     SET WS-OFF TO FALSE\n001400     DISPLAY WS-A\n"
+         "001500     MOVE WS-A TO WS-C.\n",
+         "WS-C<-WS-A\n"},
+        {"a-giving-word-without-its-receiver",
+         "001300     MOVE 'X' TO\n001400     DISPLAY WS-A WS-B.\n", ""},
+        // An EXEC of a kind without a section of its own ends at its END-EXEC.
+        {"after-an-exec-dli",
+         "001300     EXEC DLI GNP USING PCB(WS-A)\n001400     END-EXEC\n"
+         "001500     MOVE WS-A TO WS-B.\n",
+         "WS-B<-WS-A\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::SourceLoad load({"QZLIB0570.so"}, {"LangDef_BULLCOB"});
+        load.write("PAY.bullcob", head + c.procedure + "001600     STOP RUN.\n");
+        load.load();
+        EXPECT_EQ(testsupport::query(
+                      load.db(),
+                      "SELECT t.QZWord || '<-' || g.QZWord FROM QZDATAFLOW d "
+                      "JOIN QZWORD t ON t.QZFileID = d.QZFileID AND t.QZStatementID = "
+                      "d.QZStatementID AND t.QZWordID = d.QZWordID "
+                      "JOIN QZWORD g ON g.QZFileID = d.QZFromFileID AND g.QZStatementID = "
+                      "d.QZFromStatementID AND g.QZWordID = d.QZFromWordID "
+                      "ORDER BY d.QZStatementID, d.QZWordID"),
+                  c.flows)
+            << load.loadLog();
+    }
 }
 
 } // namespace

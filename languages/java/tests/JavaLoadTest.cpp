@@ -178,4 +178,62 @@ TEST(JavaLoadTest, AnAnnotationLeavesTheDeclarationOnItsRow) {
               "9000\t5000\t1\t2000\t0\t100002\n");
 }
 
+TEST(JavaLoadTest, TheAnnotationsOfANestedClassAreCode) {
+    testsupport::SourceLoad load({"QZLIB0370.so"}, {"LangDef_Java"});
+    load.write("q/Outer.java", "package q;\npublic class Outer {\n"
+                               "    static class Inner {\n"
+                               "        @Override\n"
+                               "        public String toString() {\n"
+                               "            return null;\n        }\n"
+                               "        @SuppressWarnings(\"unchecked\") void put() {\n"
+                               "        }\n    }\n"
+                               "    @Deprecated\n    void old() {\n    }\n}\n");
+    load.load();
+    using testsupport::query;
+    // Every word of an annotation but its string is a code word, on rows of
+    // its own as on the row of what it annotates.
+    EXPECT_EQ(query(load.db(), "SELECT QZWord, QZWordType FROM QZWORD WHERE QZSequentialRowID "
+                               "IN (4, 11) OR (QZSequentialRowID = 8 AND QZSequentialPosID < 40) "
+                               "ORDER BY QZSequentialRowID, QZSequentialPosID"),
+              "@\t-1\nOVERRIDE\t-1\n"
+              "@\t-1\nSUPPRESSWARNINGS\t-1\n(\t-1\n\"\t400\nUNCHECKED\t400\n\"\t400\n)\t-1\n"
+              "@\t-1\nDEPRECATED\t-1\n");
+    // An annotation's row belongs to what it annotates.
+    EXPECT_EQ(query(load.db(), "SELECT r.QZSequentialRowID, e.QZEntryName FROM QZROW r JOIN QZENTRY "
+                               "e ON e.QZFileID = r.QZFileID AND e.QZObjectID = r.QZObjectID AND "
+                               "e.QZEntryID = r.QZEntryID WHERE r.QZSequentialRowID IN (4, 5, 11, 12) "
+                               "ORDER BY 1"),
+              "4\tTOSTRING\n5\tTOSTRING\n11\tOLD\n12\tOLD\n");
+}
+
+TEST(JavaLoadTest, ACommentRowBelongsToOneItem) {
+    // A save before the method keeps only the newest words back: the cut falls
+    // among the rows of the comment above the method, which moves into it.
+    std::string text = "package q;\npublic class Long {\n";
+    for (int field = 1; field <= 44; ++field)
+        text += "    int f" + std::to_string(field) + ";\n";
+    text += "    /**\n";
+    for (int row = 1; row <= 6; ++row)
+        text += "     * a row of the comment with twelve words in it, one row " + std::to_string(row) +
+                "\n";
+    text += "     */\n    void run() {\n    }\n}\n";
+    testsupport::SourceLoad load({"QZLIB0370.so"}, {"LangDef_Java"});
+    load.write("q/Long.java", text);
+    load.load();
+    using testsupport::query;
+    EXPECT_EQ(query(load.db(), "SELECT QZSequentialRowID FROM QZWORD GROUP BY QZSequentialRowID "
+                               "HAVING COUNT(DISTINCT QZObjectID * 1000000 + QZEntryID) > 1"),
+              "");
+    // And its row lies with its words.
+    EXPECT_EQ(query(load.db(), "SELECT DISTINCT r.QZSequentialRowID FROM QZROW r JOIN QZWORD w ON "
+                               "w.QZFileID = r.QZFileID AND w.QZSequentialRowID = "
+                               "r.QZSequentialRowID WHERE w.QZObjectID <> r.QZObjectID OR "
+                               "w.QZEntryID <> r.QZEntryID"),
+              "");
+    // The method's own rows are its entry's.
+    EXPECT_EQ(query(load.db(), "SELECT DISTINCT QZEntryID FROM QZWORD WHERE QZSequentialRowID IN "
+                               "(55, 56)"),
+              "1000\n");
+}
+
 } // namespace

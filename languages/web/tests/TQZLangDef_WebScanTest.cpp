@@ -290,7 +290,7 @@ TEST_F(WebScanTest, AJspCommentIsPassedOverToItsEnd) {
     EXPECT_TRUE(scanner->newLanguages.empty());
 }
 
-TEST_F(WebScanTest, ScriptModeBeginsOnlyAtAJavaScriptLanguageAttribute) {
+TEST_F(WebScanTest, ScriptModeBeginsAtAJavaScriptLanguageOrType) {
     struct Case {
         const char* name;
         const char* startTag;
@@ -301,9 +301,17 @@ TEST_F(WebScanTest, ScriptModeBeginsOnlyAtAJavaScriptLanguageAttribute) {
         {"language in lower case", "<SCRIPT LANGUAGE=\"javascript\">", true},
         {"language JavaScript1.2", "<script language=\"JavaScript1.2\">", true},
         {"language JavaScript2", "<script language=\"JavaScript2\">", true},
-        {"type alone", "<script type=\"text/javascript\">", false},
+        {"type text/javascript", "<script type=\"text/javascript\">", true},
+        {"type application/javascript", "<script type=\"application/javascript\">", true},
+        {"type in upper case", "<SCRIPT TYPE=\"TEXT/JAVASCRIPT\">", true},
+        {"type after another attribute", "<script defer type=\"text/javascript\">", true},
         {"another language", "<script language=\"VBScript\">", false},
+        {"another type", "<script type=\"text/template\">", false},
+        {"neither attribute", "<script>", false},
         {"with a source", "<script language=\"JavaScript\" src=\"lib/util.js\">", false},
+        {"a type with a source", "<script type=\"text/javascript\" src=\"lib/util.js\">", false},
+        {"neither attribute after a script with a source",
+         "<script language=\"JavaScript\" src=\"a.js\"></script>\n<script>", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -206,6 +206,36 @@ TEST(WebLoadTest, APageWithAFormAScriptAndAJspBlockMatchesItsGolden) {
         load.dump(), std::string(VN_SOURCE_DIR) + "/languages/web/tests/golden/order.txt"));
 }
 
+TEST(WebLoadTest, AScriptNamedByItsTypeGivesEntriesAndCalls) {
+    testsupport::SourceLoad load({"QZLIB0600.so"}, {"LangDef_Web"});
+    load.write("page.html", "<html>\n<body>\n<script type=\"text/javascript\">\n"
+                            "function check(c) {\n"
+                            "  if (c == '\\'') {\n"
+                            "    warn(c);\n"
+                            "  }\n"
+                            "}\n"
+                            "function warn(c) {\n"
+                            "}\n"
+                            "</script>\n"
+                            "<div id=\"after\">text</div>\n"
+                            "</body>\n</html>\n");
+    load.load();
+    ASSERT_EQ(fileStateOf(load, "page.html"), "loaded") << load.loadLog();
+    EXPECT_EQ(testsupport::query(load.db(), "SELECT QZEntryID, QZEntryName FROM QZENTRY "
+                                            "ORDER BY QZEntryID"),
+              "1000\tCHECK\n2000\tWARN\n");
+    // The call after the escaped quote is the function's, and the page goes on
+    // after the closing tag.
+    EXPECT_EQ(testsupport::query(load.db(), "SELECT w.QZWord, d.QZEntryID, d.QZDependencyType "
+                                            "FROM QZDEPENDENCIES d JOIN QZWORD w ON "
+                                            "w.QZStatementID = d.QZFromStatementID AND "
+                                            "w.QZWordID = d.QZFromWordID"),
+              "WARN\t2000\t100002\n");
+    EXPECT_EQ(testsupport::query(load.db(), "SELECT QZObjectIdentifier FROM QZOBJECT "
+                                            "WHERE QZObjectIdentifier = 'AFTER'"),
+              "AFTER\n");
+}
+
 TEST(WebLoadTest, AnAssignmentBeforeTheEndOfAFunctionGivesOneLink) {
     testsupport::expectDataFlowLinks("QZLIB0600.so", "LangDef_Web", "page.html",
                                      "<script language=\"JavaScript\">\nfunction f() {\n"

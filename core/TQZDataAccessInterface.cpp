@@ -164,3 +164,7 @@ bool TQZDataAccessInterface::beginBulkLoad() {
 void TQZDataAccessInterface::endBulkLoad() {}
 
 void TQZDataAccessInterface::rollback() {}
+
+TQZDataAccessInterface::Traffic TQZDataAccessInterface::traffic() const {
+    return {};
+}

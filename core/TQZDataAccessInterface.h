@@ -171,4 +171,21 @@ public:
     // that must be all or nothing calls it when a write of it fails, so no later
     // commit (a refresh of any window commits the shared connection) keeps half.
     virtual void rollback();
+
+    // What this object has sent to its database, over all its connections:
+    // statements run, round trips to a server (none for an embedded file) and
+    // statements the database parsed anew; first as counted when the last
+    // endBulkLoad() ended, then all so far. Deterministic for the same work, so
+    // benchmarks state them beside their times.
+    struct StatementCounts {
+        std::int64_t statements = 0;
+        std::int64_t roundTrips = 0;
+        std::int64_t parses = 0;
+    };
+    struct Traffic {
+        StatementCounts atIndexBuild;
+        StatementCounts total;
+    };
+    // 35.
+    virtual Traffic traffic() const;
 };

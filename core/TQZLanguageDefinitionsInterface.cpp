@@ -247,6 +247,14 @@ void TQZLanguageDefinitionsInterface::popSection() {
         Sections.pop_back();
 }
 
+// A statement that ended was the one statement of the brace-less "if", "else"
+// or loop around it, and so the last of every such statement it stands in.
+void TQZLanguageDefinitionsInterface::popBracelessStatements() {
+    while (Sections.size() > 1 && (Sections.back().EndWordType == kEndsAt146 ||
+                                   Sections.back().EndWordType == kEndsAt146OrIf))
+        popSection();
+}
+
 TSectionLevel& TQZLanguageDefinitionsInterface::levelBelow() {
     return Sections.size() >= 2 ? Sections[Sections.size() - 2] : Sections.back();
 }
@@ -962,10 +970,12 @@ bool TQZLanguageDefinitionsInterface::CheckSectionChange(std::int32_t WordIndex,
             close = true;
         } else if (end == kEndsAt146 && t == wtStatementEnd) {
             popSection();
+            popBracelessStatements();
         } else if (end == kEndsAt146OrIf && (t == kClosing146 || t == wtIf)) {
             close = true;
         } else if (end == kEndsAt146OrIf && t == wtStatementEnd) {
             popSection();
+            popBracelessStatements();
         }
 
         if (Sections.back().EndWordType == t && t != kOpensSecondSection) {
@@ -1059,6 +1069,8 @@ bool TQZLanguageDefinitionsInterface::CheckSectionChange(std::int32_t WordIndex,
             return objectEnded;
         };
         bool objectEnded = closeTop();
+        if (t == kClosing147)
+            popBracelessStatements();
         if (t == kCloseTwice || t == kCloseThrice) {
             objectEnded = closeTop() || objectEnded;
             if (t == kCloseThrice)

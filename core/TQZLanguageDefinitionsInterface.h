@@ -363,6 +363,7 @@ private:
     // Removes the top section unless it is the file level, which stands until the
     // file ends whatever the source does.
     void popSection();
+    void popBracelessStatements();
     // The level below the top; with the file level alone it stands for itself.
     TSectionLevel& levelBelow();
     // CheckIdentifier, whose failures are swallowed, on the words from first up

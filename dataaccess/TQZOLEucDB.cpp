@@ -487,6 +487,7 @@ std::int32_t TQZOLEucDB::DisConnect(bool /*Flag1*/, bool /*Flag2*/) {
             return ConnectCount;
         }
         closeCursors();
+        m_closedTraffic = trafficSoFar();
         // Closing the connection rolls back whatever was not committed.
         m_backend.reset();
         ConnectCount = 0;
@@ -542,9 +543,25 @@ void TQZOLEucDB::endBulkLoad() {
             countCommit();
         }
         m_backend->finishIndexes();
+        m_indexBuildTraffic = trafficSoFar();
     } catch (...) {
         platform::reraise("TQZOLEucDB.endBulkLoad");
     }
+}
+
+TQZDataAccessInterface::StatementCounts TQZOLEucDB::trafficSoFar() const {
+    StatementCounts counts = m_closedTraffic;
+    if (m_backend) {
+        const dataaccess::Traffic& open = m_backend->traffic();
+        counts.statements += static_cast<std::int64_t>(open.statements);
+        counts.roundTrips += static_cast<std::int64_t>(open.roundTrips);
+        counts.parses += static_cast<std::int64_t>(open.parses);
+    }
+    return counts;
+}
+
+TQZDataAccessInterface::Traffic TQZOLEucDB::traffic() const {
+    return {m_indexBuildTraffic, trafficSoFar()};
 }
 
 std::int32_t TQZOLEucDB::GetTable(const std::string& TableName) {

@@ -123,6 +123,7 @@ public:
     void endBulkLoad() override;
     // Rows held back for a batch go with the transaction.
     void rollback() override;
+    Traffic traffic() const override;
 
     // The statement a cursor holds: its first line and, after a line break, its
     // second line when it has one (the free-SQL cursor: its whole statement).
@@ -197,6 +198,11 @@ private:
     std::unique_ptr<dataaccess::Backend> m_backend;
     std::array<Cursor, 13> m_cursors;
     std::function<void(const std::string&)> m_observer;
+    // Counted by the connections closed before the one open now, and as it
+    // stood when the last endBulkLoad() ended.
+    StatementCounts m_closedTraffic;
+    StatementCounts m_indexBuildTraffic;
+    StatementCounts trafficSoFar() const;
     std::uint64_t m_lockedSerial = 0;   // transaction in which the counter lock is held
     unsigned m_freshCounters = 0;       // counters read in that transaction
     std::int32_t m_storedPackageID = 0; // highest QZPackageID read under the lock

@@ -17,6 +17,7 @@ using where::n;
 using where::q;
 
 constexpr std::int32_t kNatural = 20550;
+constexpr std::int32_t kJava = 30370;
 constexpr std::int32_t kNestedIcon = 50;
 constexpr std::int32_t kTableIcon = 20;
 
@@ -66,7 +67,8 @@ void ReferenceResolver::addVariable(const WordRow& w) {
     c.StatementID = w.StatementID;
     c.WordID = w.WordID;
     c.Word = w.Word;
-    c.ObjectIdentifier = w.ObjectIdentifier;
+    // A variable of a generic type is of the type's name alone.
+    c.ObjectIdentifier = platform::withoutTypeArguments(w.ObjectIdentifier);
     c.LanguageID = w.LanguageID;
     m_candidates.push_back(std::move(c));
 }
@@ -105,6 +107,14 @@ void ReferenceResolver::prepareWord() {
         splitAtLastDot(m_calledName, m_namePrefix, rest);
         m_calledName = rest;
     } else if (type == wtVariableIdentifier || type == kCallTarget) {
+        if (type == kCallTarget && !isInherited(m_qualifier) &&
+            m_unqualifiedCalls.count({m_word.StatementID, m_word.WordID}))
+            m_qualifier.clear();
+        // "super(...)" in Java calls the constructor of the calling object's base.
+        if (type == kCallTarget && m_run.file.LanguageID == kJava && isInherited(m_qualifier) &&
+            platform::equalsIgnoreCase(m_calledName, "super"))
+            if (const ObjectRow* calling = targetObject(m_file, m_word.ObjectID))
+                m_calledName = platform::withoutTypeArguments(calling->ObjectInherits);
         for (std::size_t i = 0; i < m_pending.size(); ++i) {
             const TPendingIdentifier& p = m_pending[i];
             if (p.SectionLevel != m_word.SectionLevel)
@@ -302,6 +312,52 @@ void ReferenceResolver::qualifiedMembers(std::int32_t file, std::int32_t object)
     }
 }
 
+// "new Outer.Inner(...)": the qualifier names the class that declares the one
+// constructed, so only its nested class of that name and that class's
+// constructors are targets, never a namesake nested elsewhere. A qualifier
+// that names no class is a package: the class constructed is a top-level one.
+void ReferenceResolver::nestedConstructor() {
+    std::string outerPrefix, outer;
+    splitAtLastDot(m_qualifierPrefix, outerPrefix, outer);
+    const std::vector<ObjectRow> outers = objects("QZObjectIdentifier = " + q(outer) + marker());
+    if (outers.empty()) {
+        for (const ObjectRow& o : objects("QZObjectIdentifier = " + q(m_calledName) + marker()))
+            if (o.Icon != kNestedIcon && o.Icon != kTableIcon)
+                addObject(o, false);
+        for (const EntryRow& e :
+             entries("UPPER(QZEntryName) = " + q(m_calledName) +
+                     " AND UPPER(QZObjectIdentifier) = " + q(m_qualifier) + marker()))
+            if (!nested(e.FileID, e.ObjectID))
+                addEntry(e);
+        return;
+    }
+    // The outer class as the qualifier word before resolved it, else as found.
+    std::int32_t outerFile = 0;
+    for (const TPossibleTargets& r : m_resolved)
+        if (r.ObjectIdentifier == outer)
+            outerFile = r.FileID;
+    const std::string name(platform::cutToWidth(outer + "." + m_qualifier, 64));
+    std::vector<ObjectRow> inner = objects("QZObjectName = " + q(name) + marker());
+    if (inner.empty())
+        return;
+    auto in = [&](std::int32_t file) {
+        return std::find_if(inner.begin(), inner.end(),
+                            [file](const ObjectRow& o) { return o.FileID == file; });
+    };
+    auto chosen = in(outerFile);
+    if (chosen == inner.end())
+        chosen = in(m_file);
+    if (chosen == inner.end())
+        chosen = inner.begin();
+    m_targetFile = chosen->FileID;
+    m_targetObject = chosen->ObjectID;
+    addObject(*chosen, false);
+    for (const EntryRow& e : entries("QZFileID = " + n(m_targetFile) + " AND QZObjectID = " +
+                                     n(m_targetObject) + " AND UPPER(QZEntryName) = " +
+                                     q(m_calledName) + marker()))
+        addEntry(e);
+}
+
 void ReferenceResolver::searchQualified() {
     const FileContext& f = m_run.file;
     const std::int32_t type = m_word.WordType;
@@ -326,6 +382,10 @@ void ReferenceResolver::searchQualified() {
     };
 
     if (type == kCallTarget) {
+        if (f.LanguageID > 30000 && m_qualifier == m_calledName && !m_qualifierPrefix.empty()) {
+            nestedConstructor();
+            return;
+        }
         targetFromResolved();
         if (f.LanguageID > 30000 && m_qualifier == m_calledName) {
             std::string where = "QZObjectIdentifier = " + q(m_calledName);

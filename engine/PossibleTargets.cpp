@@ -29,6 +29,7 @@ constexpr std::int32_t kLiteral = 448;
 constexpr std::int32_t kNestedIcon = 50;
 constexpr std::int32_t kExcludedFile = -99;
 constexpr std::int32_t kCobol = 20520;
+constexpr std::int32_t kArgumentRows = 50; // the rows after a call its arguments may fill
 
 using engine::where::n;
 using engine::where::q;
@@ -358,10 +359,14 @@ void Matcher::entry(std::size_t i, std::int32_t fileFilter) {
 void Matcher::scanArguments() {
     m_scanned = true;
     m_arguments.clear();
+    // Arguments may go on over the rows after the call's own; the closing
+    // parenthesis ends the scan long before the last row it may read.
     const std::string where =
-        "QZFileID = " + n(m_callFile) + " AND QZStatementID >= " + n(m_callStatement) +
+        "QZFileID = " + n(m_callFile) + " AND ((QZStatementID >= " + n(m_callStatement) +
         " AND QZStatementID <= " + n(m_callStatement + 500) + " AND QZWordID > " + n(m_callWord) +
-        " AND QZSectionLevel >= " + n(m_callLevel) + " ORDER BY QZFileID, QZStatementID, QZWordID";
+        ") OR (QZStatementID > " + n(m_callStatement + 500) + " AND QZStatementID <= " +
+        n(m_callStatement + kArgumentRows * 1000) + ")) AND QZSectionLevel >= " + n(m_callLevel) +
+        " ORDER BY QZFileID, QZStatementID, QZWordID";
     if (!m_db.SelectBegin(m_word2, where)) {
         m_argumentCount = -1;
         debug(">>>>Called with parameters:");
@@ -381,6 +386,9 @@ void Matcher::scanArguments() {
         // the statement.
         if (count == 0 && text.empty() && previousOpened && word == ")")
             break;
+        // A comment between the arguments is none of them.
+        if (wordType == kCommentWord)
+            continue;
         previousOpened = count == 0 && text.empty() && word == "(";
         if (count == 0 && word != "," && word != "(" && word != ")" && wordType != kCommentWord &&
             wordType != kStatementEnd) {

@@ -13,6 +13,9 @@
 #include <platform/Text.h>
 
 #include <algorithm>
+#include <optional>
+#include <set>
+#include <utility>
 
 namespace engine {
 
@@ -30,6 +33,9 @@ constexpr std::int32_t kCobol = 20520;
 constexpr std::int32_t kJobControl = 20521;
 constexpr std::int32_t kLabelLanguage = -55;
 constexpr std::int32_t kExcluded = -99;
+constexpr std::int32_t kNestedIcon = 50;
+constexpr std::int32_t kJava = 30370;
+constexpr std::int32_t kNewWord = 250;
 
 // Operation words tie an entry to a table for one kind of data use.
 std::int32_t operationWordType(std::int32_t dataWordType) {
@@ -66,8 +72,47 @@ void ReferenceResolver::resolveWord() {
     choose();
 }
 
+// A Java call that no qualifier and no "new" stands before names no object, so
+// that whatever identifier its word holds was written there by an earlier
+// resolution of the file: read as a qualifier it would lead a file resolved
+// again elsewhere than a first load leads it.
+void ReferenceResolver::findUnqualifiedCalls() {
+    m_unqualifiedCalls.clear();
+    if (m_run.file.LanguageID != kJava)
+        return;
+    const std::int32_t t = m_run.word2Table;
+    if (!m_db.SelectBegin(t, "QZFileID = " + n(m_file) +
+                                 " ORDER BY QZFileID, QZStatementID, QZWordID"))
+        return;
+    // The word before the newest, and the newest call that "new" stood before.
+    bool afterDot = false;
+    bool afterNew = false;
+    std::optional<std::pair<std::int32_t, std::int32_t>> constructed;
+    do {
+        const std::int32_t type = intOf(t, m_run.wordWordType);
+        if (type == kCommentWord)
+            continue;
+        const std::string word = textOf(t, m_run.wordWord);
+        // "new X(" constructs X; "new X[" makes an array, which names no object.
+        if (constructed && word != "(")
+            m_unqualifiedCalls.insert(*constructed);
+        constructed.reset();
+        const std::pair<std::int32_t, std::int32_t> key{intOf(t, m_run.wordStatementID),
+                                                        intOf(t, m_run.wordWordID)};
+        if (type == kCallTarget && afterNew)
+            constructed = key;
+        else if (type == kCallTarget && !afterDot)
+            m_unqualifiedCalls.insert(key);
+        afterDot = word == ".";
+        afterNew = type == kNewWord;
+    } while (m_db.SelectNext(t));
+    if (constructed)
+        m_unqualifiedCalls.insert(*constructed);
+}
+
 void ReferenceResolver::resolve() {
     buildFilePart();
+    findUnqualifiedCalls();
 
     const DependencyRun& r = m_run;
     if (!m_db.SelectBegin(r.wordTable, "QZFileID = " + n(m_file) + " AND QZWordType > 100000"))
@@ -372,6 +417,30 @@ void ReferenceResolver::chooseTable() {
     m_run.resetDebugClock();
 }
 
+// A class nested in a base class of the calling object is one of its members:
+// the class constructed by its name alone is that one, not a namesake nested
+// in a class the caller does not inherit from.
+std::int32_t ReferenceResolver::matchInheritedNestedClass(std::int32_t& count) {
+    for (const TReference& r : m_scope) {
+        const ObjectRow* base = r.Inherited ? targetObject(r.FileID, r.ObjectID) : nullptr;
+        if (!base)
+            continue;
+        std::set<std::pair<std::int32_t, std::int32_t>> tried;
+        for (std::size_t i = 0; i < m_candidates.size(); ++i) {
+            const TPossibleTargets c = m_candidates[i];
+            if (c.FileID != r.FileID || !tried.insert({c.FileID, c.ObjectID}).second)
+                continue;
+            const ObjectRow* o = targetObject(c.FileID, c.ObjectID);
+            if (!o || o->Icon != kNestedIcon || o->SubObjectParentName != base->ObjectIdentifier)
+                continue;
+            const std::int32_t chosen = match(c.FileID, c.ObjectID, count);
+            if (chosen >= 0)
+                return chosen;
+        }
+    }
+    return -1;
+}
+
 void ReferenceResolver::chooseCall() {
     const FileContext& f = m_run.file;
     if (f.LanguageID == kJobControl) {
@@ -397,6 +466,8 @@ void ReferenceResolver::chooseCall() {
         chosen = match(file, -1, count);
     for (std::size_t i = 0; chosen < 0 && i < m_scope.size(); ++i)
         chosen = match(m_scope[i].FileID, m_scope[i].ObjectID, count);
+    if (chosen < 0 && m_qualifier == m_calledName)
+        chosen = matchInheritedNestedClass(count);
     if (chosen < 0)
         chosen = match(-1, -1, count);
 

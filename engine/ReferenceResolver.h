@@ -84,6 +84,7 @@ private:
     void searchUnqualified();
     void searchQualified();
     void qualifiedMembers(std::int32_t File, std::int32_t Object);
+    void nestedConstructor();
     void addObject(const ObjectRow& Row, bool WithNamespace);
     void addEntry(const EntryRow& Row);
     void addVariable(const WordRow& Row);
@@ -110,6 +111,8 @@ private:
     void chooseTable();
     void chooseCall();
     std::int32_t match(std::int32_t File, std::int32_t Object, std::int32_t& Count);
+    std::int32_t matchInheritedNestedClass(std::int32_t& Count);
+    void findUnqualifiedCalls();
     void remember(const TPossibleTargets& Chosen);
     bool writeRow(std::int32_t File, std::int32_t Object, std::int32_t Entry,
                   std::int32_t Statement, std::int32_t Word, std::int32_t InheritsFile,
@@ -140,6 +143,9 @@ private:
     std::string m_callingObjectType;
     std::vector<TPendingIdentifier> m_pending;
     std::vector<TPossibleTargets> m_resolved;
+    // The calls of the file that stand after no qualifier and no "new", by
+    // statement and word.
+    std::set<std::pair<std::int32_t, std::int32_t>> m_unqualifiedCalls;
 
     // The word in hand.
     WordRow m_word;

@@ -37,6 +37,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <set>
 
 using platform::Variant;
 
@@ -129,10 +130,24 @@ FileRow readFileRow(TQZDataAccessInterface& db, const FileTable& f) {
     return row;
 }
 
-// Where the file's rows and the dependencies from and to it go.
+// Where the file's rows and the dependencies from and to it go. The files that
+// called into it are resolved again, as a load without it would resolve them.
 void deleteFile(TQZDataAccessInterface& db, std::int32_t fileID) {
     std::int32_t dependencies = db.GetTable("QZDEPENDENCIES");
     std::int32_t files = db.GetTable("QZFILE");
+    std::set<std::int32_t> callers;
+    const std::int32_t from = db.GetField(dependencies, "QZFromFileID");
+    if (db.SelectBegin(dependencies, "(QZFileID = " + id(fileID) + " OR QZInheritsFileID = " +
+                                         id(fileID) + ") AND QZFromFileID <> " + id(fileID))) {
+        do
+            callers.insert(db.GetFieldValue(dependencies, from).toInt32());
+        while (db.SelectNext(dependencies));
+    }
+    const std::int32_t checked = db.GetField(files, "QZDependencyChecked");
+    for (std::int32_t caller : callers)
+        if (db.SelectBegin(files, "QZFileID = " + id(caller) + " AND QZDependencyChecked <> 'E'"))
+            db.SetFieldValue(files, checked, Variant(std::string(engine::kToResolveAgain)));
+    db.Commit(true, false);
     db.QZDeleteForFileID(fileID);
     db.Commit(true, false);
     db.Delete(dependencies, "QZFileID = " + id(fileID), false);

@@ -281,6 +281,17 @@ std::string escapeLike(std::string_view value, char escape) {
     return out;
 }
 
+std::string keepLikeWildcards(std::string_view value) {
+    std::string out;
+    out.reserve(value.size() + 2);
+    for (char c : value) {
+        if (c == '\\')
+            out += c;
+        out += c;
+    }
+    return out;
+}
+
 std::string_view cutToWidth(std::string_view text, std::size_t characters) {
     if (characters >= text.size())
         return text;

@@ -57,6 +57,11 @@ std::string doubleQuotes(std::string_view value);
 // LIKE pattern with an explicit ESCAPE clause. The escape character has to be
 // printable ASCII other than "%" and "_"; any other throws Exception.
 std::string escapeLike(std::string_view value, char escape = '\\');
+// A LIKE pattern whose "%" and "_" a user typed as wildcards: only "\" is doubled,
+// for the clause kLikeWildcardEscape names. PostgreSQL takes "\" as the escape
+// unless told otherwise and SQLite has none; naming it makes both read it alike.
+std::string keepLikeWildcards(std::string_view value);
+inline constexpr const char* kLikeWildcardEscape = " ESCAPE '\\'";
 
 // The first `characters` characters, never ending inside a UTF-8 sequence.
 std::string_view cutToWidth(std::string_view text, std::size_t characters);

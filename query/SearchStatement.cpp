@@ -20,22 +20,6 @@ constexpr const char* kCountLine = "SELECT COUNT(*) FROM QZWORD W WHERE ";
 constexpr const char* kOrderLine = " ORDER BY QZFileID, QZObjectID, QZEntryID, QZStatementID, "
                                    "QZWordID";
 
-// PostgreSQL takes "\" as LIKE's escape unless told otherwise, SQLite has
-// none: naming it makes both read a pattern alike. "%" and "_" stay the
-// wildcards a user types; only the escape character itself is escaped.
-constexpr const char* kLikeEscape = " ESCAPE '\\'";
-
-std::string likeValue(const std::string& value) {
-    std::string out;
-    out.reserve(value.size() + 2);
-    for (char c : value) {
-        if (c == '\\')
-            out += c;
-        out += c;
-    }
-    return out;
-}
-
 // A track key's pieces reach SQL as numbers; a piece that is none is refused.
 const std::string& identifier(const std::string& text) {
     const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
@@ -300,13 +284,13 @@ void AppendFilterString(TQZDataAccessInterface& DataAccess, const TQZWhereClause
         Filter += column + " = '" + value + "'";
         break;
     case 11:
-        Filter += column + " LIKE '%" + likeValue(value) + "%'" + kLikeEscape;
+        Filter += column + " LIKE '%" + platform::keepLikeWildcards(value) + "%'" + platform::kLikeWildcardEscape;
         break;
     case 12:
-        Filter += column + " LIKE '" + likeValue(value) + "%'" + kLikeEscape;
+        Filter += column + " LIKE '" + platform::keepLikeWildcards(value) + "%'" + platform::kLikeWildcardEscape;
         break;
     case 13:
-        Filter += column + " LIKE '%" + likeValue(value) + "'" + kLikeEscape;
+        Filter += column + " LIKE '%" + platform::keepLikeWildcards(value) + "'" + platform::kLikeWildcardEscape;
         break;
     default:
         break;

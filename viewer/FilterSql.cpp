@@ -5,6 +5,8 @@
 #include <core/TQZDataAccessInterface.h>
 #include <core/TQZWhereClause.h>
 
+#include <platform/Text.h>
+
 namespace viewer {
 
 namespace {
@@ -99,13 +101,16 @@ void FilterSql::AppendFilterString(std::int32_t Index, std::string& Text) const 
         Text += left + " = '" + value + "'";
         break;
     case opContains:
-        Text += left + " LIKE '%" + value + "%'";
+        Text += left + " LIKE '%" + platform::keepLikeWildcards(value) + "%'" +
+                platform::kLikeWildcardEscape;
         break;
     case opBeginsWith:
-        Text += left + " LIKE '" + value + "%'";
+        Text += left + " LIKE '" + platform::keepLikeWildcards(value) + "%'" +
+                platform::kLikeWildcardEscape;
         break;
     case opEndsWith:
-        Text += left + " LIKE '%" + value + "'";
+        Text += left + " LIKE '%" + platform::keepLikeWildcards(value) + "'" +
+                platform::kLikeWildcardEscape;
         break;
     default:
         break;

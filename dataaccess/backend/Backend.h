@@ -46,6 +46,16 @@ struct Field {
     platform::Variant toVariant() const;
 };
 
+// What a connection has sent to its database so far: statements run (each
+// statement of a round trip and each batch of appended rows), round trips to
+// a server (none for an embedded file), and statements the database parsed
+// and planned anew.
+struct Traffic {
+    std::uint64_t statements = 0;
+    std::uint64_t roundTrips = 0;
+    std::uint64_t parses = 0;
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -153,6 +163,8 @@ public:
     // that may be called while another thread uses the backend.
     virtual void interrupt() noexcept = 0;
 
+    const Traffic& traffic() const { return m_traffic; }
+
     // Told every statement after it ran, appends aside (tests follow the batches).
     void setObserver(std::function<void(const std::string&)> observer) {
         m_observer = std::move(observer);
@@ -182,6 +194,8 @@ protected:
             m_observer(sql);
     }
     void nextSerial() { ++m_serial; }
+
+    Traffic m_traffic;
 
 private:
     std::function<void(const std::string&)> m_observer;

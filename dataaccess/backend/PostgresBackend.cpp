@@ -1,6 +1,7 @@
 #include "PostgresBackend.h"
 
 #include "ConnectionString.h"
+#include "SqlText.h"
 
 #include <platform/Exception.h>
 #include <platform/Text.h>
@@ -77,15 +78,24 @@ template <class Number> Number parseNumber(const char* text, int length) {
     return value;
 }
 
-// libpq numbers its parameters: the n-th "?" becomes "$n".
+// libpq numbers its parameters: the n-th "?" outside quotes becomes "$n".
 std::string numberedParameters(std::string_view sql) {
     std::string text;
     int number = 0;
+    char quote = 0;
     for (const char c : sql) {
-        if (c == '?')
-            text += "$" + std::to_string(++number);
-        else
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
             text += c;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+            text += c;
+        } else if (c == '?') {
+            text += "$" + std::to_string(++number);
+        } else {
+            text += c;
+        }
     }
     return text;
 }
@@ -218,6 +228,36 @@ void PostgresBackend::Params::add(const Variant& value) {
     nulls.push_back(value.isEmpty());
 }
 
+void PostgresBackend::Params::addLiteral(const Variant& value) {
+    types.resize(texts.size());
+    Oid type = 0; // a quoted text: its type comes from where it stands, as the literal's did
+    if (value.kind() == Variant::Kind::Int32 || value.kind() == Variant::Kind::Int64) {
+        const std::int64_t number = value.toInt64();
+        type = number >= std::numeric_limits<std::int32_t>::min() &&
+                       number <= std::numeric_limits<std::int32_t>::max()
+                   ? kInt4
+                   : kInt8;
+    }
+    add(value);
+    types.push_back(type);
+}
+
+void PostgresBackend::Params::addField(const Field& value) {
+    switch (value.kind) {
+    case Field::Kind::Null:
+        texts.emplace_back();
+        nulls.push_back(true);
+        return;
+    case Field::Kind::Integer:
+        texts.push_back(std::to_string(value.number));
+        break;
+    case Field::Kind::Text:
+        texts.emplace_back(value.text);
+        break;
+    }
+    nulls.push_back(false);
+}
+
 PostgresBackend::PostgresBackend(const std::string& connectionInfo) {
     m_connection.reset(PQconnectdb(connectionInfo.c_str()));
     if (!m_connection)
@@ -260,8 +300,15 @@ bool PostgresBackend::lost() const {
     return PQtransactionStatus(m_connection.get()) == PQTRANS_INERROR;
 }
 
+PGresult* PostgresBackend::exec(const char* sql) {
+    ++m_traffic.statements;
+    ++m_traffic.roundTrips;
+    ++m_traffic.parses;
+    return PQexec(m_connection.get(), sql);
+}
+
 void PostgresBackend::simple(const char* sql) {
-    PgResult result(PQexec(m_connection.get(), sql));
+    PgResult result(exec(sql));
     if (!succeeded(result.get()))
         throw Exception(result ? resultMessage(result.get()) : errorText());
 }
@@ -272,8 +319,12 @@ std::vector<PgResult> PostgresBackend::pipeline(const std::vector<Command>& comm
     std::deque<std::vector<const char*>> pointers;
     if (PQenterPipelineMode(connection) != 1)
         throw Exception(errorText());
+    m_traffic.statements += commands.size();
+    ++m_traffic.roundTrips;
     bool sent = true;
     for (const Command& command : commands) {
+        if (command.kind == Command::Kind::Query || command.kind == Command::Kind::Prepare)
+            ++m_traffic.parses;
         const char* const* values = nullptr;
         int count = 0;
         if (command.params != nullptr) {
@@ -284,14 +335,17 @@ std::vector<PgResult> PostgresBackend::pipeline(const std::vector<Command>& comm
             values = list.data();
             count = static_cast<int>(list.size());
         }
+        const bool typed = command.params != nullptr && !command.params->types.empty();
+        const Oid* types = typed ? command.params->types.data() : nullptr;
         int ok = 0;
         switch (command.kind) {
         case Command::Kind::Query:
-            ok = PQsendQueryParams(connection, command.sql.c_str(), count, nullptr, values, nullptr,
+            ok = PQsendQueryParams(connection, command.sql.c_str(), count, types, values, nullptr,
                                    nullptr, 0);
             break;
         case Command::Kind::Prepare:
-            ok = PQsendPrepare(connection, command.name.c_str(), command.sql.c_str(), 0, nullptr);
+            ok = PQsendPrepare(connection, command.name.c_str(), command.sql.c_str(),
+                               typed ? static_cast<int>(command.params->types.size()) : 0, types);
             break;
         case Command::Kind::Describe:
             ok = PQsendDescribePrepared(connection, command.name.c_str());
@@ -333,16 +387,72 @@ std::vector<PgResult> PostgresBackend::pipeline(const std::vector<Command>& comm
     return results;
 }
 
-PgResult PostgresBackend::runCommand(Command command) {
+namespace {
+
+// A statement's text and the types of its parameters: what a prepared
+// statement is known by.
+std::string reuseKey(const std::string& sql, const std::vector<unsigned int>& types) {
+    std::string key = sql;
+    for (unsigned int type : types)
+        key += ":" + std::to_string(type);
+    return key;
+}
+
+} // namespace
+
+void PostgresBackend::addReused(std::vector<Command>& commands, Command command,
+                                std::vector<std::size_t>& preparing) {
+    const std::string key =
+        command.params != nullptr ? reuseKey(command.sql, command.params->types) : command.sql;
+    const auto known = m_statementNames.find(key);
+    if (known != m_statementNames.end()) {
+        commands.push_back({Command::Kind::Execute, std::move(command.sql), known->second,
+                            command.params});
+        return;
+    }
+    if (m_statementNames.size() >= kReusedStatements) {
+        commands.push_back(std::move(command));
+        return;
+    }
+    const std::string name = "vn_reused_" + std::to_string(++m_preparedCount);
+    preparing.push_back(commands.size());
+    m_preparing.push_back(key);
+    commands.push_back({Command::Kind::Prepare, command.sql, name, command.params});
+    commands.push_back({Command::Kind::Execute, std::move(command.sql), name, command.params});
+}
+
+std::vector<PgResult> PostgresBackend::pipelineReused(const std::vector<Command>& commands,
+                                                      const std::vector<std::size_t>& preparing) {
+    std::vector<PgResult> results = pipeline(commands);
+    // A statement the server parsed keeps its name, even when what ran after it failed.
+    for (std::size_t i = 0; i < preparing.size(); ++i) {
+        if (succeeded(results[preparing[i]].get()))
+            m_statementNames.emplace(m_preparing[i], commands[preparing[i]].name);
+    }
+    m_preparing.clear();
+    return results;
+}
+
+PgResult PostgresBackend::runCommand(Command command, const std::string* shown) {
     flush();
+    m_preparing.clear();
     const bool guarded = inTransaction();
     std::vector<Command> commands;
+    // Statements of ours with parameters come back with other values time and
+    // again: each is parsed once per connection and then run by its name; so
+    // are the savepoint and its release, which guard every statement.
+    std::vector<std::size_t> preparing;
     if (guarded)
-        commands.push_back({Command::Kind::Query, "SAVEPOINT vn_guard", {}, nullptr});
-    commands.push_back(std::move(command));
+        addReused(commands, {Command::Kind::Query, "SAVEPOINT vn_guard", {}, nullptr}, preparing);
+    if (command.kind == Command::Kind::Query && command.params != nullptr)
+        addReused(commands, std::move(command), preparing);
+    else
+        commands.push_back(std::move(command));
+    const std::size_t ran = commands.size() - 1;
     if (guarded)
-        commands.push_back({Command::Kind::Query, "RELEASE SAVEPOINT vn_guard", {}, nullptr});
-    std::vector<PgResult> results = pipeline(commands);
+        addReused(commands, {Command::Kind::Query, "RELEASE SAVEPOINT vn_guard", {}, nullptr},
+                  preparing);
+    std::vector<PgResult> results = pipelineReused(commands, preparing);
     for (const PgResult& result : results) {
         if (!succeeded(result.get())) {
             std::string message = result ? resultMessage(result.get()) : errorText();
@@ -357,9 +467,11 @@ PgResult PostgresBackend::runCommand(Command command) {
             throw Exception(message);
         }
     }
-    const Command& ran = commands[guarded ? 1 : 0];
-    notify(ran.kind == Command::Kind::Execute ? "EXECUTE " + ran.name : ran.sql);
-    return std::move(results[guarded ? 1 : 0]);
+    const Command& done = commands[ran];
+    notify(shown != nullptr ? *shown
+           : done.kind == Command::Kind::Execute && done.sql.empty() ? "EXECUTE " + done.name
+                                                                      : done.sql);
+    return std::move(results[ran]);
 }
 
 PgResult PostgresBackend::run(const std::string& sql, const Params* params) {
@@ -393,7 +505,20 @@ void PostgresBackend::fill(const PGresult* result, RowSet& rows, std::size_t key
 }
 
 void PostgresBackend::select(const std::string& sql, RowSet& rows, bool keyed) {
-    PgResult result = run(sql);
+    // The cursors select again and again with other values only: their
+    // condition values become parameters, so the statement is parsed and
+    // planned once per connection.
+    std::optional<ParameterizedSql> general = parameterizeConditions(sql);
+    PgResult result;
+    if (general && !general->values.empty()) {
+        Params params;
+        for (const Variant& value : general->values)
+            params.addLiteral(value);
+        result = runCommand({Command::Kind::Query, numberedParameters(general->text), {}, &params},
+                            &sql);
+    } else {
+        result = run(sql);
+    }
     fill(result.get(), rows, keyed ? keyWidth() : 0);
 }
 
@@ -552,7 +677,7 @@ void PostgresBackend::begin() {
 
 void PostgresBackend::commit() {
     flush();
-    PgResult result(PQexec(m_connection.get(), "COMMIT"));
+    PgResult result(exec("COMMIT"));
     if (!succeeded(result.get()))
         throw Exception(result ? resultMessage(result.get()) : errorText());
     // The server answers a COMMIT of a failed transaction with a rollback.
@@ -567,22 +692,78 @@ void PostgresBackend::rollback() noexcept {
     for (Buffer& buffer : m_buffers) {
         buffer.data.clear();
         buffer.rows = 0;
+        buffer.few.clear();
     }
     // The server takes a ROLLBACK also of a transaction a failure has ended;
     // one that fails leaves a broken connection, which the next statement reports.
-    PgResult result(PQexec(m_connection.get(), "ROLLBACK"));
+    PgResult result(exec("ROLLBACK"));
     notify("ROLLBACK");
+}
+
+void PostgresBackend::heldBackFailed(TableId table, const std::string& failure) {
+    try {
+        simple("ROLLBACK TO SAVEPOINT vn_copy");
+        simple("RELEASE SAVEPOINT vn_copy");
+    } catch (const Exception&) {
+    }
+    if (!failureIgnored(table))
+        throw Exception(failure);
+}
+
+void PostgresBackend::insertFew(TableId table) {
+    Buffer& buffer = m_buffers[static_cast<std::size_t>(table)];
+    const TableDef& def = tableDef(table);
+    const std::string name(def.name);
+    const std::string statement = "vn_few_" + platform::lowerCase(def.name);
+    const std::size_t index = static_cast<std::size_t>(table);
+    const std::vector<Params> rows = std::move(buffer.few);
+    buffer.few.clear();
+    buffer.data.clear();
+    buffer.rows = 0;
+    std::vector<Command> commands;
+    std::vector<std::size_t> preparing;
+    m_preparing.clear();
+    addReused(commands, {Command::Kind::Query, "SAVEPOINT vn_copy", {}, nullptr}, preparing);
+    const std::size_t prepare = m_fewPrepared[index] ? 0 : commands.size();
+    if (prepare != 0) {
+        std::string sql = "INSERT INTO " + name + " (" + columnList(table) + ") VALUES (";
+        for (std::size_t i = 0; i < def.columns.size(); ++i)
+            sql += (i ? ", $" : "$") + std::to_string(i + 1);
+        commands.push_back({Command::Kind::Prepare, sql + ")", statement, nullptr});
+    }
+    for (const Params& row : rows)
+        commands.push_back({Command::Kind::Execute, {}, statement, &row});
+    addReused(commands, {Command::Kind::Query, "RELEASE SAVEPOINT vn_copy", {}, nullptr},
+              preparing);
+    const std::vector<PgResult> results = pipelineReused(commands, preparing);
+    if (prepare != 0 && succeeded(results[prepare].get()))
+        m_fewPrepared[index] = true;
+    const PgResult* failed = firstFailure(results);
+    if (failed == nullptr) {
+        notify("INSERT INTO " + name + " (" + std::to_string(rows.size()) + " rows)");
+        return;
+    }
+    heldBackFailed(table, "INSERT INTO " + name + ": " +
+                              (*failed ? resultMessage(failed->get()) : errorText()));
 }
 
 void PostgresBackend::flushTable(TableId table) {
     Buffer& buffer = m_buffers[static_cast<std::size_t>(table)];
     if (buffer.rows == 0)
         return;
+    if (buffer.rows <= kFewRows) {
+        insertFew(table);
+        return;
+    }
     PGconn* connection = m_connection.get();
     const std::string name(tableDef(table).name);
     const std::string sql =
         "SAVEPOINT vn_copy; COPY " + name + " (" + columnList(table) + ") FROM STDIN";
     std::string failure;
+    // The savepoint and the COPY, then the rows and their answer.
+    m_traffic.statements += 2;
+    m_traffic.roundTrips += 2;
+    m_traffic.parses += 2;
     if (PQsendQuery(connection, sql.c_str()) != 1) {
         failure = errorText();
     } else {
@@ -614,18 +795,13 @@ void PostgresBackend::flushTable(TableId table) {
     const std::size_t rows = buffer.rows;
     buffer.data.clear();
     buffer.rows = 0;
+    buffer.few.clear();
     if (failure.empty()) {
         simple("RELEASE SAVEPOINT vn_copy");
         notify("COPY " + name + " (" + std::to_string(rows) + " rows)");
         return;
     }
-    try {
-        simple("ROLLBACK TO SAVEPOINT vn_copy");
-        simple("RELEASE SAVEPOINT vn_copy");
-    } catch (const Exception&) {
-    }
-    if (!failureIgnored(table))
-        throw Exception("COPY " + name + ": " + failure);
+    heldBackFailed(table, "COPY " + name + ": " + failure);
 }
 
 void PostgresBackend::flush() {
@@ -671,6 +847,11 @@ void PostgresBackend::append(TableId table, std::span<const Field> values, std::
         appendCopyValue(buffer.data, values[i]);
     }
     buffer.data += '\n';
+    if (buffer.rows < kFewRows) {
+        Params& row = buffer.few.emplace_back();
+        for (const Field& value : values)
+            row.addField(value);
+    }
     ++buffer.rows;
     key[0] = Variant();
     key[1] = Variant();

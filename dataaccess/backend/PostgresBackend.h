@@ -1,9 +1,11 @@
 #pragma once
 // The shared source database of an organisation on a PostgreSQL server, through
 // libpq. Appends to the bulk tables are held back per table and written with
-// COPY before any other statement runs and at commit. Inside a transaction every
-// statement runs under a savepoint (sent in one round trip with it), so a failed
-// statement leaves the transaction and its pending rows as they were.
+// COPY (a few rows: inserts in one round trip) before any other statement runs
+// and at commit. Inside a transaction every statement runs under a savepoint
+// (sent in one round trip with it), so a failed statement leaves the
+// transaction and its pending rows as they were. Statements that come back
+// with other values are prepared once per connection and run by name.
 
 #include "Backend.h"
 
@@ -12,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 typedef struct pg_conn PGconn;
@@ -94,33 +97,62 @@ private:
     struct Params {
         std::vector<std::string> texts;
         std::vector<bool> nulls;
+        // The server's type of each (0: taken from where it stands); empty
+        // when every one is.
+        std::vector<unsigned int> types;
         void add(const platform::Variant& value);
+        // A value that a statement's text held as a literal: a number keeps its
+        // type, as the literal had it.
+        void addLiteral(const platform::Variant& value);
+        // A held-back value, as COPY would store it.
+        void addField(const Field& value);
     };
     struct Command {
         enum class Kind { Query, Prepare, Describe, Execute };
         Kind kind = Kind::Query;
-        std::string sql;  // Query and Prepare
+        std::string sql;  // Query and Prepare; what Execute runs, when known
         std::string name; // prepared statement of Prepare, Describe and Execute
-        const Params* params = nullptr;
+        const Params* params = nullptr; // of Prepare: only the types count
     };
     // Held-back rows of one table, in COPY text format.
     struct Buffer {
         std::string data;
         std::size_t rows = 0;
+        std::vector<Params> few; // the first kFewRows rows as values of their own
     };
+    // Up to this many held-back rows of a table go as inserts in one round trip
+    // instead of a COPY in three: the resolution writes its rows one or two at
+    // a time, each before the next selection.
+    static constexpr std::size_t kFewRows = 16;
 
     // Sends the commands in one round trip; one result per command (an aborted
     // one after a failure, null when the connection broke).
     std::vector<PgResult> pipeline(const std::vector<Command>& commands);
     // Our own statement: under a savepoint when a transaction is open.
     PgResult run(const std::string& sql, const Params* params = nullptr);
-    PgResult runCommand(Command command);
+    // shown: the statement as the observer is told it, when not its text.
+    PgResult runCommand(Command command, const std::string* shown = nullptr);
     // Our own statement with "?" parameters bound to the values.
     PgResult runBound(const std::string& sql, std::span<const platform::Variant> values);
+    // Adds the command as a run of the statement prepared under a name for its
+    // text, preparing it first when it has none yet (its index into preparing);
+    // past kReusedStatements texts, as it is.
+    void addReused(std::vector<Command>& commands, Command command,
+                   std::vector<std::size_t>& preparing);
+    // One statement on its own round trip, counted.
+    PGresult* exec(const char* sql);
     // A fixed statement of ours with no parameters and no rows (BEGIN, RELEASE ...).
     void simple(const char* sql);
     void flush();
     void flushTable(TableId table);
+    // Undoes the held-back rows that failed to be written (under the savepoint
+    // vn_copy) and throws the failure, unless the table's failures are ignored.
+    void heldBackFailed(TableId table, const std::string& failure);
+    // The held-back rows of a table that holds kFewRows or fewer.
+    void insertFew(TableId table);
+    // Runs the commands of addReused() and keeps the names of those it prepared.
+    std::vector<PgResult> pipelineReused(const std::vector<Command>& commands,
+                                         const std::vector<std::size_t>& preparing);
     void insertNow(TableId table, std::span<const Field> values, std::span<platform::Variant> key);
     void fill(const PGresult* result, RowSet& rows, std::size_t keyWidth) const;
     // The names (upper case) of the relations of these kinds (a list of
@@ -140,7 +172,14 @@ private:
     std::optional<std::string> m_loadHolder; // while the load lock is held
     std::array<Buffer, kTableCount> m_buffers;
     std::array<bool, kTableCount> m_prepared{}; // insert statements prepared on this connection
+    std::array<bool, kTableCount> m_fewPrepared{}; // the same without RETURNING, for insertFew()
     std::uint64_t m_streamCount = 0;            // names the server's cursors of the streams
+    // Statement texts prepared on this connection, by the name they run under;
+    // bounded, since a text may hold values of its own.
+    static constexpr std::size_t kReusedStatements = 512;
+    std::unordered_map<std::string, std::string> m_statementNames;
+    std::uint64_t m_preparedCount = 0;
+    std::vector<std::string> m_preparing; // keys of the statements runCommand() prepares
 };
 
 } // namespace dataaccess

@@ -150,6 +150,7 @@ void SqliteBackend::fail() {
 }
 
 SqliteStatement SqliteBackend::prepare(const std::string& sql) {
+    ++m_traffic.parses;
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(m_db.get(), sql.c_str(), static_cast<int>(sql.size()), &raw, &tail) !=
@@ -255,7 +256,7 @@ void SqliteBackend::select(const std::string& sql, RowSet& rows, bool keyed) {
         SqliteStatement statement = prepare(sql);
         fill(statement.get(), rows, width);
     }
-    notify(sql);
+    ran(sql);
 }
 
 void SqliteBackend::selectReadOnly(const std::string& sql, RowSet& rows) {
@@ -266,7 +267,7 @@ void SqliteBackend::selectReadOnly(const std::string& sql, RowSet& rows) {
     if (sqlite3_stmt_readonly(statement.get()) == 0 || sqlite3_column_count(statement.get()) == 0)
         throw Exception("Only a query that changes nothing can be run here");
     fill(statement.get(), rows, 0);
-    notify(sql);
+    ran(sql);
 }
 
 std::shared_ptr<RowStream> SqliteBackend::streamOf(std::shared_ptr<sqlite3_stmt> statement,
@@ -307,7 +308,7 @@ std::shared_ptr<RowStream> SqliteBackend::streamReadOnly(const std::string& sql)
     std::vector<std::string> names;
     for (int i = 0; i < sqlite3_column_count(statement.get()); ++i)
         names.push_back(platform::upperCase(sqlite3_column_name(statement.get(), i)));
-    notify(sql);
+    ran(sql);
     return streamOf(std::move(statement), std::move(names), 0, kQueryTimeout);
 }
 
@@ -348,7 +349,7 @@ std::shared_ptr<RowStream> SqliteBackend::selectStream(const std::string& sql, R
         if (fill(statement.get(), rows, width, first))
             rest.reset(statement.release(), SqliteFinalizer());
     }
-    notify(sql);
+    ran(sql);
     if (!rest)
         return nullptr;
     return streamOf(std::move(rest), rows.columns(), width, kCommandTimeout);
@@ -368,7 +369,7 @@ std::int64_t SqliteBackend::execute(const std::string& sql) {
     }
     if (rc != SQLITE_DONE)
         fail();
-    notify(sql);
+    ran(sql);
     return sqlite3_changes64(m_db.get());
 }
 
@@ -379,7 +380,7 @@ std::optional<std::int64_t> SqliteBackend::selectInteger(const std::string& sql)
     const int rc = sqlite3_step(statement.get());
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         fail();
-    notify(sql);
+    ran(sql);
     if (rc == SQLITE_DONE || sqlite3_column_type(statement.get(), 0) == SQLITE_NULL)
         return std::nullopt;
     return sqlite3_column_int64(statement.get(), 0);
@@ -398,7 +399,7 @@ void SqliteBackend::selectBound(const std::string& sql, std::span<const Variant>
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> done(statement, sqlite3_reset);
     bindAll(statement, values);
     fill(statement, rows, 0);
-    notify(sql);
+    ran(sql);
 }
 
 std::int64_t SqliteBackend::executeBound(const std::string& sql, std::span<const Variant> values) {
@@ -413,7 +414,7 @@ std::int64_t SqliteBackend::executeBound(const std::string& sql, std::span<const
     }
     if (rc != SQLITE_DONE)
         fail();
-    notify(sql);
+    ran(sql);
     return sqlite3_changes64(m_db.get());
 }
 
@@ -447,7 +448,7 @@ void SqliteBackend::rollback() noexcept {
         sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
     m_inTransaction = false;
     m_lost = false;
-    notify("ROLLBACK");
+    ran("ROLLBACK");
 }
 
 sqlite3_stmt* SqliteBackend::insertStatement(TableId table, bool batch) {
@@ -455,6 +456,7 @@ sqlite3_stmt* SqliteBackend::insertStatement(TableId table, bool batch) {
         (batch ? m_batchInserts : m_inserts)[static_cast<std::size_t>(table)];
     if (!statement) {
         const std::string sql = insertText(table, batch ? kBatchRows : 1);
+        ++m_traffic.parses;
         sqlite3_stmt* raw = nullptr;
         if (sqlite3_prepare_v3(m_db.get(), sql.c_str(), static_cast<int>(sql.size()),
                                SQLITE_PREPARE_PERSISTENT, &raw, nullptr) != SQLITE_OK)
@@ -509,6 +511,7 @@ void SqliteBackend::flushTable(TableId table) {
                          pending.texts);
             const int rc = sqlite3_step(statement);
             sqlite3_reset(statement);
+            ++m_traffic.statements;
             if (rc != SQLITE_DONE)
                 fail();
             row += count;
@@ -571,7 +574,7 @@ void SqliteBackend::findKey(TableId table, std::span<const Variant> values,
     }
     key[0] = Variant(static_cast<std::int64_t>(sqlite3_column_int64(statement, 0)));
     sqlite3_reset(statement);
-    notify(sql);
+    ran(sql);
 }
 
 bool SqliteBackend::update(std::string_view table, std::span<const Variant> key,
@@ -600,7 +603,7 @@ bool SqliteBackend::update(std::string_view table, std::span<const Variant> key,
         fail();
     }
     sqlite3_reset(statement);
-    notify(sql);
+    ran(sql);
     return found;
 }
 
@@ -615,7 +618,7 @@ bool SqliteBackend::remove(std::string_view table, std::span<const Variant> key)
     sqlite3_reset(statement);
     if (rc != SQLITE_DONE)
         fail();
-    notify(sql);
+    ran(sql);
     return sqlite3_changes64(m_db.get()) > 0;
 }
 

@@ -101,6 +101,11 @@ protected:
     std::set<std::string> indexNames() override;
 
 private:
+    // A statement of ours has run: counted, then told to the observer.
+    void ran(const std::string& sql) {
+        ++m_traffic.statements;
+        notify(sql);
+    }
     // A held-back value; a text lies in its table's text buffer.
     struct Cell {
         Field::Kind kind = Field::Kind::Null;

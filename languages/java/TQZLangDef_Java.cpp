@@ -148,9 +148,6 @@ TQZLangDef_Java::TQZLangDef_Java(QObject* Owner, const std::string& ProgramFolde
     SetFWords("void",                0,     wtUndefined);
     SetFWords("void",                5,     wtUndefined);
     SetFWords("void",                10,    wtUndefined);
-    SetFWords("override",            0,     wtUndefined);
-    SetFWords("override",            5,     wtUndefined);
-    SetFWords("override",            10,    wtUndefined);
     SetFWords("static",              0,     wtUndefined);
     SetFWords("static",              5,     wtUndefined);
     SetFWords("static",              10,    wtUndefined);
@@ -206,8 +203,6 @@ TQZLangDef_Java::TQZLangDef_Java(QObject* Owner, const std::string& ProgramFolde
     SetFWords("this",                311,   167);
     SetFWords("while",               31,    wtLoop);
     SetFWords("while",               311,   wtLoop);
-    SetFWords("foreach",             31,    wtLoop);
-    SetFWords("foreach",             311,   wtLoop);
     SetFWords("do",                  31,    wtLoop);
     SetFWords("do",                  311,   wtLoop);
     SetFWords("for",                 31,    wtForLoop);
@@ -226,9 +221,6 @@ TQZLangDef_Java::TQZLangDef_Java(QObject* Owner, const std::string& ProgramFolde
     SetFWords("<projectDescription", 0,     2001);
     SetFWords("name",                200,   2005);
     // Access modifiers open a section to the line end.
-    SetFWords("Internal",            0,     105);
-    SetFWords("Internal",            5,     105);
-    SetFWords("Internal",            10,    105);
     SetFWords("private",             0,     105);
     SetFWords("private",             5,     105);
     SetFWords("private",             10,    105);
@@ -243,64 +235,35 @@ TQZLangDef_Java::TQZLangDef_Java(QObject* Owner, const std::string& ProgramFolde
     // Reserved words: after every other row, so a word with an earlier row keeps that
     // row's type in its contexts.
     SetFWords("abstract",            -1,    wtUndefined);
-    SetFWords("as",                  -1,    wtUndefined);
     SetFWords("break",               -1,    wtUndefined);
     SetFWords("case",                -1,    wtUndefined);
     SetFWords("catch",               -1,    wtUndefined);
-    SetFWords("checked",             -1,    wtUndefined);
     SetFWords("class",               -1,    wtUndefined);
     SetFWords("const",               -1,    wtUndefined);
     SetFWords("continue",            -1,    wtUndefined);
     SetFWords("default",             -1,    wtUndefined);
-    SetFWords("delegate",            -1,    wtUndefined);
     SetFWords("do",                  -1,    wtUndefined);
     SetFWords("else",                -1,    wtUndefined);
     SetFWords("enum",                -1,    wtUndefined);
-    SetFWords("explicit",            -1,    wtUndefined);
-    SetFWords("extern",              -1,    wtUndefined);
     SetFWords("false",               -1,    wtUndefined);
     SetFWords("finally",             -1,    wtUndefined);
-    SetFWords("fixed",               -1,    wtUndefined);
     SetFWords("for",                 -1,    wtUndefined);
-    SetFWords("foreach",             -1,    wtUndefined);
     SetFWords("goto",                -1,    wtUndefined);
     SetFWords("if",                  -1,    wtUndefined);
-    SetFWords("implicit",            -1,    wtUndefined);
-    SetFWords("in",                  -1,    wtUndefined);
     SetFWords("@interface",          -1,    wtUndefined);
     SetFWords("interface",           -1,    wtUndefined);
     SetFWords("instanceof",          -1,    wtUndefined);
-    SetFWords("internal",            -1,    wtUndefined);
-    SetFWords("lock",                -1,    wtUndefined);
-    SetFWords("namespace",           -1,    wtUndefined);
     SetFWords("null",                -1,    wtUndefined);
-    SetFWords("operator",            -1,    wtUndefined);
-    SetFWords("out",                 -1,    wtUndefined);
-    SetFWords("override",            -1,    wtUndefined);
-    SetFWords("params",              -1,    wtUndefined);
-    SetFWords("partial",             -1,    wtUndefined);
     SetFWords("private",             -1,    wtUndefined);
     SetFWords("protected",           -1,    wtUndefined);
     SetFWords("public",              -1,    wtUndefined);
-    SetFWords("readonly",            -1,    wtUndefined);
-    SetFWords("ref",                 -1,    wtUndefined);
     SetFWords("return",              -1,    wtUndefined);
-    SetFWords("sealed",              -1,    wtUndefined);
-    SetFWords("sizeof",              -1,    wtUndefined);
-    SetFWords("stackalloc",          -1,    wtUndefined);
     SetFWords("static",              -1,    wtUndefined);
-    SetFWords("struct",              -1,    wtUndefined);
     SetFWords("switch",              -1,    wtUndefined);
     SetFWords("this",                -1,    wtUndefined);
     SetFWords("throw",               -1,    wtUndefined);
     SetFWords("true",                -1,    wtUndefined);
     SetFWords("try",                 -1,    wtUndefined);
-    SetFWords("typeof",              -1,    wtUndefined);
-    SetFWords("unchecked",           -1,    wtUndefined);
-    SetFWords("unsafe",              -1,    wtUndefined);
-    SetFWords("using",               -1,    wtUndefined);
-    SetFWords("value",               -1,    wtUndefined);
-    SetFWords("virtual",             -1,    wtUndefined);
     SetFWords("void",                -1,    wtUndefined);
     SetFWords("volatile",            -1,    wtUndefined);
     SetFWords("while",               -1,    wtUndefined);
@@ -426,6 +389,8 @@ using shared::kNew;
 using shared::kPropertyOpen;
 constexpr TWordType kPendingStart = 457; // a cast's type: the word after the cast takes it
 constexpr TWordType kCloseTop = 99016;
+constexpr TWordType kBlockOpen = 146; // a block of code inside a body
+constexpr TWordType kInherited = 168;  // "super"
 constexpr TSectionType kProjectDescription = 101;
 using shared::isBodyContext;
 
@@ -488,6 +453,8 @@ void TQZLangDef_Java::startFileIfNew() {
     m_endedPackageStatement = 0;
     m_annotation = Annotation::None;
     m_annotationDepth = 0;
+    m_openingInitializer = false;
+    m_initializers.clear();
 }
 
 bool TQZLangDef_Java::passOverAnnotation(const std::string& Word, TWordType& WordType,
@@ -542,22 +509,33 @@ bool TQZLangDef_Java::IsWordBreak(const std::string& Line, std::int32_t Pos,
         };
         if (!InTypeArguments) {
             if (c == '<' && Line[index - 1] != ' ') {
-                const std::size_t close = Line.find('>');
+                // The ">" that closes this "<", counting the pairs inside it.
+                std::size_t close = std::string::npos;
+                int depth = 0;
+                for (std::size_t k = index; k < Line.size() && close == std::string::npos; ++k) {
+                    if (Line[k] == '<')
+                        ++depth;
+                    else if (Line[k] == '>' && --depth == 0)
+                        close = k;
+                }
                 const std::size_t marker = markerAt(index);
                 // Type arguments hold no literal: with a quote before the ">" the
                 // "<" is an operator ("depth<<1) + \"s<%s>\"").
                 const std::size_t quote = Line.find_first_of("\"'", index);
-                if (close != std::string::npos && close > index &&
+                if (close != std::string::npos &&
                     (quote == std::string::npos || quote > close) &&
                     (marker == std::string::npos || marker + ReturnMarker.size() - 1 > close)) {
                     InTypeArguments = true;
+                    m_typeArgumentDepth = 1;
                     return false;
                 }
             }
         } else if (markerAt(index) == index) {
             InTypeArguments = false;
         } else {
-            if (c == '>') {
+            if (c == '<') {
+                ++m_typeArgumentDepth;
+            } else if (c == '>' && --m_typeArgumentDepth == 0) {
                 InTypeArguments = false;
                 TypeArgumentsClosed = true;
             }
@@ -572,6 +550,36 @@ bool TQZLangDef_Java::IsWordBreak(const std::string& Line, std::int32_t Pos,
         return true;
     return TQZLanguageDefinitionsInterface::IsWordBreak(Line, Pos, BreakLength, WordType,
                                                         ReplaceChar);
+}
+
+void TQZLangDef_Java::followInitializers(bool stringWord) {
+    if (Words.empty())
+        return;
+    TWordTable& newest = Words.back();
+    if (m_openingInitializer && Sections.back().Context == 311) {
+        // Its declarations are local ones, as in a method body.
+        Sections.back().SectionType = shared::kBodySection;
+        if (newest.SectionLevel == static_cast<std::int32_t>(Sections.size()) - 1)
+            newest.SectionType = shared::kBodySection;
+        m_initializers.push_back({Sections.size(), Variables.size(), 0, 0});
+    }
+    m_openingInitializer = false;
+    if (!stringWord && !InComment && newest.Word == "}" && !m_initializers.empty() &&
+        m_initializers.back().depth == Sections.size() && m_initializers.back().closedAt == 0) {
+        Initializer& block = m_initializers.back();
+        block.closedAt = Words.size();
+        block.variablesAtClose = Variables.size();
+    }
+    // Its variables go once the words before its "}" were checked; an object
+    // that ended meanwhile took them with its own.
+    while (!m_initializers.empty() && m_initializers.back().closedAt != 0 &&
+           Words.size() > m_initializers.back().closedAt + 3) {
+        const Initializer block = m_initializers.back();
+        m_initializers.pop_back();
+        if (Variables.size() >= block.variablesAtClose && block.variablesAtOpen <= block.variablesAtClose)
+            Variables.erase(Variables.begin() + static_cast<std::ptrdiff_t>(block.variablesAtOpen),
+                            Variables.begin() + static_cast<std::ptrdiff_t>(block.variablesAtClose));
+    }
 }
 
 void TQZLangDef_Java::endPackageStatement(bool stringWord) {
@@ -606,6 +614,7 @@ bool TQZLangDef_Java::GetWordType(const std::string& Word, TWordType& WordType) 
         std::string joinedArguments;
         shared::endInheritanceListAtBrace(*this, stringWord);
         endPackageStatement(stringWord);
+        followInitializers(stringWord);
         const std::string* word = &Word;
         if (Words.size() >= 2) {
             TWordTable& newest = Words.back();
@@ -693,6 +702,13 @@ bool TQZLangDef_Java::GetWordType(const std::string& Word, TWordType& WordType) 
             else if (before.WordType == wtQualifier || keyword == "AS" || keyword == "STATIC")
                 WordType = wtUndefined;
         }
+        // "static {" in a class body opens an initializer: a block of code, as
+        // a method body is, whose braces never end the class.
+        if (found && WordType == kPropertyOpen && !InAssignment && before.Word == "static" &&
+            newest.Context == shared::kClassContext) {
+            WordType = kBlockOpen;
+            m_openingInitializer = true;
+        }
         if (found && WordType == kPropertyOpen && shared::opensObjectBody(*this, InAssignment))
             WordType = wtUndefined; // the brace of a class, interface or enum body
         shared::nameEntryBeforeOpen(*this);
@@ -703,7 +719,13 @@ bool TQZLangDef_Java::GetWordType(const std::string& Word, TWordType& WordType) 
             twoBefore.WordType != kDeclarationType && newest.Word != "class")
             WordType = kNotTyped;
 
-        shared::markConstructorCall(*this, AfterNew, stringWord);
+        shared::markConstructorCall(*this, AfterNew, stringWord, true);
+        // "super(...)" calls the constructor of the base class.
+        if (!stringWord && newest.Word == "(" && before.WordType == kInherited &&
+            before.Word == "super") {
+            before.WordType = kCallTarget;
+            before.ObjectIdentifier = "inherited";
+        }
         // The constructor is the first call after "new": a call in its arguments
         // ("new HashSet<String>(Provider.ids())") is no constructor, nor is its
         // qualifier a namespace.
@@ -733,7 +755,7 @@ void TQZLangDef_Java::CheckIdentifier(std::int32_t WordIndex) {
 
         TWordTable& w = Words[i];
         const TWordType t = w.WordType;
-        if (shared::checkTypeName(*this, i, kBaseTypeName, m_checked)) {
+        if (shared::checkTypeName(*this, i, kBaseTypeName, m_checked, true)) {
             // a base, result or declared type
         } else if (t == kNotTyped) {
             if (!IsVariableDeclaredAs(WordIndex).empty()) {
@@ -791,6 +813,8 @@ void TQZLangDef_Java::OnBeforeSaveToDB(bool FileComplete, bool) {
         TypeArgumentsClosed = false;
         m_inPackageStatement = false;
         m_endedPackageStatement = 0;
+        m_openingInitializer = false;
+        m_initializers.clear();
     } catch (...) {
         platform::reraise("TQZLangDef_Java.OnBeforeSaveToDB");
     }

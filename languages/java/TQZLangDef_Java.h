@@ -58,6 +58,9 @@ private:
     bool passOverAnnotation(const std::string& Word, TWordType& WordType, bool stringWord);
 
     std::uint64_t m_fileNumber = 0; // FileNumber of the file the fields belong to
+    // The "<" of the type arguments open while InTypeArguments is set: the ">"
+    // that closes the first ends them.
+    int m_typeArgumentDepth = 0;
     shared::CheckedWords m_checked; // the words CheckIdentifier has seen in this file
     // The package statement's passed-over line is open; its ";" ends it.
     bool m_inPackageStatement = false;
@@ -66,6 +69,20 @@ private:
     enum class Annotation { None, Name, AfterName, Arguments };
     Annotation m_annotation = Annotation::None;
     int m_annotationDepth = 0; // open parentheses of its arguments
+    // In GetWordType, before the look-up: a static initializer's block, once
+    // opened, takes the section type of a method body, and its variables go
+    // after its end.
+    void followInitializers(bool stringWord);
+    // The brace of a static initializer was the newest word.
+    bool m_openingInitializer = false;
+    // The open static initializers, innermost last.
+    struct Initializer {
+        std::size_t depth;            // the section count while its block is open
+        std::size_t variablesAtOpen;  // the variables declared before it
+        std::size_t closedAt;         // the word count after its "}"; 0 while open
+        std::size_t variablesAtClose; // the variables declared up to its "}"
+    };
+    std::vector<Initializer> m_initializers;
     // The statement that a package statement's ";" ended, 0 when none: a word that
     // follows on its row begins the next statement.
     std::int32_t m_endedPackageStatement = 0;

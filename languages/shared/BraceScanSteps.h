@@ -71,17 +71,23 @@ private:
     std::vector<std::int64_t> m_keys; // statement and word of the newest checked words
 };
 
-// In GetWordType, with at least three words: the first word of a row in a block
-// followed by another name is a type, and so is the word before "[" "]" outside
-// an assignment.
+// In GetWordType, with at least three words: the first word of a statement in a
+// block (of its row, after a ";" on it, or of a "try" header) followed by
+// another name is a type,
+// and so is the word before "[" "]" outside an assignment.
 inline void markDeclarationTypes(TQZLanguageDefinitionsInterface& lang, bool found,
                                  TWordType newestType, bool inAssignment) {
     std::vector<TWordTable>& words = lang.Words;
     const std::size_t n = words.size() - 1;
     TWordTable& newest = words[n];
     TWordTable& before = words[n - 1];
+    // A resource of "try (" is declared as a local is.
+    const bool startsStatement = before.WordID == kIdentifierStep ||
+                                 (words[n - 2].WordType == wtStatementEnd &&
+                                  words[n - 2].StatementID == before.StatementID) ||
+                                 (n >= 3 && words[n - 2].Word == "(" && words[n - 3].Word == "try");
     if (!found && newest.WordType == kNotTyped && before.WordType == kNotTyped &&
-        before.SectionType == kBodySection && before.WordID == kIdentifierStep) {
+        before.SectionType == kBodySection && startsStatement) {
         before.WordType = kDeclarationType;
         lang.CheckUpdates(static_cast<std::int32_t>(n - 1));
     }
@@ -129,9 +135,12 @@ inline void nameEntryBeforeOpen(TQZLanguageDefinitionsInterface& lang) {
 }
 
 // The "(" after the word constructed by "new" makes that word a constructor call
-// of its own name, and a qualifier before it a plain word.
+// of its own name, and a qualifier before it a plain word. With keepQualifier
+// the qualifiers stay: the call's identifier is the whole qualified name
+// ("Outer.Inner"), whose qualifiers restrict the class constructed, and the
+// first of them is an identifier of its own.
 inline void markConstructorCall(TQZLanguageDefinitionsInterface& lang, bool afterNew,
-                                bool stringWord) {
+                                bool stringWord, bool keepQualifier = false) {
     std::vector<TWordTable>& words = lang.Words;
     const std::size_t n = words.size() - 1;
     if (!afterNew || stringWord || words[n].Word != "(")
@@ -139,9 +148,30 @@ inline void markConstructorCall(TQZLanguageDefinitionsInterface& lang, bool afte
     TWordTable& before = words[n - 1];
     before.WordType = kCallTarget;
     before.ObjectIdentifier = before.Word;
-    if (words[n - 2].WordType == wtQualifier && n >= 3) {
-        words[n - 3].WordType = wtUndefined;
-        words[n - 3].ObjectIdentifier.clear();
+    if (!keepQualifier) {
+        if (words[n - 2].WordType == wtQualifier && n >= 3) {
+            words[n - 3].WordType = wtUndefined;
+            words[n - 3].ObjectIdentifier.clear();
+        }
+        return;
+    }
+    // The qualifiers are plain names, whatever the checks of the words before
+    // made of them so far.
+    auto plainName = [](const TWordTable& w) {
+        return w.WordType == kNotTyped || w.WordType == wtUndefined ||
+               w.WordType == wtVariableIdentifier || w.WordType == kQualifiedIdentifier;
+    };
+    std::size_t first = n - 1;
+    while (first >= 2 && words[first - 1].WordType == wtQualifier && plainName(words[first - 2]) &&
+           words[first - 2].StatementID == before.StatementID) {
+        first -= 2;
+        before.ObjectIdentifier = words[first].Word + "." + before.ObjectIdentifier;
+        words[first].WordType = wtUndefined;
+        words[first].ObjectIdentifier.clear();
+    }
+    if (first < n - 1) {
+        words[first].WordType = kQualifiedIdentifier;
+        words[first].ObjectIdentifier = words[first].Word;
     }
 }
 
@@ -194,9 +224,13 @@ void qualify(TQZLanguageDefinitionsInterface& lang, std::size_t i, const Step& a
 }
 
 // The checks of the i-th word that both languages make of base types, result
-// types and declared types; true when the word was one of those.
+// types and declared types; true when the word was one of those. With
+// splitQualified a base named with a qualifier ("Outer.Inner") is the last name,
+// nested in the one before it, and a qualified name that follows no base
+// ("implements java.io.Serializable") names none.
 inline bool checkTypeName(TQZLanguageDefinitionsInterface& lang, std::size_t i,
-                          TWordType baseTypeName, CheckedWords& checked) {
+                          TWordType baseTypeName, CheckedWords& checked,
+                          bool splitQualified = false) {
     std::vector<TWordTable>& words = lang.Words;
     TWordTable& w = words[i];
     const TWordType t = w.WordType;
@@ -209,8 +243,20 @@ inline bool checkTypeName(TQZLanguageDefinitionsInterface& lang, std::size_t i,
                          [&w](const TObjectTable& o) { return o.ObjectID == w.ObjectID; });
         if (!objects.empty() && checked.first(w)) {
             TObjectTable& o = owner != objects.rend() ? *owner : objects.back();
-            o.ObjectInherits = o.ObjectInherits.empty() ? w.Word : o.ObjectInherits + "." + w.Word;
-            o.ObjectType = o.ObjectInherits;
+            const bool qualified = i >= 2 && words[i - 1].WordType == wtQualifier;
+            if (!splitQualified) {
+                o.ObjectInherits =
+                    o.ObjectInherits.empty() ? w.Word : o.ObjectInherits + "." + w.Word;
+            } else if (!qualified) {
+                if (o.ObjectInherits.empty())
+                    o.ObjectInherits = w.Word;
+            } else if (words[i - 2].WordType == baseTypeName && !o.ObjectInherits.empty() &&
+                       words[i - 2].Word == o.ObjectInherits) {
+                o.InheritsParentName = o.ObjectInherits;
+                o.ObjectInherits = w.Word;
+            }
+            if (!o.ObjectInherits.empty())
+                o.ObjectType = o.ObjectInherits;
         }
     } else if (t == kResultType) {
         if (checked.first(w))

@@ -129,12 +129,12 @@ TEST_F(FilterSqlTest, TheTextsOfEachFilter) {
          "Object",
          false,
          {{kObjects, kBegins, "ab"}},
-         expect().object("Upper(QZOBJECTNAME) LIKE 'AB%'")},
+         expect().object("Upper(QZOBJECTNAME) LIKE 'AB%' ESCAPE '\\'")},
         {"a quote doubled",
          "Object",
          false,
          {{kObjects, kBegins, "O'Hare"}},
-         expect().object("Upper(QZOBJECTNAME) LIKE 'O''HARE%'")},
+         expect().object("Upper(QZOBJECTNAME) LIKE 'O''HARE%' ESCAPE '\\'")},
         {"case sensitive",
          "Object",
          true,
@@ -144,17 +144,22 @@ TEST_F(FilterSqlTest, TheTextsOfEachFilter) {
          "Object",
          false,
          {{kObjects, kContains, "b_%"}},
-         expect().object("Upper(QZOBJECTNAME) LIKE '%B_%%'")},
+         expect().object("Upper(QZOBJECTNAME) LIKE '%B_%%' ESCAPE '\\'")},
+        {"a backslash doubled, so it ends no pattern",
+         "Object",
+         true,
+         {{kObjects, kEnds, "C:\\TEMP\\"}},
+         expect().object("QZOBJECTNAME LIKE '%C:\\\\TEMP\\\\' ESCAPE '\\'")},
         {"ends with, only a to z upper-cased",
          "Entry",
          false,
          {{kEntrys, kEnds, "é-un"}},
-         expect().entry("Upper(QZENTRYNAME) LIKE '%é-UN'")},
+         expect().entry("Upper(QZENTRYNAME) LIKE '%é-UN' ESCAPE '\\'")},
         {"line and variable",
          "Data",
          false,
          {{kLine, kContains, "move", 2}, {kVariables, kEquals, "x"}},
-         expect().row("Upper(QZROW) LIKE '%MOVE%'").word("Upper(QZWORD) = 'X'")},
+         expect().row("Upper(QZROW) LIKE '%MOVE%' ESCAPE '\\'").word("Upper(QZWORD) = 'X'")},
         {"computers And systems, walked from the last",
          "Application",
          false,
@@ -220,9 +225,9 @@ TEST_F(FilterSqlTest, TheTextsOfEachFilter) {
          "Code",
          false,
          {{kLine, kContains, "move", 1}, {kEntrys, kEquals, "run", 1}, {kObjects, kBegins, "ab"}},
-         expect().row("(((Upper(QZROW) LIKE '%MOVE%' AND QZFileID = 1 AND QZObjectID = 1000 AND "
-                      "QZEntryID = 3000)) OR (Upper(QZROW) LIKE '%MOVE%' AND QZFileID = 2 AND "
-                      "QZObjectID = 1000 AND QZEntryID = 3000))")},
+         expect().row("(((Upper(QZROW) LIKE '%MOVE%' ESCAPE '\\' AND QZFileID = 1 AND "
+                      "QZObjectID = 1000 AND QZEntryID = 3000)) OR (Upper(QZROW) LIKE '%MOVE%' "
+                      "ESCAPE '\\' AND QZFileID = 2 AND QZObjectID = 1000 AND QZEntryID = 3000))")},
         {"variable, entry and object without entries",
          "Data",
          false,
@@ -237,7 +242,7 @@ TEST_F(FilterSqlTest, TheTextsOfEachFilter) {
          "Object",
          false,
          {{kObjects, kBegins, "ab", 1}, {kFiles, kEquals, "a.cs"}},
-         expect().object("((Upper(QZOBJECTNAME) LIKE 'AB%' AND QZFileID = 1))")},
+         expect().object("((Upper(QZOBJECTNAME) LIKE 'AB%' ESCAPE '\\' AND QZFileID = 1))")},
         {"object and a file without match",
          "Object",
          false,
@@ -307,7 +312,7 @@ TEST_F(FilterSqlTest, AQuotedValueIsTheSameOnEveryRefresh) {
     viewer::FilterSql sql(*db, handles, clause, false, "Object");
     for (int refresh = 0; refresh < 3; ++refresh) {
         sql.SetFilter(true);
-        EXPECT_EQ(sql.ObjectFilterWhere, "Upper(QZOBJECTNAME) LIKE 'O''HARE%'");
+        EXPECT_EQ(sql.ObjectFilterWhere, "Upper(QZOBJECTNAME) LIKE 'O''HARE%' ESCAPE '\\'");
         EXPECT_EQ(names(handles.QZOBJECT.Table, handles.QZOBJECT.QZObjectName),
                   std::vector<std::string>{"O'HARE"});
     }

@@ -111,7 +111,7 @@ TEST_F(TQZViewFilterTest, SetAppliesTheRowsSwitchesTheFilterOnAndRefreshes) {
     view->cbSetFilter->click();
     EXPECT_TRUE(shown);
     EXPECT_TRUE(view->rbFilterOn->isChecked());
-    EXPECT_EQ(view->ObjectFilterWhere, "Upper(QZOBJECTNAME) LIKE 'AB%'");
+    EXPECT_EQ(view->ObjectFilterWhere, "Upper(QZOBJECTNAME) LIKE 'AB%' ESCAPE '\\'");
     EXPECT_EQ(roots(), (std::vector<std::string>{"ABC [CLASS]", "ABC [CLASS]"}));
 
     // Clear in the dialog switches it off again.

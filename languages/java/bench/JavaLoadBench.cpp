@@ -9,7 +9,8 @@
 // files, failed files, objects, entries, words, checksums of the word and
 // dependency rows (equal on both databases for the same rows), lines/s,
 // words/s, the time of the dependency resolution, the size of the database and
-// the program's peak memory so far; without the sources the benchmark is
+// the program's peak memory so far, and the statements and round trips that
+// reached the database in each phase; without the sources the benchmark is
 // skipped.
 
 #include <core/DataSet.h>
@@ -83,6 +84,40 @@ double count(TQZDataAccessInterface& db, const std::string& sql) {
     return rows->eof() ? 0.0 : rows->value(0).toDouble();
 }
 
+// What the load sent to the database: up to the end of the index build of a
+// first load (phase 1) and after it (the resolution), or in all when the load
+// built no indexes.
+void reportTraffic(benchmark::State& state, const TQZDataAccessInterface::StatementCounts& before,
+                   const TQZDataAccessInterface::Traffic& traffic) {
+    using Counts = TQZDataAccessInterface::StatementCounts;
+    auto report = [&state](const std::string& phase, const Counts& from, const Counts& to) {
+        state.counters[phase + "statements"] = static_cast<double>(to.statements - from.statements);
+        state.counters[phase + "round trips"] = static_cast<double>(to.roundTrips - from.roundTrips);
+        state.counters[phase + "parses"] = static_cast<double>(to.parses - from.parses);
+    };
+    if (traffic.atIndexBuild.statements > before.statements) {
+        report("phase 1 ", before, traffic.atIndexBuild);
+        report("resolution ", traffic.atIndexBuild, traffic.total);
+    } else {
+        report("", before, traffic.total);
+    }
+}
+
+// The word table's pages and each of its indexes' on SQLite, where the
+// database reports them (its page statistics table); nothing where it cannot.
+void reportWordTableSize(benchmark::State& state, TQZDataAccessInterface& db) {
+    try {
+        platform::StringList text;
+        text.add("SELECT name, SUM(pgsize) FROM dbstat WHERE name = 'QZWORD' OR name IN "
+                 "(SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'QZWORD') "
+                 "GROUP BY name");
+        for (std::unique_ptr<core::DataSet> rows = db.GetQuery(nullptr, text, true); !rows->eof();
+             rows->next())
+            state.counters[rows->value(0).toString() + " MB"] = rows->value(1).toDouble() / 1e6;
+    } catch (const std::exception&) {
+    }
+}
+
 // A word row of no file: with it the word table is not empty when the load
 // starts, so the load takes the path of a database that already holds words.
 constexpr std::int32_t kNoFile = -1;
@@ -121,10 +156,12 @@ void loadAndReport(benchmark::State& state, Store store, const std::string& fold
             load.db().QZWORD_Append(kNoFile, 0, 0, 0, 0, 0, 0, 0, "SEED", 0, "", 0, 0);
             load.db().Commit(true, false);
         }
+        const TQZDataAccessInterface::StatementCounts before = load.db().traffic().total;
         state.ResumeTiming();
         load.load(folder);
         state.PauseTiming();
         TQZDataAccessInterface& db = load.db();
+        reportTraffic(state, before, db.traffic());
         if (store == Store::PostgresPerFile) {
             db.Delete(db.GetTable("QZWORD"), "QZFileID = " + std::to_string(kNoFile), false);
             db.Commit(true, false);
@@ -159,6 +196,10 @@ void loadAndReport(benchmark::State& state, Store store, const std::string& fold
                       fs::file_size(fs::path(load.folder()).parent_path() / "main.db")) /
                       1e6
                 : count(db, "SELECT pg_database_size(current_database())") / 1e6;
+        state.counters["database KB/line"] =
+            lines > 0 ? state.counters["database MB"].value * 1e3 / lines : 0;
+        if (store == Store::SQLite)
+            reportWordTableSize(state, db);
         rusage usage{};
         ::getrusage(RUSAGE_SELF, &usage);
         state.counters["peak memory MB"] = static_cast<double>(usage.ru_maxrss) / 1024;

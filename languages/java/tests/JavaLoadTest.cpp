@@ -109,16 +109,16 @@ TEST(JavaLoadTest, AGenericTypeIsFoundByItsNameAlone) {
                                "    void feed(Sink<String, Integer> sink) {\n"
                                "        sink.accept(\"a\", 1);\n    }\n}\n");
     load.load();
-    // From the generic constructor call to the class, from the parameter of a
-    // generic interface type to the interface, and from the call through it to
-    // its method.
+    // From the generic constructor call to the constructor, from the parameter
+    // of a generic interface type to the interface, and from the call through
+    // it to its method.
     EXPECT_EQ(testsupport::query(
                   load.db(), "SELECT f.QZFileName, d.QZFromEntryID, d.QZFromStatementID, "
                              "d.QZFromWordID, t.QZFileName, d.QZObjectID, d.QZEntryID, "
                              "d.QZDependencyType FROM QZDEPENDENCIES d JOIN QZFILE f ON "
                              "f.QZFileID = d.QZFromFileID JOIN QZFILE t ON t.QZFileID = "
                              "d.QZFileID ORDER BY 1, 2, 3, 4"),
-              "Maker.java\t1000\t4000\t3000\tTask.java\t1000\t0\t100002\n"
+              "Maker.java\t1000\t4000\t3000\tTask.java\t1000\t1000\t100002\n"
               "Maker.java\t2000\t7000\t1000\tSink.java\t1000\t0\t100003\n"
               "Maker.java\t2000\t7000\t3000\tSink.java\t1000\t1000\t100002\n");
 }

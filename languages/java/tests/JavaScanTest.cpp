@@ -41,6 +41,11 @@ TEST_F(JavaScanTest, WordsAreTypedByTheScanningRules) {
         {"the declared name takes the type with its arguments",
          inClass("private Map<String, Integer> totals;"), "totals", 0, wtVariableDeclaration,
          "Map<String,Integer>"},
+        {"type arguments inside type arguments are one word",
+         inClass("private Maker<Box<String>> maker;"), "Maker<Box<String>>", 0, 439, nullptr},
+        {"the parameter after type parameters takes its own type",
+         inClass("<R> R run(Task<String, R> task) {\n}"), "task", 0, wtVariableDeclaration,
+         "Task<String,R>"},
         {"a blank before < keeps a comparison", inMethod("if (a < b) {\n}"), "<", 0, wtCompare,
          nullptr},
         {"without blanks a condition up to the first > is one word",
@@ -70,6 +75,9 @@ TEST_F(JavaScanTest, WordsAreTypedByTheScanningRules) {
         {"the first word of a block row before a name is a type", inMethod("Foo bar = make();"),
          "Foo", 0, 439, nullptr},
         {"an array type", inMethod("String[] items;"), "String", 0, 439, nullptr},
+        {"a declaration after a semicolon on its row is one",
+         inMethod("int i; ReentrantLock lock;\nlock.lock();"), "lock", 0, wtVariableDeclaration,
+         "ReentrantLock"},
         {"a class literal at class level", inClass("Class<?> c = Order.class;"), "class", 1,
          wtUndefined, nullptr},
         {"a class literal in a block", inMethod("c = Order.class;"), "class", 1, wtUndefined,
@@ -100,11 +108,26 @@ TEST_F(JavaScanTest, WordsAreTypedByTheScanningRules) {
          0, 436, nullptr},
         {"a member named like a keyword is no keyword", inMethod("x = other.super;"), "super", 0,
          kCallTarget, nullptr},
-        {"a constructed type after new is a call of its constructor",
+        {"a constructed type after new is a call of its constructor, qualified as written",
          inMethod("StringBuilder sb = new java.lang.StringBuilder();"), "StringBuilder", 1,
-         kCallTarget, "StringBuilder"},
-        {"the package qualifier of a constructed type",
+         kCallTarget, "java.lang.StringBuilder"},
+        {"the first qualifier of a constructed type is an identifier",
+         inMethod("StringBuilder sb = new java.lang.StringBuilder();"), "java", 0,
+         kQualifiedIdentifier, "java"},
+        {"a further qualifier of a constructed type is a plain word",
          inMethod("StringBuilder sb = new java.lang.StringBuilder();"), "lang", 0, wtUndefined, ""},
+        {"a local of a static initializer is declared with its type",
+         inClass("static {\nLookup l = make();\nl.find();\n}\nint f() {\nreturn l.size();\n}"),
+         "l", 1, kQualifiedIdentifier, "Lookup"},
+        {"a local of a static initializer is unknown after it",
+         inClass("static {\nLookup l = make();\nl.find();\n}\nint f() {\nreturn l.size();\n}"),
+         "l", 2, kQualifiedIdentifier, "?"},
+        {"a call in a static initializer is a call",
+         inClass("static {\nLookup l = make();\nl.find();\n}\nint f() {\nreturn l.size();\n}"),
+         "make", 0, kCallTarget, nullptr},
+        {"a nested class constructed keeps its class as qualifier",
+         inMethod("Object a = new Depot.Item(\"a\",\n2);"), "Item", 0, kCallTarget,
+         "Depot.Item"},
         {"a declared parameter is a variable use", inMethod("x = n;"), "n", 1, wtVariableUse,
          nullptr},
         {"a word beside a comma is a variable use", inMethod("run(a, b);"), "a", 0, wtVariableUse,
@@ -146,8 +169,10 @@ TEST_F(JavaScanTest, ObjectsEntriesAndBaseClasses) {
          "enum Color { RED, GREEN(1), BLUE }\n}\ninterface Priced {\nint price();\n}");
     ASSERT_EQ(lang->Objects.size(), 3u) << dump();
     EXPECT_EQ(lang->Objects[0].ObjectName, "Order");
-    EXPECT_EQ(lang->Objects[0].ObjectInherits, "java.util.AbstractList");
-    EXPECT_EQ(lang->Objects[0].ObjectType, "java.util.AbstractList");
+    // A qualified base is its last name, nested in the name before it.
+    EXPECT_EQ(lang->Objects[0].ObjectInherits, "AbstractList");
+    EXPECT_EQ(lang->Objects[0].InheritsParentName, "util");
+    EXPECT_EQ(lang->Objects[0].ObjectType, "AbstractList");
     EXPECT_EQ(lang->Objects[1].ObjectName, "Order.Color");
     EXPECT_EQ(lang->Objects[1].ObjectType, "enum");
     EXPECT_EQ(lang->Objects[2].ObjectName, "Priced");
@@ -204,7 +229,8 @@ TEST_F(JavaScanTest, ATypeDeclaredInsideAnotherIsNamedAfterIt) {
     EXPECT_EQ(objectRows(), objects) << dump();
     ASSERT_EQ(lang->Objects.size(), objects.size()) << dump();
     EXPECT_EQ(lang->Objects[1].ObjectType, "Class");
-    EXPECT_EQ(lang->Objects[2].ObjectInherits, "java.util.AbstractList");
+    EXPECT_EQ(lang->Objects[2].ObjectInherits, "AbstractList");
+    EXPECT_EQ(lang->Objects[2].InheritsParentName, "util");
     EXPECT_EQ(lang->Objects[3].ObjectType, "interface");
     EXPECT_EQ(lang->Objects[4].ObjectType, "enum");
     EXPECT_EQ(lang->Objects[5].ObjectType, "@interface");

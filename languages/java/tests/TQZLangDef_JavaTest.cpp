@@ -63,7 +63,7 @@ TEST_F(JavaTablesTest, IdentityAndOptionBytes) {
 
 TEST_F(JavaTablesTest, TableSizes) {
     EXPECT_EQ(lang->FBreakWords.size(), 51u);
-    EXPECT_EQ(lang->FWords.size(), 194u);
+    EXPECT_EQ(lang->FWords.size(), 157u);
     EXPECT_EQ(lang->FContexts.size(), 44u);
     EXPECT_EQ(lang->FSections.size(), 29u);
     EXPECT_EQ(lang->FObjectIcons.size(), 5u);
@@ -107,7 +107,7 @@ TEST_F(JavaTablesTest, NoBreakWordIsHiddenByAnEarlierPrefix) {
 }
 
 TEST_F(JavaTablesTest, ReservedWordsComeAfterEveryOtherRow) {
-    expectReservedWordsLast("abstract", 63);
+    expectReservedWordsLast("abstract", 34);
 }
 
 TEST_F(JavaTablesTest, FirstApplyingKeywordRowDecides) {
@@ -141,8 +141,13 @@ TEST_F(JavaTablesTest, FirstApplyingKeywordRowDecides) {
         {"throws", 311, -1},
         {"null", 10, 448},
         {"super", 31, 168},
-        {"Internal", 0, 105},
-        {"internal", 0, -1},
+        // Words of other languages are names in Java.
+        {"Internal", 0, std::nullopt},
+        {"internal", 31, std::nullopt},
+        {"operator", 31, std::nullopt},
+        {"value", 31, std::nullopt},
+        {"foreach", 31, std::nullopt},
+        {"override", 10, std::nullopt},
         {"private", 10, 105},
         {"name", 200, 2005},
         {"name", 10, std::nullopt},
@@ -177,7 +182,7 @@ TEST_F(JavaTablesTest, KeywordRowsByContent) {
         {")", {{9999, -1}, {99999, -1}, {32, 5}, {312, 252}, {313, 252}}},
         {"<projectDescription", {{0, 2001}}},
         {"instanceof", {{31, 8}, {311, 8}, {-1, -1}}},
-        {"Internal", {{0, 105}, {5, 105}, {10, 105}}},
+        {"Internal", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

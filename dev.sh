@@ -104,6 +104,12 @@ run_tests() {
     # Every package exports its description under one symbol name, looked up per
     # package; the sanitizer would take that for a clash between definitions.
     export ASAN_OPTIONS="detect_odr_violation=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+    if [ "${VELTRANE_SANITIZE:-OFF}" = "ON" ]; then
+        # Every report fails its test, UBSan's too (it would only print them);
+        # the leaks that are the libraries' own are named in lsan.supp.
+        export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+        export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+    fi
     ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" "$@"
 }
 

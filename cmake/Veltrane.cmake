@@ -16,18 +16,23 @@ function(vn_package name)
     endif()
 endfunction()
 
-# vn_tests(LABEL sources... [LIBS libs...]): one GoogleTest executable for a
-# subsystem; every test in it carries the subsystem's CTest label.
+# vn_tests(LABEL sources... [LIBS libs...] [ASAN_OPTIONS options]): one
+# GoogleTest executable for a subsystem; every test in it carries the
+# subsystem's CTest label. In a sanitizer build its tests add ASAN_OPTIONS to
+# the options of the run.
 function(vn_tests label)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "ASAN_OPTIONS" "LIBS" ${ARGN})
     set(target ${label}_tests)
     add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
     set_target_properties(${target} PROPERTIES
         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${target} PRIVATE vn_testsupport Qt6::Test ${ARG_LIBS})
-    gtest_discover_tests(${target}
-        DISCOVERY_MODE PRE_TEST
-        PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    set(properties LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    if(VELTRANE_SANITIZE AND ARG_ASAN_OPTIONS)
+        list(APPEND properties
+            ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::${ARG_ASAN_OPTIONS}")
+    endif()
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
 endfunction()
 
 # vn_dependency_measure(NAME source PACKAGES packages...): a benchmark that loads

@@ -10,16 +10,32 @@
 
 namespace office {
 
+namespace {
+
+// One Graphviz context for the whole process, made on the first use and freed
+// when the package is unloaded. The text layout plugin keeps a pointer into the
+// font list of the context it last measured text for and compares with it on
+// its next call, so a context freed and a new one made would have it read
+// freed memory.
+GVC_t* processContext() {
+    static struct Shared {
+        GVC_t* gvc = gvContext();
+        ~Shared() {
+            if (gvc != nullptr)
+                gvFreeContext(gvc);
+        }
+    } shared;
+    return shared.gvc;
+}
+
+} // namespace
+
 struct DiagramRenderer::Context {
-    GVC_t* gvc = nullptr; // owned
-    ~Context() {
-        if (gvc != nullptr)
-            gvFreeContext(gvc);
-    }
+    GVC_t* gvc = nullptr; // the process's
 };
 
 DiagramRenderer::DiagramRenderer() : m_context(std::make_unique<Context>()) {
-    m_context->gvc = gvContext();
+    m_context->gvc = processContext();
     if (m_context->gvc == nullptr)
         throw platform::Exception("Graphviz cannot be set up");
 }

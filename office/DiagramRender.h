@@ -1,8 +1,8 @@
 #pragma once
 // Draws DOT documents with the Graphviz library: laid out by dot, rendered
-// to SVG for the diagram window or exported as SVG, PDF or PNG. The object
-// owns its Graphviz context; use it from one thread only (Graphviz is not
-// thread-safe), which the UI thread is.
+// to SVG for the diagram window or exported as SVG, PDF or PNG. Every object
+// uses the one Graphviz context of the process; use them from one thread only
+// (Graphviz is not thread-safe), which the UI thread is.
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 // item. A code row or variable lies in its entry or object, an entry in its
 // object, a sub-object in its parent, an object in its packages or its file's
 // application or common-source computer, an application in its computers and a
-// computer in its systems. It borrows the readings for one call.
+// computer in its systems. It keeps its own copy of the readings, for one call.
 
 #include "SourceReads.h"
 #include "ViewTree.h"
@@ -35,7 +35,7 @@ private:
     // without application.
     void systemsOfLoads(ViewNode& node, const std::string& where, bool onlyCommon);
 
-    const SourceReads& r;
+    const SourceReads r;
     std::string m_viewBy;
     std::vector<std::string> m_names; // containers added by name in this call
 };

@@ -4,7 +4,7 @@
 // entry its variables and rows, and an object its contents along its
 // inheritance chain), bottom-up what contains it (DistributionContainers); then
 // the children's placeholders and, but for entries and objects, the sort. It
-// borrows the readings and the tree for one call.
+// keeps its own copy of the readings and borrows the tree for one call.
 
 #include "SourceReads.h"
 #include "ViewTree.h"
@@ -31,7 +31,7 @@ private:
     void objectContents(ViewNode& node, const TQZItem& item);
     void finishingPass(ViewNode& node, std::int32_t direction);
 
-    const SourceReads& r;
+    const SourceReads r;
     std::string m_viewBy;
     bool m_sort = true;
 };

@@ -3,8 +3,9 @@
 // application, package, object, entry, code row or declared variable of the
 // View By level that passes the root-item filter, at most the root-item limit
 // of them, then the limit message, the expansion placeholders and the sort.
-// SetFilter has selected the cursors this walks before it runs. It borrows the
-// readings and the tree, and keeps nothing after build().
+// SetFilter has selected the cursors this walks before it runs. It keeps its own
+// copy of the readings (a view hands it one made for the call) and borrows the
+// tree; it keeps nothing after build().
 
 #include "SourceReads.h"
 #include "ViewTree.h"
@@ -83,7 +84,7 @@ private:
     void closingSteps();
     bool wantsPlaceholder(const ViewNode& node) const;
 
-    const SourceReads& r;
+    const SourceReads r;
     ViewTree& m_tree;
     RootItemsRequest m_request;
     std::int32_t m_count = 0;

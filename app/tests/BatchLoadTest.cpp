@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,17 +43,29 @@ protected:
         environment.insert("QT_QPA_PLATFORM", display.empty() ? "offscreen" : "xcb");
         if (!display.empty())
             environment.insert("DISPLAY", QString::fromStdString(display));
+        std::string programFolder = VN_BIN_DIR;
         if (asCheckingUser && testsupport::runsAsRoot()) {
             testsupport::giveTreeToCheckingUser(home.path());
             environment.insert("HOME", QString::fromStdString(home.path()));
             environment.remove("XDG_RUNTIME_DIR");
+            // That user may not reach the build: the program runs from a copy.
+            if (!m_programCopy) {
+                m_programCopy = std::make_unique<testsupport::CheckingUserFolder>();
+                m_programCopy->addFilesOf(VN_BIN_DIR);
+            }
+            programFolder = m_programCopy->path();
+            for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+                if (environment.contains(name))
+                    environment.insert(name, QString::fromStdString(m_programCopy->sanitizerOptions(
+                                                 environment.value(name).toStdString())));
+            }
             program.setChildProcessModifier([] {
                 if (!testsupport::becomeCheckingUser())
                     ::_exit(3);
             });
         }
         program.setProcessEnvironment(environment);
-        program.start(QString(VN_BIN_DIR) + "/Veltrane", arguments);
+        program.start(QString::fromStdString(programFolder + "/Veltrane"), arguments);
         EXPECT_TRUE(program.waitForFinished(60000)) << "the program did not end";
         if (errors)
             *errors = QString::fromUtf8(program.readAllStandardError());
@@ -142,6 +155,8 @@ protected:
     testsupport::TempFolder home;
     platform::Package dataAccess =
         platform::Package::open(std::string(VN_BIN_DIR) + "/QZLIB0220uc.so");
+    // The program folder for the checking user, made by its first run.
+    std::unique_ptr<testsupport::CheckingUserFolder> m_programCopy;
 };
 
 TEST_F(BatchLoadTest, LoadsAFolderIntoTheDefaultDatabaseAndEnds) {

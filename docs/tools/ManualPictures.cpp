@@ -242,14 +242,15 @@ int main(int argc, char** argv) {
         save(query, out, "query.png");
         query->close();
 
-        // The dialogs have no owner here; they go with the other windows below.
+        // The dialogs have no owner here, and they edit the engine's stores to
+        // their end: each goes once drawn, before the engine does.
         QWidget* const dialogsShown[] = {new TQZLoad(nullptr, engine.get()),
                                          new TQZSourceDatabases(nullptr, engine.get()),
                                          new TQZEditors(nullptr, engine.get())};
         const char* const files[] = {"load.png", "sourcedatabases.png", "editors.png"};
         for (std::size_t i = 0; i < std::size(files); ++i) {
             save(dialogsShown[i], out, files[i]);
-            dialogsShown[i]->hide();
+            delete dialogsShown[i];
         }
 
         settle();

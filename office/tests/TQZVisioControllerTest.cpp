@@ -4,6 +4,7 @@
 #include "DiagramFixture.h"
 
 #include <office/DiagramDocument.h>
+#include <office/DiagramRender.h>
 #include <office/DiagramTrack.h>
 #include <office/DiagramWindow.h>
 #include <office/TQZVisioController.h>
@@ -163,6 +164,22 @@ TEST_F(VisioControllerTest, GraphvizAndXmllintReadWhatIsSaved) {
     ASSERT_EQ(dialogs.texts().size(), 1u);
     EXPECT_EQ(dialogs.texts()[0].find("Diagram exported"), std::string::npos);
     EXPECT_FALSE(home.exists("export.vsd"));
+}
+
+TEST_F(VisioControllerTest, ARendererMadeAfterAnotherHasGoneDrawsTheSame) {
+    // Text in every shape and connector, so the text layout measures each.
+    const std::string dot = "digraph G { node [fontname=\"Helvetica\"];"
+                            " a [label=\"MAIN\"]; b [label=\"SUB\"]; a -> b [label=\"1\"]; }";
+    std::string first;
+    {
+        office::DiagramRenderer renderer;
+        first = renderer.render(dot, "svg");
+    }
+    office::DiagramRenderer again;
+    const std::string second = again.render(dot, "svg");
+    EXPECT_NE(first.find(">SUB</text>"), std::string::npos) << first;
+    EXPECT_EQ(second, first);
+    EXPECT_TRUE(again.render(dot, "png").starts_with("\x89PNG"));
 }
 
 TEST_F(VisioControllerTest, ACorruptDocumentIsToldAndLosesNothing) {

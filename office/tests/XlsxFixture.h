@@ -34,11 +34,13 @@ public:
         return std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
     }
 
-    // The sheets openpyxl finds, by title: state and cells.
-    static QJsonObject openpyxl(const std::string& Path) {
+    // The script that lists a file's sheets and cells.
+    static std::string cellsScript() { return VN_SOURCE_DIR "/office/tests/xlsx_cells.py"; }
+    // The sheets openpyxl finds, by title: state and cells; Script is a copy of
+    // cellsScript() for a user who cannot read the checkout.
+    static QJsonObject openpyxl(const std::string& Path, const std::string& Script = cellsScript()) {
         QProcess python;
-        python.start(systemPython(), {QString(VN_SOURCE_DIR) + "/office/tests/xlsx_cells.py",
-                                 QString::fromStdString(Path)});
+        python.start(systemPython(), {QString::fromStdString(Script), QString::fromStdString(Path)});
         EXPECT_TRUE(python.waitForFinished(60000));
         EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
         QJsonObject sheets;

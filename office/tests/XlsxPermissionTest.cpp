@@ -22,6 +22,8 @@ TEST_F(XlsxPermissionTest, AFolderWithoutWritePermissionLosesNothing) {
     std::filesystem::create_directories(folder);
     testsupport::giveToCheckingUser(home.path());
     testsupport::giveToCheckingUser(folder);
+    testsupport::CheckingUserFolder readable;
+    const std::string script = readable.add(cellsScript());
     testsupport::runUnprivileged([&] {
         ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
         request("NewWorkList");
@@ -36,7 +38,7 @@ TEST_F(XlsxPermissionTest, AFolderWithoutWritePermissionLosesNothing) {
         auto items = handOver({item(file, 1)});
         request("AddToWorkList", items.get());
         EXPECT_TRUE(dialogs.texts().empty());
-        const QJsonObject sheets = openpyxl(workList());
+        const QJsonObject sheets = openpyxl(workList(), script);
         EXPECT_EQ(sheets["BizAnalysis"].toObject()["state"].toString(), "hidden");
         EXPECT_EQ(text(sheets, "WorkList", "A3"), "1");
         EXPECT_EQ(text(sheets, "WorkList", "C3"), "PROG");

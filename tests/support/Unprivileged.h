@@ -5,6 +5,8 @@
 // runs its checks there; the parent fails the test when the child did. For a
 // user that is not root the checks simply run in place.
 
+#include "TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <functional>
 #include <grp.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,6 +51,68 @@ inline bool becomeCheckingUser() {
     return ::setgroups(0, nullptr) == 0 && ::setgid(kUnprivilegedGid) == 0 &&
            ::setuid(kUnprivilegedUid) == 0;
 }
+
+// A folder that the checking user can enter and read, for what a test runs as
+// that user: the checkout, and the build in it, may lie in a folder that only
+// its owner can enter (a clone in root's home), so whatever that user reads of
+// them is copied here first.
+class CheckingUserFolder {
+public:
+    CheckingUserFolder() {
+        std::filesystem::permissions(m_folder.path(), std::filesystem::perms::owner_all |
+                                                          std::filesystem::perms::group_read |
+                                                          std::filesystem::perms::group_exec |
+                                                          std::filesystem::perms::others_read |
+                                                          std::filesystem::perms::others_exec);
+    }
+
+    const std::string& path() const { return m_folder.path(); }
+
+    // A readable copy of File here, under its own name; executable by everyone
+    // when it is by its owner.
+    std::string add(const std::filesystem::path& File) {
+        namespace fs = std::filesystem;
+        const fs::path copy = fs::path(path()) / File.filename();
+        fs::copy_file(File, copy, fs::copy_options::overwrite_existing);
+        fs::perms perms = fs::perms::owner_read | fs::perms::owner_write |
+                          fs::perms::group_read | fs::perms::others_read;
+        if ((fs::status(File).permissions() & fs::perms::owner_exec) != fs::perms::none)
+            perms |= fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+        fs::permissions(copy, perms);
+        return copy.string();
+    }
+
+    // Copies of the regular files directly in Folder (a program folder: the
+    // program and its packages).
+    void addFilesOf(const std::string& Folder) {
+        for (const auto& entry : std::filesystem::directory_iterator(Folder)) {
+            if (entry.is_regular_file())
+                add(entry.path());
+        }
+    }
+
+    // Sanitizer options (ASAN_OPTIONS, LSAN_OPTIONS ...) with the suppression
+    // file they name copied here: a sanitizer that cannot read it ends the
+    // program at its start.
+    std::string sanitizerOptions(const std::string& Options) {
+        const std::string key = "suppressions=";
+        std::size_t at = Options.find(key);
+        // Not the end of another flag's name (print_suppressions=).
+        while (at != std::string::npos && at > 0 && Options[at - 1] != ':' &&
+               Options[at - 1] != ' ')
+            at = Options.find(key, at + 1);
+        if (at == std::string::npos)
+            return Options;
+        const std::size_t begin = at + key.size();
+        const std::size_t end = Options.find_first_of(": ", begin);
+        const std::string file = Options.substr(begin, end - begin);
+        return Options.substr(0, begin) + add(file) +
+               (end == std::string::npos ? "" : Options.substr(end));
+    }
+
+private:
+    TempFolder m_folder;
+};
 
 inline void runUnprivileged(const std::function<void()>& checks) {
     if (!runsAsRoot()) {

@@ -6,6 +6,7 @@
 #include "TreeDump.h"
 #include "ViewFixture.h"
 
+#include <viewer/RootItems.h>
 #include <viewer/SourceReads.h>
 #include <viewer/TQZFilter.h>
 
@@ -155,6 +156,33 @@ TEST_F(RootItemsTest, AnEmptyIconReadsAsNoPicture) {
     ASSERT_EQ(view->Tree().roots().size(), 1u);
     EXPECT_EQ(view->Tree().roots().front()->Caption, "SYS");
     EXPECT_EQ(view->Tree().roots().front()->Icon, -1);
+}
+
+TEST_F(RootItemsTest, ARootBuildKeepsTheReadingItWasHandedForTheCall) {
+    // As the view hands it over: a reading made for the call, gone once the
+    // root items are made (the sanitizer build reports any read through it).
+    open();
+    // The selections of the level that a refresh makes first.
+    view->cbViewBy->setCurrentIndex(static_cast<int>(Level::Object));
+    ASSERT_FALSE(view->SetFilter());
+    viewer::ViewTree tree;
+    viewer::ViewSettings settings;
+    settings.ViewBy = Level::Object;
+    tree.reset(settings);
+    viewer::RootItemsRequest request;
+    request.viewBy = "Object";
+    request.limitText = "2";
+    request.limit = 2;
+    viewer::RootItems roots(reads(), tree, std::move(request));
+    roots.build();
+    std::vector<std::string> captions;
+    for (const auto& root : tree.roots())
+        captions.push_back(root->Caption);
+    EXPECT_EQ(captions, (std::vector<std::string>{
+                            "  *** RootItem Limit reached, only the first 2 hits in the "
+                            "database showed ***",
+                            "C1000 [CLASS]", "C2000 [CLASS]"}));
+    EXPECT_TRUE(roots.reachedLimit());
 }
 
 TEST_F(RootItemsTest, TheFilesOfASubObjectPrefix) {

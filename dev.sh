@@ -159,8 +159,8 @@ fuzz() {
     cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DVELTRANE_FUZZ=ON >/dev/null
     cmake --build "$FUZZ_DIR" --target fuzzers
     export ASAN_OPTIONS="detect_odr_violation=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
-    # Caches the font and graph libraries keep for the process are no leaks.
-    export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+    # The leaks that are the libraries' own are named in the tests' one file.
+    export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
     local parallel=4 running=0 failed=0 target
     for target in "${FUZZ_TARGETS[@]}"; do
         local work="$FUZZ_DIR/fuzz/$target"
@@ -173,7 +173,12 @@ fuzz() {
         tmp=$(mktemp -d "$( [ -w /dev/shm ] && echo /dev/shm || echo "$PWD/$work")/vn-fuzz-XXXXXX")
         # New inputs go to corpus/ and stay for the next run; crash-*, leak-*,
         # timeout-* and oom-* files in the target's folder are what was found.
-        ( cd "$work" && TMPDIR="$tmp" "../fuzz_$target" -max_total_time="$seconds" \
+        # Graphviz keeps no frame pointers: only a full unwind reaches the frames
+        # its suppressions name.
+        local unwind=""
+        case "$target" in diagram*) unwind=":fast_unwind_on_malloc=0" ;; esac
+        ( cd "$work" && ASAN_OPTIONS="$ASAN_OPTIONS$unwind" TMPDIR="$tmp" \
+              "../fuzz_$target" -max_total_time="$seconds" \
               -timeout=10 -max_len=16384 -print_final_stats=1 -artifact_prefix=./ \
               corpus seeds >fuzz.log 2>&1 && status=0 || status=$?
           rm -rf "$tmp"

@@ -56,12 +56,15 @@ constexpr int kWordInComment = 9;
 // Loaded on first use; main frees it while the application still exists.
 std::unique_ptr<testsupport::SourceLoad> javaBaseLoad;
 
-testsupport::SourceLoad* javaBase() {
+// The loaded java.base, or null with the benchmark skipped when there is none.
+testsupport::SourceLoad* javaBase(benchmark::State& state) {
     if (javaBaseLoad)
         return javaBaseLoad.get();
     const char* root = std::getenv("VELTRANE_JDK_SRC");
-    if (root == nullptr || !fs::is_directory(fs::path(root) / "java.base"))
+    if (root == nullptr || !fs::is_directory(fs::path(root) / "java.base")) {
+        state.SkipWithError("VELTRANE_JDK_SRC names no folder with java.base");
         return nullptr;
+    }
     javaBaseLoad = std::make_unique<testsupport::SourceLoad>(
         std::vector<std::string>{"QZLIB0370.so"}, std::vector<std::string>{"LangDef_Java"});
     javaBaseLoad->load((fs::path(root) / "java.base").string());
@@ -79,11 +82,9 @@ TQZQuery* openWindow(testsupport::SourceLoad& load, int attribute, int op, const
 }
 
 void BM_AnyWordWithCount(benchmark::State& state) {
-    testsupport::SourceLoad* load = javaBase();
-    if (load == nullptr) {
-        state.SkipWithError("VELTRANE_JDK_SRC names no folder with java.base");
+    testsupport::SourceLoad* load = javaBase(state);
+    if (load == nullptr)
         return;
-    }
     TQZQuery* window = openWindow(*load, kAnyWord, 0, "HASHCODE");
     window->cbGetCount->setChecked(true);
     for (auto _ : state) {
@@ -97,11 +98,9 @@ void BM_AnyWordWithCount(benchmark::State& state) {
 
 // The search of BM_AnyWordWithCount without its count: the time the count may take.
 void BM_AnyWordWithoutCount(benchmark::State& state) {
-    testsupport::SourceLoad* load = javaBase();
-    if (load == nullptr) {
-        state.SkipWithError("VELTRANE_JDK_SRC names no folder with java.base");
+    testsupport::SourceLoad* load = javaBase(state);
+    if (load == nullptr)
         return;
-    }
     TQZQuery* window = openWindow(*load, kAnyWord, 0, "HASHCODE");
     window->cbGetCount->setChecked(false);
     for (auto _ : state) {
@@ -115,11 +114,9 @@ void BM_AnyWordWithoutCount(benchmark::State& state) {
 // A blank "Any Word", every word of the table a hit, with its count (1) and
 // without (0): what the count costs where it has to count everything.
 void BM_EveryWord(benchmark::State& state) {
-    testsupport::SourceLoad* load = javaBase();
-    if (load == nullptr) {
-        state.SkipWithError("VELTRANE_JDK_SRC names no folder with java.base");
+    testsupport::SourceLoad* load = javaBase(state);
+    if (load == nullptr)
         return;
-    }
     const bool count = state.range(0) == 1;
     TQZQuery* window = openWindow(*load, kAnyWord, 0, "");
     window->cbGetCount->setChecked(count);
@@ -146,11 +143,9 @@ double statusKb(const std::string& key) {
 // shows its first rows, the whole report with its count, and the peak memory
 // of the program while it runs (its peak set back to the present before).
 void BM_SqlReportOfTheWordTable(benchmark::State& state) {
-    testsupport::SourceLoad* load = javaBase();
-    if (load == nullptr) {
-        state.SkipWithError("VELTRANE_JDK_SRC names no folder with java.base");
+    testsupport::SourceLoad* load = javaBase(state);
+    if (load == nullptr)
         return;
-    }
     if (!load->engine().NewWindow("Query", "", "Main", nullptr, "SQL").empty()) {
         state.SkipWithError("no window");
         return;
@@ -198,11 +193,9 @@ void BM_SqlReportOfTheWordTable(benchmark::State& state) {
 }
 
 void BM_CommentScan(benchmark::State& state) {
-    testsupport::SourceLoad* load = javaBase();
-    if (load == nullptr) {
-        state.SkipWithError("VELTRANE_JDK_SRC names no folder with java.base");
+    testsupport::SourceLoad* load = javaBase(state);
+    if (load == nullptr)
         return;
-    }
     TQZQuery* window = openWindow(*load, kWordInComment, 1, "TODO");
     window->cbGetCount->setChecked(false);
     for (auto _ : state) {
@@ -215,11 +208,9 @@ void BM_CommentScan(benchmark::State& state) {
 }
 
 void BM_FurtherRead(benchmark::State& state) {
-    testsupport::SourceLoad* load = javaBase();
-    if (load == nullptr) {
-        state.SkipWithError("VELTRANE_JDK_SRC names no folder with java.base");
+    testsupport::SourceLoad* load = javaBase(state);
+    if (load == nullptr)
         return;
-    }
     TQZQuery* window = openWindow(*load, kAnyWord, 0, "HASHCODE");
     window->cbGetCount->setChecked(false);
     for (auto _ : state) {
@@ -235,11 +226,9 @@ void BM_FurtherRead(benchmark::State& state) {
 
 // The comment scan's statement on a worker, stopped after it has run 100 ms.
 void BM_StopDuringScan(benchmark::State& state) {
-    testsupport::SourceLoad* load = javaBase();
-    if (load == nullptr) {
-        state.SkipWithError("VELTRANE_JDK_SRC names no folder with java.base");
+    testsupport::SourceLoad* load = javaBase(state);
+    if (load == nullptr)
         return;
-    }
     for (auto _ : state) {
         state.PauseTiming();
         TQZQueryThread worker;
@@ -316,11 +305,9 @@ void callTrack(TQZDataAccessInterface& db, int count, TQZItems& items) {
 }
 
 void BM_ExecutionOrderTrackWithRules(benchmark::State& state) {
-    testsupport::SourceLoad* load = javaBase();
-    if (load == nullptr) {
-        state.SkipWithError("VELTRANE_JDK_SRC names no folder with java.base");
+    testsupport::SourceLoad* load = javaBase(state);
+    if (load == nullptr)
         return;
-    }
     TQZItems track;
     callTrack(load->db(), 200, track);
     if (track.Count() != 200) {

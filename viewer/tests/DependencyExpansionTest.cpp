@@ -36,6 +36,16 @@ protected:
         use({.file = to, .object = 1000, .fromFile = from, .fromObject = 1000,
              .fromStatement = statement, .type = type});
     }
+    // A uses B uses C, shown as a dependencies view by object.
+    void chainOfThree() {
+        const std::int32_t a = object("A");
+        const std::int32_t b = object("B");
+        const std::int32_t c = object("C");
+        uses(a, b);
+        uses(b, c);
+        commit();
+        dependencies("Object");
+    }
 };
 
 TEST_F(DependencyExpansionTest, ObjectNodesMergeTheirUsesAndTakeTheirIcons) {
@@ -336,13 +346,7 @@ TEST_F(DependencyExpansionTest, AFailedExpansionPutsItsPlaceholderBack) {
 TEST_F(DependencyExpansionTest, ANodeOfOneChildShowsThatChildWhenOpenedInTheTree) {
     // The one child read takes the place of the placeholder it replaces, so
     // the tree must show it whatever memory the two share.
-    const std::int32_t a = object("A");
-    const std::int32_t b = object("B");
-    const std::int32_t c = object("C");
-    uses(a, b);
-    uses(b, c);
-    commit();
-    dependencies("Object");
+    chainOfThree();
     view->MirrorTree();
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
@@ -355,20 +359,10 @@ TEST_F(DependencyExpansionTest, ANodeOfOneChildShowsThatChildWhenOpenedInTheTree
     EXPECT_TRUE(dialogs.texts().empty());
 }
 
-} // namespace
-
-namespace {
-
 // A refresh, a change of the view and a track queued while the view pumps
 // events with nodes in hand: each runs inside and is refused.
 TEST_F(DependencyExpansionTest, NothingRebuildsTheTreeWhileItsNodesAreInHand) {
-    const std::int32_t a = object("A");
-    const std::int32_t b = object("B");
-    const std::int32_t c = object("C");
-    uses(a, b);
-    uses(b, c);
-    commit();
-    dependencies("Object");
+    chainOfThree();
     const std::string refused = "View: the tree is being expanded, refresh when it has ended";
     int queued = 0;
     const auto queueRefresh = [&] {

@@ -168,3 +168,5 @@ void TQZDataAccessInterface::rollback() {}
 TQZDataAccessInterface::Traffic TQZDataAccessInterface::traffic() const {
     return {};
 }
+
+void TQZDataAccessInterface::keepSelections(bool) {}

@@ -188,4 +188,10 @@ public:
     };
     // 35.
     virtual Traffic traffic() const;
+    // 36. While on, a selection read whole is kept, and the same selection again
+    // is answered from memory, until a write through this object reaches its
+    // table (a rollback, a connect or a disconnect forgets them all; off too).
+    // For a run that holds the load lock and asks the same small selections
+    // time and again: what other connections write meanwhile it does not see.
+    virtual void keepSelections(bool on);
 };

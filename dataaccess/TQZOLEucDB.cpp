@@ -241,14 +241,17 @@ void TQZOLEucDB::openCursor(Cursor& c) {
         std::string sql = "SELECT " + std::string(m_backend->keyColumns()) + ", * FROM " + c.table;
         if (!c.secondLine.empty())
             sql += "\n" + c.secondLine;
-        c.more = m_backend->selectStream(sql, c.rows, true, kCursorBatch);
-        const dataaccess::TableDef& def = dataaccess::tableDef(*c.id);
-        c.definitionColumn.assign(c.rows.columnCount(), -1);
-        for (std::size_t i = 0; i < c.rows.columnCount(); ++i) {
-            for (std::size_t k = 0; k < def.columns.size(); ++k) {
-                if (platform::equalsIgnoreCase(c.rows.columns()[i], def.columns[k].name))
-                    c.definitionColumn[i] = static_cast<int>(k);
+        if (!openKept(c, sql)) {
+            c.more = m_backend->selectStream(sql, c.rows, true, kCursorBatch);
+            const dataaccess::TableDef& def = dataaccess::tableDef(*c.id);
+            c.definitionColumn.assign(c.rows.columnCount(), -1);
+            for (std::size_t i = 0; i < c.rows.columnCount(); ++i) {
+                for (std::size_t k = 0; k < def.columns.size(); ++k) {
+                    if (platform::equalsIgnoreCase(c.rows.columns()[i], def.columns[k].name))
+                        c.definitionColumn[i] = static_cast<int>(k);
+                }
             }
+            keep(c, sql);
         }
     }
     c.open = true;
@@ -288,6 +291,65 @@ void TQZOLEucDB::moveNext(Cursor& c) {
             return;
         }
     } while (c.rows.isDeleted(static_cast<std::size_t>(c.position)));
+}
+
+namespace {
+
+// Only the small selections are kept: the look-ups of names and keys that a
+// run asks again and again, not the walks over a file's words.
+constexpr std::size_t kKeptRowsPerSelection = 100;
+// Beyond this many cells (some 50 MB) everything kept is forgotten.
+constexpr std::size_t kKeptCells = 1'000'000;
+
+} // namespace
+
+void TQZOLEucDB::keepSelections(bool on) {
+    m_keeping = on;
+    forgetAllKept();
+}
+
+bool TQZOLEucDB::openKept(Cursor& c, const std::string& sql) {
+    if (!m_keeping)
+        return false;
+    // A transaction the database undid on its own takes back rows seen in it.
+    if (m_backend->lost()) {
+        forgetAllKept();
+        return false;
+    }
+    const auto table = m_kept.find(c.table);
+    if (table == m_kept.end())
+        return false;
+    const auto found = table->second.find(sql);
+    if (found == table->second.end())
+        return false;
+    c.rows = found->second.rows;
+    c.definitionColumn = found->second.definitionColumn;
+    c.more.reset();
+    return true;
+}
+
+void TQZOLEucDB::keep(const Cursor& c, const std::string& sql) {
+    if (!m_keeping || c.more || c.rows.rowCount() > kKeptRowsPerSelection)
+        return;
+    const std::size_t cells = (c.rows.rowCount() + 1) * (c.rows.keyWidth() + c.rows.columnCount());
+    if (m_keptCells + cells > kKeptCells)
+        forgetAllKept();
+    m_kept[c.table].insert_or_assign(sql, KeptSelection{c.rows, c.definitionColumn});
+    m_keptCells += cells;
+}
+
+void TQZOLEucDB::forgetKept(const std::string& table) {
+    const auto found = m_kept.find(table);
+    if (found == m_kept.end())
+        return;
+    for (const auto& [sql, kept] : found->second)
+        m_keptCells -= (kept.rows.rowCount() + 1) * (kept.rows.keyWidth() + kept.rows.columnCount());
+    m_kept.erase(found);
+}
+
+void TQZOLEucDB::forgetAllKept() {
+    m_kept.clear();
+    m_keptCells = 0;
 }
 
 void TQZOLEucDB::closeCursors() {
@@ -376,6 +438,7 @@ void TQZOLEucDB::openForAppend(Cursor& c) {
 }
 
 void TQZOLEucDB::insertRow(Cursor& c, std::span<const Field> values) {
+    forgetKept(c.table);
     const std::span<Variant> key = std::span<Variant>(c.appendedKey).first(m_backend->keyWidth());
     m_backend->append(*c.id, values, key);
     std::size_t texts = 0;
@@ -440,6 +503,7 @@ void TQZOLEucDB::writeCurrentRow(Cursor& c, std::span<const Assignment> assignme
     if (!c.id)
         throw Exception("The rows of the free-SQL cursor cannot be changed");
     ensureTransaction();
+    forgetKept(c.table);
     const std::span<Variant> key = currentKey(c);
     std::vector<Variant> stored(c.rows.keyWidth() + c.rows.columnCount());
     if (!m_backend->update(c.table, key, assignments, stored))
@@ -457,6 +521,7 @@ std::int32_t TQZOLEucDB::Connect(const std::string& ConnectionString) {
         backend->setObserver(m_observer);
         backend->createMissingTables();
         m_backend = std::move(backend);
+        forgetAllKept();
     } catch (...) {
         throw Exception("TQZOLEucDB.Connect: " + dataaccess::maskPassword(ConnectionString) + " " +
                         dataaccess::maskPasswordIn(platform::currentExceptionText(), parsed));
@@ -487,6 +552,7 @@ std::int32_t TQZOLEucDB::DisConnect(bool /*Flag1*/, bool /*Flag2*/) {
             return ConnectCount;
         }
         closeCursors();
+        forgetAllKept();
         m_closedTraffic = trafficSoFar();
         // Closing the connection rolls back whatever was not committed.
         m_backend.reset();
@@ -663,6 +729,7 @@ bool TQZOLEucDB::Delete(std::int32_t Table, const std::string& Where, bool Curre
             if (!c.id)
                 throw Exception("The rows of the free-SQL cursor cannot be changed");
             ensureTransaction();
+            forgetKept(c.table);
             const auto row = static_cast<std::size_t>(c.position);
             if (!m_backend->remove(c.table, currentKey(c)))
                 throw Exception("The row is no longer in the table " + c.table);
@@ -677,6 +744,7 @@ bool TQZOLEucDB::Delete(std::int32_t Table, const std::string& Where, bool Curre
         Cursor& c = cursor(Table);
         requireConnected();
         ensureTransaction();
+        forgetKept(c.table);
         m_backend->execute("DELETE FROM " + c.table + " WHERE " + Where);
         return true;
     } catch (...) {
@@ -798,6 +866,7 @@ void TQZOLEucDB::rollback() {
             return;
         // The cursors go first: a snapshot must never show rows that were undone.
         closeCursors();
+        forgetAllKept();
         m_backend->rollback();
     } catch (...) {
         platform::reraise("TQZOLEucDB.rollback");
@@ -805,6 +874,7 @@ void TQZOLEucDB::rollback() {
 }
 
 void TQZOLEucDB::runCommitted(const std::string& sql) {
+    forgetAllKept();
     ensureTransaction();
     m_backend->execute(sql);
     m_backend->commit();

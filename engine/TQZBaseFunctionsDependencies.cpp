@@ -135,6 +135,20 @@ void workFile(DependencyRun& run) {
     run.debugSince(run.FileClock, "FileDepCheckedFROM\t" + id(run.FileID));
 }
 
+// The resolution asks the same small selections (objects and entries by name,
+// declarations by word) time and again; the database answers each once while
+// the run lasts. The load lock keeps other writers out meanwhile.
+class KeptSelections {
+public:
+    explicit KeptSelections(TQZDataAccessInterface& db) : m_db(db) { m_db.keepSelections(true); }
+    ~KeptSelections() { m_db.keepSelections(false); }
+    KeptSelections(const KeptSelections&) = delete;
+    KeptSelections& operator=(const KeptSelections&) = delete;
+
+private:
+    TQZDataAccessInterface& m_db;
+};
+
 } // namespace
 
 void TQZBaseFunctions::UpdateDependencies(const std::string& DBName,
@@ -145,6 +159,7 @@ void TQZBaseFunctions::UpdateDependencies(const std::string& DBName,
             throw platform::Exception("No database or no progress window");
         DebugClock = std::chrono::steady_clock::now();
         DependencyRun run(*this, *DataAccess, *Progress, DBName, Pass);
+        const KeptSelections kept(*DataAccess);
         try {
             run.TotalFiles = DataAccess->GetCount(run.fileTable);
             if (Pass == 1)

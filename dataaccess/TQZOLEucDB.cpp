@@ -293,19 +293,9 @@ void TQZOLEucDB::moveNext(Cursor& c) {
     } while (c.rows.isDeleted(static_cast<std::size_t>(c.position)));
 }
 
-namespace {
-
-// Only the small selections are kept: the look-ups of names and keys that a
-// run asks again and again, not the walks over a file's words.
-constexpr std::size_t kKeptRowsPerSelection = 100;
-// Beyond this many cells (some 50 MB) everything kept is forgotten.
-constexpr std::size_t kKeptCells = 1'000'000;
-
-} // namespace
-
 void TQZOLEucDB::keepSelections(bool on) {
     m_keeping = on;
-    forgetAllKept();
+    m_kept.forgetAll();
 }
 
 bool TQZOLEucDB::openKept(Cursor& c, const std::string& sql) {
@@ -313,43 +303,21 @@ bool TQZOLEucDB::openKept(Cursor& c, const std::string& sql) {
         return false;
     // A transaction the database undid on its own takes back rows seen in it.
     if (m_backend->lost()) {
-        forgetAllKept();
+        m_kept.forgetAll();
         return false;
     }
-    const auto table = m_kept.find(c.table);
-    if (table == m_kept.end())
+    const dataaccess::KeptSelections::Selection* kept = m_kept.find(c.table, sql);
+    if (kept == nullptr)
         return false;
-    const auto found = table->second.find(sql);
-    if (found == table->second.end())
-        return false;
-    c.rows = found->second.rows;
-    c.definitionColumn = found->second.definitionColumn;
+    c.rows = kept->rows;
+    c.definitionColumn = kept->definitionColumn;
     c.more.reset();
     return true;
 }
 
 void TQZOLEucDB::keep(const Cursor& c, const std::string& sql) {
-    if (!m_keeping || c.more || c.rows.rowCount() > kKeptRowsPerSelection)
-        return;
-    const std::size_t cells = (c.rows.rowCount() + 1) * (c.rows.keyWidth() + c.rows.columnCount());
-    if (m_keptCells + cells > kKeptCells)
-        forgetAllKept();
-    m_kept[c.table].insert_or_assign(sql, KeptSelection{c.rows, c.definitionColumn});
-    m_keptCells += cells;
-}
-
-void TQZOLEucDB::forgetKept(const std::string& table) {
-    const auto found = m_kept.find(table);
-    if (found == m_kept.end())
-        return;
-    for (const auto& [sql, kept] : found->second)
-        m_keptCells -= (kept.rows.rowCount() + 1) * (kept.rows.keyWidth() + kept.rows.columnCount());
-    m_kept.erase(found);
-}
-
-void TQZOLEucDB::forgetAllKept() {
-    m_kept.clear();
-    m_keptCells = 0;
+    if (m_keeping && !c.more)
+        m_kept.keep(c.table, sql, c.secondLine, c.rows, c.definitionColumn);
 }
 
 void TQZOLEucDB::closeCursors() {
@@ -438,7 +406,7 @@ void TQZOLEucDB::openForAppend(Cursor& c) {
 }
 
 void TQZOLEucDB::insertRow(Cursor& c, std::span<const Field> values) {
-    forgetKept(c.table);
+    m_kept.forget(c.table);
     const std::span<Variant> key = std::span<Variant>(c.appendedKey).first(m_backend->keyWidth());
     m_backend->append(*c.id, values, key);
     std::size_t texts = 0;
@@ -503,11 +471,24 @@ void TQZOLEucDB::writeCurrentRow(Cursor& c, std::span<const Assignment> assignme
     if (!c.id)
         throw Exception("The rows of the free-SQL cursor cannot be changed");
     ensureTransaction();
-    forgetKept(c.table);
     const std::span<Variant> key = currentKey(c);
+    const std::vector<Variant> oldKey(key.begin(), key.end());
     std::vector<Variant> stored(c.rows.keyWidth() + c.rows.columnCount());
-    if (!m_backend->update(c.table, key, assignments, stored))
+    bool updated = false;
+    try {
+        updated = m_backend->update(c.table, key, assignments, stored);
+    } catch (...) {
+        m_kept.forget(c.table);
+        throw;
+    }
+    if (!updated) {
+        m_kept.forget(c.table);
         throw Exception("The row is no longer in the table " + c.table);
+    }
+    std::vector<std::string> assigned;
+    for (const Assignment& assignment : assignments)
+        assigned.push_back(assignment.column);
+    m_kept.rowChanged(c.table, oldKey, assigned, c.rows.columns(), stored);
     const auto row = static_cast<std::size_t>(c.position);
     std::copy(stored.begin(), stored.end(), c.rows.cells(row).begin());
 }
@@ -521,7 +502,7 @@ std::int32_t TQZOLEucDB::Connect(const std::string& ConnectionString) {
         backend->setObserver(m_observer);
         backend->createMissingTables();
         m_backend = std::move(backend);
-        forgetAllKept();
+        m_kept.forgetAll();
     } catch (...) {
         throw Exception("TQZOLEucDB.Connect: " + dataaccess::maskPassword(ConnectionString) + " " +
                         dataaccess::maskPasswordIn(platform::currentExceptionText(), parsed));
@@ -552,7 +533,7 @@ std::int32_t TQZOLEucDB::DisConnect(bool /*Flag1*/, bool /*Flag2*/) {
             return ConnectCount;
         }
         closeCursors();
-        forgetAllKept();
+        m_kept.forgetAll();
         m_closedTraffic = trafficSoFar();
         // Closing the connection rolls back whatever was not committed.
         m_backend.reset();
@@ -729,10 +710,20 @@ bool TQZOLEucDB::Delete(std::int32_t Table, const std::string& Where, bool Curre
             if (!c.id)
                 throw Exception("The rows of the free-SQL cursor cannot be changed");
             ensureTransaction();
-            forgetKept(c.table);
             const auto row = static_cast<std::size_t>(c.position);
-            if (!m_backend->remove(c.table, currentKey(c)))
+            const std::span<Variant> key = currentKey(c);
+            bool removed = false;
+            try {
+                removed = m_backend->remove(c.table, key);
+            } catch (...) {
+                m_kept.forget(c.table);
+                throw;
+            }
+            if (!removed) {
+                m_kept.forget(c.table);
                 throw Exception("The row is no longer in the table " + c.table);
+            }
+            m_kept.rowDeleted(c.table, key);
             c.rows.markDeleted(row);
             moveNext(c);
             return c.position >= static_cast<std::int64_t>(c.rows.rowCount());
@@ -744,7 +735,7 @@ bool TQZOLEucDB::Delete(std::int32_t Table, const std::string& Where, bool Curre
         Cursor& c = cursor(Table);
         requireConnected();
         ensureTransaction();
-        forgetKept(c.table);
+        m_kept.forget(c.table);
         m_backend->execute("DELETE FROM " + c.table + " WHERE " + Where);
         return true;
     } catch (...) {
@@ -866,7 +857,7 @@ void TQZOLEucDB::rollback() {
             return;
         // The cursors go first: a snapshot must never show rows that were undone.
         closeCursors();
-        forgetAllKept();
+        m_kept.forgetAll();
         m_backend->rollback();
     } catch (...) {
         platform::reraise("TQZOLEucDB.rollback");
@@ -874,7 +865,7 @@ void TQZOLEucDB::rollback() {
 }
 
 void TQZOLEucDB::runCommitted(const std::string& sql) {
-    forgetAllKept();
+    m_kept.forgetAll();
     ensureTransaction();
     m_backend->execute(sql);
     m_backend->commit();

@@ -17,6 +17,7 @@
 // masked.
 
 #include "Backend.h"
+#include "KeptSelections.h"
 #include "RowSet.h"
 #include "Schema.h"
 
@@ -25,13 +26,11 @@
 
 #include <array>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class TQZOLEucDB : public TQZDataAccessInterface, public core::StatementInterrupt {
@@ -196,12 +195,10 @@ private:
     void writeCurrentRow(Cursor& c, std::span<const dataaccess::Assignment> assignments);
     std::size_t column(const Cursor& c, std::string_view upperName) const;
     void runCommitted(const std::string& sql);
-    // The kept selections: a cursor opened on one answers from it, a whole
-    // small selection read is added; a write to a table forgets that table's.
+    // A cursor opened on a kept selection answers from it; a whole small
+    // selection read is kept.
     bool openKept(Cursor& c, const std::string& sql);
     void keep(const Cursor& c, const std::string& sql);
-    void forgetKept(const std::string& table);
-    void forgetAllKept();
     void deleteInBatches(const std::string& table, std::int32_t fileID, std::int64_t step);
 
     std::unique_ptr<dataaccess::Backend> m_backend;
@@ -216,12 +213,6 @@ private:
     unsigned m_freshCounters = 0;       // counters read in that transaction
     std::int32_t m_storedPackageID = 0; // highest QZPackageID read under the lock
 
-    struct KeptSelection {
-        dataaccess::RowSet rows;
-        std::vector<int> definitionColumn;
-    };
     bool m_keeping = false;
-    // By table, then by the statement that read the rows.
-    std::map<std::string, std::unordered_map<std::string, KeptSelection>> m_kept;
-    std::size_t m_keptCells = 0;
+    dataaccess::KeptSelections m_kept;
 };

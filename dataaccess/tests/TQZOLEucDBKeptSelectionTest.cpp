@@ -35,14 +35,16 @@ protected:
         db().QZOBJECT_Append(fileID, object, 20550, false, text, text, "", "PROGRAM", 3, "", "",
                              "", 1, 2, 3);
     }
-    // The files of the objects of that identifier, in the cursor's order.
-    std::vector<std::int32_t> filesOf(const std::string& identifier, std::int32_t table = 0) {
+    // The files of the objects of a selection, in the cursor's order.
+    std::vector<std::int32_t> filesOfWhere(const std::string& where, std::int32_t table = 0) {
         const std::int32_t t = table != 0 ? table : objects;
         std::vector<std::int32_t> found;
-        for (bool on = db().SelectBegin(t, "QZObjectIdentifier = '" + identifier + "'"); on;
-             on = db().SelectNext(t))
+        for (bool on = db().SelectBegin(t, where); on; on = db().SelectNext(t))
             found.push_back(db().GetFieldValue(t, file).toInt32());
         return found;
+    }
+    std::vector<std::int32_t> filesOf(const std::string& identifier, std::int32_t table = 0) {
+        return filesOfWhere("QZObjectIdentifier = '" + identifier + "'", table);
     }
     std::int64_t statements() { return db().traffic().total.statements; }
 
@@ -123,6 +125,44 @@ TEST_P(KeptSelectionTest, WhatThisObjectWritesToTheTableIsInTheNextAnswer) {
         db().keepSelections(false);
         EXPECT_EQ(filesOf("ABC"), c.files);
     }
+}
+
+TEST_P(KeptSelectionTest, AChangedRowIsChangedInTheSelectionsThatHoldIt) {
+    const std::int32_t second = db().GetTable("QZOBJECT2");
+    auto namesOf = [&](const std::string& where) {
+        Names found;
+        for (bool on = db().SelectBegin(objects, where); on; on = db().SelectNext(objects))
+            found.push_back(db().GetFieldValue(objects, name).toString());
+        return found;
+    };
+    db().keepSelections(true);
+    EXPECT_EQ(namesOf("QZObjectIdentifier = 'ABC'"), (Names{"ABC", "ABC"}));
+    EXPECT_EQ(namesOf("QZObjectName = 'ABC'"), (Names{"ABC", "ABC"}));
+    ASSERT_TRUE(db().SelectBegin(second, "QZFileID = 7"));
+    db().SetFieldValue(second, name, Variant(std::string("RENAMED")));
+    const std::int64_t afterChange = statements();
+    // Its identifier is as it was: the same rows, one of them with its new name.
+    EXPECT_EQ(namesOf("QZObjectIdentifier = 'ABC'"), (Names{"ABC", "RENAMED"}));
+    EXPECT_EQ(statements(), afterChange);
+    // The name decides which rows the other holds: read again.
+    EXPECT_EQ(namesOf("QZObjectName = 'ABC'"), Names{"ABC"});
+    EXPECT_EQ(namesOf("QZObjectName = 'RENAMED'"), Names{"RENAMED"});
+    // The row changed again, after its first change moved it on PostgreSQL.
+    ASSERT_TRUE(db().SelectBegin(second, "QZFileID = 7"));
+    db().SetFieldValue(second, name, Variant(std::string("AGAIN")));
+    EXPECT_EQ(namesOf("QZObjectIdentifier = 'ABC'"), (Names{"ABC", "AGAIN"}));
+    db().Commit(true, false);
+    db().keepSelections(false);
+    EXPECT_EQ(namesOf("QZObjectIdentifier = 'ABC'"), (Names{"ABC", "AGAIN"}));
+}
+
+TEST_P(KeptSelectionTest, ASelectionThatReadsAnotherTableSeesThatTablesWrites) {
+    const std::string where =
+        "QZFileID IN (SELECT QZFileID FROM QZWORD WHERE QZWord = 'USED') ORDER BY QZFileID";
+    db().keepSelections(true);
+    EXPECT_EQ(filesOfWhere(where), std::vector<std::int32_t>{});
+    db().QZWORD_Append(7, 1000, 0, 1000, 1000, 20550, 1, 2, "USED", 5, "", 1, 1);
+    EXPECT_EQ(filesOfWhere(where), std::vector<std::int32_t>{7});
 }
 
 TEST_P(KeptSelectionTest, AnEntryLookUpKeptSeesTheEntriesAppendedAfterIt) {

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,6 +137,40 @@ TEST_P(JavaEqualTargetsTest, TheFirstTargetDeclaredIsChosenWhereverItsRowIsKept)
     toResolveAgain(load->db());
     load->loadFolders();
     EXPECT_EQ(testsupport::query(load->db(), kDependencies), first);
+}
+
+// A reload resolves the edited file and its callers again in a run that adds
+// and changes rows while it reads them: it must give the rows of a clean load.
+TEST_P(JavaEqualTargetsTest, AReloadOfAnEditedFileGivesTheRowsOfACleanLoad) {
+    const std::string latch = "package q;\n\npublic class Latch {\n    long getCount() {\n"
+                              "        return 0;\n    }\n}\n";
+    const std::string renamed = "package q;\n\npublic class Latch {\n    long currentCount() {\n"
+                                "        return 0;\n    }\n    long getCount() {\n"
+                                "        return currentCount();\n    }\n}\n";
+    const std::string waiter = "package q;\n\npublic class Waiter {\n    long n(Latch latch) {\n"
+                               "        return latch.getCount();\n    }\n}\n";
+    const char* const words =
+        "SELECT QZFileID, QZStatementID, QZWordID, QZWord, QZObjectIdentifier FROM QZWORD "
+        "WHERE QZWordType > 100000 ORDER BY 1, 2, 3";
+    std::unique_ptr<testsupport::SourceLoad> reloaded = newLoad();
+    reloaded->write("q/Latch.java", latch);
+    reloaded->write("q/Waiter.java", waiter);
+    reloaded->load();
+    const std::string before = testsupport::query(reloaded->db(), kDependencies);
+    reloaded->write("q/Latch.java", renamed);
+    const std::string path = reloaded->folder() + "/q/Latch.java";
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) +
+                                               std::chrono::seconds(5));
+    reloaded->loadFolders();
+
+    std::unique_ptr<testsupport::SourceLoad> clean = newLoad();
+    clean->write("q/Latch.java", renamed);
+    clean->write("q/Waiter.java", waiter);
+    clean->load();
+    const std::string after = testsupport::query(clean->db(), kDependencies);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(testsupport::query(reloaded->db(), kDependencies), after);
+    EXPECT_EQ(testsupport::query(reloaded->db(), words), testsupport::query(clean->db(), words));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, JavaEqualTargetsTest, ::testing::Values("SQLite", "PostgreSQL"),

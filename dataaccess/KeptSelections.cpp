@@ -38,9 +38,10 @@ std::vector<std::string> namesIn(const std::string& condition) {
 // Only the small selections are kept: the look-ups of names and keys that a
 // run asks again and again, not the walks over a file's words.
 constexpr std::size_t kRowsPerSelection = 100;
-// Beyond this many cells (some 50 MB) or selections everything kept is forgotten.
-constexpr std::size_t kCells = 1'000'000;
-constexpr std::size_t kSelections = 200'000;
+// Beyond this many cells (some 25 MB with their index) or selections kept since
+// all were last forgotten, everything kept is forgotten.
+constexpr std::size_t kCells = 400'000;
+constexpr std::size_t kSelections = 50'000;
 
 } // namespace
 
@@ -78,14 +79,14 @@ void KeptSelections::keep(const std::string& table, const std::string& statement
     for (std::size_t row = 0; row < rows.rowCount(); ++row)
         t.byKey.emplace(keyText(rows.key(row)), Place{serial, row});
     m_cells += cellsOf(rows);
+    t.cells += cellsOf(rows);
 }
 
 void KeptSelections::forget(const std::string& table) {
     const auto t = m_tables.find(table);
     if (t == m_tables.end())
         return;
-    for (const auto& [serial, kept] : t->second.bySerial)
-        m_cells -= cellsOf(kept.selection.rows);
+    m_cells -= t->second.cells;
     m_tables.erase(t);
 }
 
@@ -165,7 +166,8 @@ void KeptSelections::erase(Table& table, std::uint64_t serial) {
     const auto kept = table.bySerial.find(serial);
     if (kept == table.bySerial.end())
         return;
-    m_cells -= cellsOf(kept->second.selection.rows);
+    // Its cells stay counted: its rows' places stay in the index until the
+    // table is forgotten.
     table.byStatement.erase(kept->second.statement);
     table.bySerial.erase(kept);
 }

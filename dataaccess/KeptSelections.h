@@ -59,6 +59,7 @@ private:
         std::unordered_multimap<std::string, Place> byKey;
         // The selections whose condition or order names a word (upper case).
         std::unordered_map<std::string, std::vector<std::uint64_t>> byName;
+        std::size_t cells = 0; // of every selection kept since the table was last forgotten
     };
     static std::string keyText(std::span<const platform::Variant> key);
     static std::size_t cellsOf(const RowSet& rows);

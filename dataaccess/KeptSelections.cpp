@@ -38,10 +38,11 @@ std::vector<std::string> namesIn(const std::string& condition) {
 // Only the small selections are kept: the look-ups of names and keys that a
 // run asks again and again, not the walks over a file's words.
 constexpr std::size_t kRowsPerSelection = 100;
-// Beyond this many cells (some 25 MB with their index) or selections kept since
-// all were last forgotten, everything kept is forgotten.
-constexpr std::size_t kCells = 400'000;
-constexpr std::size_t kSelections = 50'000;
+// Beyond this many cells (some 8 MB with their index) or selections kept since
+// all were last forgotten, everything kept is forgotten: the load of a large
+// tree stays within its memory.
+constexpr std::size_t kCells = 150'000;
+constexpr std::size_t kSelections = 20'000;
 
 } // namespace
 

@@ -86,4 +86,10 @@ private:
     // The statement that a package statement's ";" ended, 0 when none: a word that
     // follows on its row begins the next statement.
     std::int32_t m_endedPackageStatement = 0;
+    // In GetWordType, at a "(" in a block: true when it opens the parameters of
+    // a method declared there (in the body of an anonymous class).
+    bool opensMethodInBlock() const;
+    // The parentheses open in the parameter list of a method declared in a
+    // block, 0 outside one: a parameter there is declared as in a header.
+    int m_blockParameterDepth = 0;
 };

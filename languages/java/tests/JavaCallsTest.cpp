@@ -387,4 +387,73 @@ TEST(JavaCallsTest, ATryHeaderDeclaresItsResourceWithItsType) {
               "5000/3000\tPRINT\tPrinter.java\tPRINTER\tPRINT\t100002\n");
 }
 
+// A method body that returns an anonymous Job whose method has this header,
+// and calls its parameter device's print.
+std::string anonymousJob(const std::string& header) {
+    return "        return new Job() {\n" + header +
+           "                device.print(\"x\");\n"
+           "            }\n"
+           "        };\n";
+}
+
+// The rows from a call device.print("x"): its statement and words.
+std::string printRows(const std::string& device, const std::string& print) {
+    return device + "\tDEVICE\tPrinter.java\tPRINTER\t\t100003\n" + print +
+           "\tPRINT\tPrinter.java\tPRINTER\tPRINT\t100002\n";
+}
+
+TEST(JavaCallsTest, AMethodOfAnAnonymousClassDeclaresItsParametersAndCallsNothing) {
+    const std::string job = "4000/3000\tJOB\tJob.java\tJOB\t\t100002\n";
+    struct Case {
+        const char* name;
+        const char* result; // of the method Shop inherits and overrides
+        std::string body;
+        std::string rows;
+    };
+    const Case cases[] = {
+        {"header and body on one row", "void",
+         "        return new Job() { public void perform(Printer device, int times) { "
+         "device.print(\"x\"); } };\n",
+         job + printRows("4000/18000", "4000/20000")},
+        {"header on a row of its own", "void",
+         anonymousJob("            @Override\n"
+                      "            public void perform(Printer device, int times) {\n"),
+         job + printRows("6000/1000", "6000/3000")},
+        {"parameters over several rows", "void",
+         anonymousJob("            public void perform(int times,\n"
+                      "                                Printer device) {\n"),
+         job + printRows("7000/1000", "7000/3000")},
+        {"a second parameter on the header row", "void",
+         anonymousJob("            public final void perform(int times, Printer device) {\n"),
+         job + printRows("6000/1000", "6000/3000")},
+        {"a result type first on its row, then a call of the inherited method", "Object",
+         "        Job job = new Job() {\n"
+         "            Object perform(Printer device, int times) {\n"
+         "                device.print(\"x\");\n"
+         "                return null;\n"
+         "            }\n"
+         "        };\n"
+         "        perform(null, 1);\n"
+         "        return job;\n",
+         "4000/5000\tJOB\tJob.java\tJOB\t\t100002\n" + printRows("6000/1000", "6000/3000") +
+             "10000/1000\tPERFORM\tJob.java\tJOB\tPERFORM\t100002\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto load = javaLoad();
+        load->write("q/Printer.java", javaClass("Printer", "    void print(String s) {\n"
+                                                           "    }\n"));
+        load->write("q/Job.java",
+                    javaClass("Job", std::string("    public ") + c.result +
+                                         " perform(Printer p, int n) {\n"
+                                         "    }\n"));
+        load->write("q/Shop.java",
+                    javaClass("Shop extends Job", "    Job make() {\n" + c.body + "    }\n"));
+        load->load();
+        // The parameter leads to its type and its call to the type's method; the
+        // method's own name is no call of the one Shop inherits.
+        EXPECT_EQ(rowsFrom(*load, "Shop.java"), c.rows);
+    }
+}
+
 } // namespace

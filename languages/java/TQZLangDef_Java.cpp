@@ -392,6 +392,8 @@ constexpr TWordType kPendingStart = 457; // a cast's type: the word after the ca
 constexpr TWordType kCloseTop = 99016;
 constexpr TWordType kBlockOpen = 146; // a block of code inside a body
 constexpr TWordType kInherited = 168;  // "super"
+constexpr TWordType kHeaderClose = 252; // the ")" that ends a "for" or "catch" header
+constexpr std::int32_t kForHeaderContext = 312;
 constexpr TSectionType kProjectDescription = 101;
 using shared::isBodyContext;
 
@@ -527,6 +529,7 @@ void TQZLangDef_Java::startFileIfNew() {
     m_openingInitializer = false;
     m_initializers.clear();
     m_blockParameterDepth = 0;
+    m_forHeaderDepth = 0;
 }
 
 bool TQZLangDef_Java::passOverAnnotation(const std::string& Word, TWordType& WordType,
@@ -750,6 +753,20 @@ bool TQZLangDef_Java::GetWordType(const std::string& Word, TWordType& WordType) 
             WordType = kNestedObjectName;
             found = true;
         }
+        // A for header ends at its own ")": a call in it ("i = list.size() - 1")
+        // leaves it open.
+        if (found && !stringWord && WordType == wtForLoop)
+            m_forHeaderDepth = 0;
+        if (found && !stringWord && newest.Context == kForHeaderContext) {
+            if (*word == "(") {
+                ++m_forHeaderDepth;
+            } else if (WordType == kHeaderClose && m_forHeaderDepth > 1) {
+                --m_forHeaderDepth;
+                WordType = wtUndefined;
+            } else if (WordType == kHeaderClose) {
+                m_forHeaderDepth = 0;
+            }
+        }
         const TWordType newestType = found ? WordType : newest.WordType;
 
         const bool semicolon = !stringWord && newest.Word == ";";
@@ -903,6 +920,7 @@ void TQZLangDef_Java::OnBeforeSaveToDB(bool FileComplete, bool) {
         m_openingInitializer = false;
         m_initializers.clear();
         m_blockParameterDepth = 0;
+        m_forHeaderDepth = 0;
     } catch (...) {
         platform::reraise("TQZLangDef_Java.OnBeforeSaveToDB");
     }

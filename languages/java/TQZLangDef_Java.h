@@ -92,4 +92,7 @@ private:
     // The parentheses open in the parameter list of a method declared in a
     // block, 0 outside one: a parameter there is declared as in a header.
     int m_blockParameterDepth = 0;
+    // The parentheses open in the header of the newest "for": the ")" that
+    // closes the first ends the header.
+    int m_forHeaderDepth = 0;
 };

@@ -456,4 +456,34 @@ TEST(JavaCallsTest, AMethodOfAnAnonymousClassDeclaresItsParametersAndCallsNothin
     }
 }
 
+TEST(JavaCallsTest, AForHeaderEndsAtItsOwnParenthesis) {
+    auto load = javaLoad();
+    load->write("q/Future.java", "package q;\npublic interface Future<V> {\n"
+                                 "    boolean isDone();\n"
+                                 "}\n");
+    load->write("q/Task.java", javaClass("Task<V> implements Future<V>",
+                                         "    public final boolean isDone() {\n"
+                                         "        return true;\n"
+                                         "    }\n"));
+    load->write("q/Pool.java",
+                javaClass("Pool", "    <T> void all(List<Task<T>> tasks, List<Future<T>> futures) {\n"
+                                  "        for (int i = 0; i < 2; ++i) {\n"
+                                  "            Task<T> f = tasks.get(i);\n"
+                                  "            f.isDone();\n"
+                                  "        }\n"
+                                  "        for (int i = futures.size() - 1; i >= 0; --i) {\n"
+                                  "            Future<T> f = futures.get(i);\n"
+                                  "            if (!f.isDone()) {\n"
+                                  "            }\n"
+                                  "        }\n"
+                                  "    }\n"));
+    load->load();
+    // The local of the second loop is declared with its own type, whatever the
+    // call in the header before it.
+    EXPECT_EQ(rowsFrom(*load, "Pool.java"), "6000/1000\tF\tTask.java\tTASK\t\t100003\n"
+                                            "6000/3000\tISDONE\tTask.java\tTASK\tISDONE\t100002\n"
+                                            "10000/4000\tF\tFuture.java\tFUTURE\t\t100003\n"
+                                            "10000/6000\tISDONE\tFuture.java\tFUTURE\tISDONE\t100002\n");
+}
+
 } // namespace

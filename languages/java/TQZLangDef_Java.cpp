@@ -473,6 +473,17 @@ bool TQZLangDef_Java::opensMethodInBlock() const {
         return k != std::string::npos && Words[k].Word == text &&
                Words[k].WordType != wtStringDelimiter && Words[k].WordType != wtWordInComment;
     };
+    // The bracket that the closing one at k closes; npos when none does.
+    auto opening = [&](std::size_t k, const char* open, const char* close) {
+        int depth = 0;
+        for (; k != std::string::npos; k = previous(k)) {
+            if (is(k, close))
+                ++depth;
+            else if (is(k, open) && --depth == 0)
+                break;
+        }
+        return k;
+    };
     const TWordTable& name = Words[n - 1];
     std::size_t k = previous(n - 1);
     if (!isCodeName(name) || k == std::string::npos ||
@@ -488,18 +499,19 @@ bool TQZLangDef_Java::opensMethodInBlock() const {
     while (is(previous(k), ".") && previous(previous(k)) != std::string::npos &&
            isCodeName(Words[previous(previous(k))]))
         k = previous(previous(k));
-    // Modifiers and annotations, after the brace or ";" that ends what stands before.
+    // Type parameters, modifiers and annotations, after the brace or ";" that
+    // ends what stands before.
     for (k = previous(k); k != std::string::npos; k = previous(k)) {
         if (isMethodModifier(Words[k].Word) && Words[k].WordType != wtStringDelimiter)
             continue;
+        if (is(k, ">")) {
+            k = opening(k, "<", ">");
+            if (k == std::string::npos)
+                return false;
+            continue;
+        }
         if (is(k, ")")) {
-            int depth = 0;
-            for (; k != std::string::npos; k = previous(k)) {
-                if (is(k, ")"))
-                    ++depth;
-                else if (is(k, "(") && --depth == 0)
-                    break;
-            }
+            k = opening(k, "(", ")");
             if (k == std::string::npos)
                 return false;
             k = previous(k);

@@ -426,6 +426,9 @@ TEST(JavaCallsTest, AMethodOfAnAnonymousClassDeclaresItsParametersAndCallsNothin
         {"a second parameter on the header row", "void",
          anonymousJob("            public final void perform(int times, Printer device) {\n"),
          job + printRows("6000/1000", "6000/3000")},
+        {"type parameters before the result type", "void",
+         anonymousJob("            public <T> void perform(Printer device, int times) {\n"),
+         job + printRows("6000/1000", "6000/3000")},
         {"a result type first on its row, then a call of the inherited method", "Object",
          "        Job job = new Job() {\n"
          "            Object perform(Printer device, int times) {\n"

@@ -810,9 +810,11 @@ bool TQZLangDef_Java::GetWordType(const std::string& Word, TWordType& WordType) 
             else if (before.WordType == wtQualifier || keyword == "AS" || keyword == "STATIC")
                 WordType = wtUndefined;
         }
-        // "static {" in a class body opens an initializer: a block of code, as
-        // a method body is, whose braces never end the class.
-        if (found && WordType == kPropertyOpen && !InAssignment && before.Word == "static" &&
+        // "static {" in a class body opens an initializer, and so does a brace in
+        // a field's initial value (an array, a lambda's body, an anonymous
+        // class): a block of code, as a method body is, whose braces never end
+        // the class.
+        if (found && WordType == kPropertyOpen && (InAssignment || before.Word == "static") &&
             newest.Context == shared::kClassContext) {
             WordType = kBlockOpen;
             m_openingInitializer = true;

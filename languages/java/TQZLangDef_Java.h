@@ -69,11 +69,12 @@ private:
     enum class Annotation { None, Name, AfterName, Arguments };
     Annotation m_annotation = Annotation::None;
     int m_annotationDepth = 0; // open parentheses of its arguments
-    // In GetWordType, before the look-up: a static initializer's block, once
-    // opened, takes the section type of a method body, and its variables go
-    // after its end.
+    // In GetWordType, before the look-up: a static initializer's block (or the
+    // block of a field's initial value), once opened, takes the section type of
+    // a method body, and its variables go after its end.
     void followInitializers(bool stringWord);
-    // The brace of a static initializer was the newest word.
+    // The brace of a static initializer or of a field's initial value was the
+    // newest word.
     bool m_openingInitializer = false;
     // The open static initializers, innermost last.
     struct Initializer {

@@ -489,4 +489,59 @@ TEST(JavaCallsTest, AForHeaderEndsAtItsOwnParenthesis) {
                                             "10000/6000\tISDONE\tFuture.java\tFUTURE\tISDONE\t100002\n");
 }
 
+TEST(JavaCallsTest, ABraceInAFieldsInitialValueEndsNoClass) {
+    struct Case {
+        const char* name;
+        std::string field;
+        std::string rows; // from the calls in the initial value
+    };
+    const Case cases[] = {
+        {"an array on one row", "    static final int[] A = { 1, 2 };\n", ""},
+        {"an array over rows",
+         "    static final int[][] A = {\n"
+         "        { 1, 2 }, { 3 }\n"
+         "    };\n",
+         ""},
+        {"a lambda's body",
+         "    static final Runnable R = () -> {\n"
+         "        Handles.lookup();\n"
+         "    };\n",
+         "4000/1000\tHANDLES\tHandles.java\tHANDLES\t\t100003\n"
+         "4000/3000\tLOOKUP\tHandles.java\tHANDLES\tLOOKUP\t100002\n"},
+        {"an anonymous class",
+         "    int n;\n"
+         "    Object a = new Object() {\n"
+         "        public int f(Handles h) {\n"
+         "            return h.count();\n"
+         "        }\n"
+         "    };\n",
+         "6000/2000\tH\tHandles.java\tHANDLES\t\t100003\n"
+         "6000/4000\tCOUNT\tHandles.java\tHANDLES\tCOUNT\t100002\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto load = javaLoad();
+        load->write("q/Handles.java", javaClass("Handles", "    static Object lookup() {\n"
+                                                           "        return null;\n"
+                                                           "    }\n"
+                                                           "    int count() {\n"
+                                                           "        return 0;\n"
+                                                           "    }\n"));
+        load->write("q/Outer.java", javaClass("Outer", c.field + "    static class Inner {\n"
+                                                                 "    }\n"
+                                                                 "    void after() {\n"
+                                                                 "    }\n"));
+        load->load();
+        // The class after the field stays nested, the method after it a method
+        // of the class.
+        EXPECT_EQ(objects(*load), "HANDLES\t18\t \nOUTER\t18\t \nOUTER.INNER\t50\tOUTER\n");
+        EXPECT_EQ(testsupport::query(load->db(),
+                                     "SELECT o.QZObjectName FROM QZENTRY e JOIN QZOBJECT o ON "
+                                     "o.QZFileID = e.QZFileID AND o.QZObjectID = e.QZObjectID "
+                                     "WHERE e.QZEntryName = 'AFTER'"),
+                  "OUTER\n");
+        EXPECT_EQ(rowsFrom(*load, "Outer.java"), c.rows);
+    }
+}
+
 } // namespace

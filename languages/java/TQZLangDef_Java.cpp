@@ -525,6 +525,23 @@ bool TQZLangDef_Java::opensMethodInBlock() const {
     return is(k, "{") || is(k, "}") || is(k, ";");
 }
 
+bool TQZLangDef_Java::opensEnumConstantBody() const {
+    if (Objects.empty() || Objects.back().ObjectType != "enum" ||
+        Objects.back().ObjectID != m_enumBodyObject || Sections.empty() ||
+        Sections.back().SectionType != stObject || Words.size() < 3)
+        return false;
+    std::size_t k = Words.size() - 2;
+    while (k > 0 && Words[k].WordType == wtWordInComment)
+        --k;
+    if (k == 0 || !isCodeName(Words[k]))
+        return false;
+    --k;
+    while (k > 0 && Words[k].WordType == wtWordInComment)
+        --k;
+    return Words[k].WordType != wtStringDelimiter && Words[k].WordType != wtWordInComment &&
+           (Words[k].Word == "{" || Words[k].Word == ",");
+}
+
 void TQZLangDef_Java::startFileIfNew() {
     if (m_fileNumber == FileNumber)
         return;
@@ -542,6 +559,7 @@ void TQZLangDef_Java::startFileIfNew() {
     m_initializers.clear();
     m_blockParameterDepth = 0;
     m_forHeaderDepth = 0;
+    m_enumBodyObject = 0;
 }
 
 bool TQZLangDef_Java::passOverAnnotation(const std::string& Word, TWordType& WordType,
@@ -812,15 +830,19 @@ bool TQZLangDef_Java::GetWordType(const std::string& Word, TWordType& WordType) 
         }
         // "static {" in a class body opens an initializer, and so does a brace in
         // a field's initial value (an array, a lambda's body, an anonymous
-        // class): a block of code, as a method body is, whose braces never end
-        // the class.
-        if (found && WordType == kPropertyOpen && (InAssignment || before.Word == "static") &&
+        // class) or an enum constant's body: a block of code, as a method body
+        // is, whose braces never end the class.
+        if (found && WordType == kPropertyOpen &&
+            (InAssignment || before.Word == "static" || opensEnumConstantBody()) &&
             newest.Context == shared::kClassContext) {
             WordType = kBlockOpen;
             m_openingInitializer = true;
         }
-        if (found && WordType == kPropertyOpen && shared::opensObjectBody(*this, InAssignment))
+        if (found && WordType == kPropertyOpen && shared::opensObjectBody(*this, InAssignment)) {
             WordType = wtUndefined; // the brace of a class, interface or enum body
+            if (!Objects.empty() && Objects.back().ObjectType == "enum")
+                m_enumBodyObject = Objects.back().ObjectID;
+        }
         shared::nameEntryBeforeOpen(*this);
 
         // A member name after a qualifier is no keyword; "class" there is a class
@@ -935,6 +957,7 @@ void TQZLangDef_Java::OnBeforeSaveToDB(bool FileComplete, bool) {
         m_initializers.clear();
         m_blockParameterDepth = 0;
         m_forHeaderDepth = 0;
+        m_enumBodyObject = 0;
     } catch (...) {
         platform::reraise("TQZLangDef_Java.OnBeforeSaveToDB");
     }

@@ -90,9 +90,15 @@ private:
     // In GetWordType, at a "(" in a block: true when it opens the parameters of
     // a method declared there (in the body of an anonymous class).
     bool opensMethodInBlock() const;
+    // In GetWordType, at a "{" in an enum body: true when it opens the body of
+    // the constant named before it.
+    bool opensEnumConstantBody() const;
     // The parentheses open in the parameter list of a method declared in a
     // block, 0 outside one: a parameter there is declared as in a header.
     int m_blockParameterDepth = 0;
+    // The object whose enum body is open: before its "{" a name and a brace are
+    // the header's last base type and the body's brace, not a constant's body.
+    std::int32_t m_enumBodyObject = 0;
     // The parentheses open in the header of the newest "for": the ")" that
     // closes the first ends the header.
     int m_forHeaderDepth = 0;

@@ -18,8 +18,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <platform/Text.h>
+
 #include <benchmark/benchmark.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -184,6 +187,43 @@ std::string declaringClass(const std::map<std::string, ClassUses>& uses, const s
     return owner;
 }
 
+// The named nested classes of the bytecode (anonymous and local ones left out)
+// that the load stores as nested classes (icon 50) of their files; each one
+// stored otherwise is printed.
+void printNestedClasses(std::ostream& out, TQZDataAccessInterface& db, const fs::path& root,
+                        const std::string& package, const std::map<std::string, ClassUses>& uses) {
+    const std::map<std::string, std::string> files = testsupport::filesByID(db, root);
+    std::set<std::pair<std::string, std::string>> stored; // file, upper-case simple name
+    for (auto rows = testsupport::select(db, "SELECT QZFileID, QZObjectName FROM QZOBJECT "
+                                             "WHERE QZIcon = 50");
+         !rows->eof(); rows->next()) {
+        const auto file = files.find(rows->value(0).toString());
+        std::string name = rows->value(1).toString();
+        name = name.substr(name.rfind('.') + 1);
+        if (file != files.end())
+            stored.emplace(file->second, platform::upperCase(name));
+    }
+    std::size_t nested = 0, found = 0;
+    for (const auto& [name, use] : uses) {
+        const std::string simple = name.substr(name.rfind('/') + 1);
+        const std::size_t dollar = simple.rfind('$');
+        bool named = dollar != std::string::npos;
+        for (std::size_t k = simple.find('$'); named && k != std::string::npos;
+             k = simple.find('$', k + 1))
+            named = k + 1 < simple.size() &&
+                    !std::isdigit(static_cast<unsigned char>(simple[k + 1]));
+        if (!named)
+            continue;
+        ++nested;
+        if (stored.count({use.file, platform::upperCase(simple.substr(dollar + 1))}))
+            ++found;
+        else
+            out << "  nested class not stored as one: " << name << "\n";
+    }
+    out << package << " nested classes: " << found << " of " << nested
+        << " stored as nested classes\n";
+}
+
 void BM_JavaDependencies(benchmark::State& state, const std::string& package) {
     const char* root = std::getenv("VELTRANE_JDK_SRC");
     const fs::path base = root ? fs::path(root) / "java.base" : fs::path();
@@ -260,6 +300,7 @@ void BM_JavaDependencies(benchmark::State& state, const std::string& package) {
         testsupport::printRecall(std::cout, package + " members", members, stored);
         state.counters["precision %"] =
             testsupport::printPrecision(std::cout, package, references, stored);
+        printNestedClasses(std::cout, load.db(), base, package, uses);
         state.counters["call edges"] = static_cast<double>(calls.size());
         state.counters["stored edges"] = static_cast<double>(stored.size());
         state.ResumeTiming();

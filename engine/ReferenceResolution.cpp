@@ -115,7 +115,15 @@ void ReferenceResolver::resolve() {
     findUnqualifiedCalls();
 
     const DependencyRun& r = m_run;
-    if (!m_db.SelectBegin(r.wordTable, "QZFileID = " + n(m_file) + " AND QZWordType > 100000"))
+    // A variable use that names a statically imported field uses its class.
+    std::string imported;
+    for (const auto& [name, from] : m_staticNames)
+        imported += (imported.empty() ? "" : ",") + q(name);
+    const std::string references =
+        imported.empty() ? std::string(" AND QZWordType > 100000")
+                         : " AND (QZWordType > 100000 OR (QZWordType = " + n(wtVariableUse) +
+                               " AND QZWord IN (" + imported + ")))";
+    if (!m_db.SelectBegin(r.wordTable, "QZFileID = " + n(m_file) + references))
         return;
     m_run.rows.resetCount();
     m_run.engine.CurrentSchema.clear();
@@ -151,6 +159,12 @@ void ReferenceResolver::resolve() {
         }
         first = false;
 
+        if (m_word.WordType == wtVariableUse) {
+            std::string qualifier;
+            if (!staticallyImported(m_word.Word, qualifier))
+                continue;
+            m_word.WordType = kQualifiedIdentifier;
+        }
         if (m_word.WordType != kCallTarget) {
             resolveWord();
             continue;

@@ -72,6 +72,13 @@ private:
 
     // ---- Reference scope (ReferenceScope.cpp) -----------------------------------
     void buildFilePart();
+    std::string readStaticImport(const WordRow& IncludeName);
+    bool staticallyImported(const std::string& Name, std::string& Qualifier);
+    bool declaredByCaller(const std::string& Name, bool Call, const std::string& Type = {});
+    std::string spelling(const WordRow& Word);
+    bool spelledOtherwise(std::int32_t File, std::int32_t Object);
+    bool declaredOtherwise(const WordRow& Declaration);
+    bool exactNames() const;
     void buildObjectPart();
     void writeTypeUses(const ObjectRow& CallingObject);
     // Walks the base classes from (Base, Parent), calling Visit on each base
@@ -131,6 +138,11 @@ private:
                         std::int32_t>>
         m_typeUses;
     std::int32_t m_rowField = 0; // QZROW.QZRow
+    // Java: the names "import static a.b.C.NAME;" brings in, each with its class
+    // and as the source spells it.
+    std::map<std::string, std::pair<std::string, std::string>> m_staticNames;
+    // The source lines of the file by line number, read when first needed.
+    std::optional<std::map<std::int32_t, std::string>> m_sourceLines;
     // The objects of the last (qualifier, qualifier prefix) that the qualifier test read.
     std::optional<std::pair<std::string, std::string>> m_qualifierObjectsFor;
     std::set<std::pair<std::int32_t, std::int32_t>> m_qualifierObjects;

@@ -766,7 +766,10 @@ void TQZLangDef_Java::CheckIdentifier(std::int32_t WordIndex) {
                 w.WordType = wtUndefined;
             } else if (typeAt(at - 1) == wtOpenParenthesis &&
                        typeAt(at + 1) == wtCloseParenthesis) {
-                w.WordType = typeAt(at - 2) == kCallTarget ? wtVariableUse : kPendingStart;
+                // "(x) ->" is a lambda's parameter, no cast to a type x.
+                const bool lambda = textAt(at + 2) == "-" && textAt(at + 3) == ">";
+                w.WordType =
+                    typeAt(at - 2) == kCallTarget || lambda ? wtVariableUse : kPendingStart;
             } else {
                 w.WordType = kCallTarget;
             }

@@ -461,6 +461,19 @@ TEST(JavaCallsTest, ALocalIsNoFieldOfItsNameInOtherLetterCase) {
               "8000/3000\tCLAMP\tLimits.java\tLIMITS\tCLAMP\t100002\n");
 }
 
+TEST(JavaCallsTest, ALambdasParameterInParenthesesIsNoCast) {
+    auto load = javaLoad();
+    writeWide(*load);
+    load->write("q/Pick.java", javaClass("Pick", "    Object f() {\n"
+                                                 "        Action a = (wide) -> {\n"
+                                                 "        };\n"
+                                                 "        return (Wide) a;\n"
+                                                 "    }\n"));
+    load->load();
+    // Only the cast leads to Wide.
+    EXPECT_EQ(rowsFrom(*load, "Pick.java"), "6000/5000\tA\tWide.java\tWIDE\t\t100003\n");
+}
+
 TEST(JavaCallsTest, ANameInOtherLetterCaseIsNoClassOfAFileOfThatName) {
     auto load = javaLoad();
     writeWide(*load);

@@ -474,6 +474,21 @@ TEST(JavaCallsTest, ALambdasParameterInParenthesesIsNoCast) {
     EXPECT_EQ(rowsFrom(*load, "Pick.java"), "6000/5000\tA\tWide.java\tWIDE\t\t100003\n");
 }
 
+TEST(JavaCallsTest, TheTypeThatInstanceofTestsIsNoCall) {
+    auto load = javaLoad();
+    writeWide(*load);
+    load->write("q/Sizes.java", javaClass("Sizes", "    public static int wide() {\n"
+                                                   "        return 1;\n"
+                                                   "    }\n"));
+    load->write("p/Test.java", importing("import q.Sizes;\nimport q.Wide;\n", "Test",
+                                         "    boolean f(Object o) {\n"
+                                         "        return o instanceof Wide;\n"
+                                         "    }\n"));
+    load->load();
+    // The class tested, not the method of its name in other letter case.
+    EXPECT_EQ(rowsFrom(*load, "Test.java"), "6000/4000\tWIDE\tWide.java\tWIDE\t\t100003\n");
+}
+
 TEST(JavaCallsTest, ANameInOtherLetterCaseIsNoClassOfAFileOfThatName) {
     auto load = javaLoad();
     writeWide(*load);
@@ -493,7 +508,8 @@ TEST(JavaCallsTest, ANameInOtherLetterCaseIsNoClassOfAFileOfThatName) {
     load->load();
     // WIDE is Size's own constant; only "new Wide()" leads to Wide.
     EXPECT_EQ(rowsFrom(*load, "Size.java"), "5000/6000\tWIDE\tSize.java\tSIZE\t\t100003\n");
-    EXPECT_EQ(rowsFrom(*load, "Pick.java"), "7000/3000\tWIDE\tWide.java\tWIDE\t\t100002\n"
+    EXPECT_EQ(rowsFrom(*load, "Pick.java"), "4000/5000\tSIZE\tSize.java\tSIZE\t\t100003\n"
+                                            "7000/3000\tWIDE\tWide.java\tWIDE\t\t100002\n"
                                             "7000/7000\tCHECK\tWide.java\tWIDE\tCHECK\t100002\n");
 }
 

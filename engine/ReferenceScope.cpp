@@ -252,14 +252,23 @@ bool ReferenceResolver::declaredByCaller(const std::string& name, bool call,
             return !r.FileLevel && r.FileID == file && r.ObjectID == object;
         });
     };
+    // Only the files of those objects are read.
+    std::set<std::int32_t> files = {m_file};
+    for (const TReference& r : m_scope)
+        if (!r.FileLevel)
+            files.insert(r.FileID);
+    std::string in;
+    for (std::int32_t file : files)
+        in += (in.empty() ? "QZFileID IN (" : ",") + n(file);
+    in += ") AND ";
     if (call) {
-        for (const EntryRow& e : entries("UPPER(QZEntryName) = " + q(name) + marker()))
+        for (const EntryRow& e : entries(in + "UPPER(QZEntryName) = " + q(name) + marker()))
             if (own(e.FileID, e.ObjectID))
                 return true;
         return false;
     }
     const std::string written = spelling(m_word);
-    for (const WordRow& d : words("QZWordType = 437 AND QZWord = " + q(name))) {
+    for (const WordRow& d : words(in + "QZWordType = 437 AND QZWord = " + q(name))) {
         if (!own(d.FileID, d.ObjectID) ||
             (d.EntryID != 0 && (d.FileID != m_file || d.EntryID != m_word.EntryID)) ||
             (!type.empty() && platform::withoutTypeArguments(d.ObjectIdentifier) != type))

@@ -371,6 +371,8 @@ void ReferenceResolver::chooseIdentifier() {
     for (std::size_t i = 0; chosen < 0 && i < m_scope.size(); ++i)
         chosen = match(m_scope[i].FileID, m_scope[i].ObjectID, count);
     if (chosen < 0)
+        chosen = matchOwnPackage(count);
+    if (chosen < 0)
         chosen = match(-1, -1, count);
 
     if (chosen >= 0) {
@@ -455,6 +457,28 @@ std::int32_t ReferenceResolver::matchInheritedNestedClass(std::int32_t& count) {
     return -1;
 }
 
+// Java needs no import for a class of the caller's own package: where the
+// candidates lie in several folders, those of the caller's folder come first.
+std::int32_t ReferenceResolver::matchOwnPackage(std::int32_t& count) {
+    if (m_run.file.LanguageID != kJava)
+        return -1;
+    std::set<std::int32_t> files;
+    std::set<std::string> folders;
+    for (const TPossibleTargets& c : m_candidates)
+        if (c.FileID > 0 && files.insert(c.FileID).second)
+            folders.insert(directory(c.FileID));
+    const std::string& own = directory(m_file);
+    if (folders.size() < 2 || folders.count(own) == 0)
+        return -1;
+    for (std::int32_t file : files)
+        if (file != m_file && directory(file) == own) {
+            const std::int32_t chosen = match(file, -1, count);
+            if (chosen >= 0)
+                return chosen;
+        }
+    return -1;
+}
+
 void ReferenceResolver::chooseCall() {
     const FileContext& f = m_run.file;
     if (f.LanguageID == kJobControl) {
@@ -482,6 +506,8 @@ void ReferenceResolver::chooseCall() {
         chosen = match(m_scope[i].FileID, m_scope[i].ObjectID, count);
     if (chosen < 0 && m_qualifier == m_calledName)
         chosen = matchInheritedNestedClass(count);
+    if (chosen < 0)
+        chosen = matchOwnPackage(count);
     if (chosen < 0)
         chosen = match(-1, -1, count);
 

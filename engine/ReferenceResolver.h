@@ -68,6 +68,7 @@ private:
     const ObjectRow* targetObject(std::int32_t File, std::int32_t Object);
     // QZFileName of a file; empty when there is none.
     const std::string& fileName(std::int32_t File);
+    const std::string& directory(std::int32_t File);
     std::string marker() const { return m_run.caseMarker(); }
 
     // ---- Reference scope (ReferenceScope.cpp) -----------------------------------
@@ -119,6 +120,7 @@ private:
     void chooseCall();
     std::int32_t match(std::int32_t File, std::int32_t Object, std::int32_t& Count);
     std::int32_t matchInheritedNestedClass(std::int32_t& Count);
+    std::int32_t matchOwnPackage(std::int32_t& Count);
     void findUnqualifiedCalls();
     void remember(const TPossibleTargets& Chosen);
     bool writeRow(std::int32_t File, std::int32_t Object, std::int32_t Entry,
@@ -132,6 +134,7 @@ private:
     std::vector<TReference> m_scope;
     std::map<std::pair<std::int32_t, std::int32_t>, std::optional<ObjectRow>> m_objectCache;
     std::map<std::int32_t, std::string> m_fileNames;
+    std::map<std::int32_t, std::string> m_directories;
     // Type uses already in QZDEPENDENCIES or written by this file's run, by
     // (target object, declaring file, object, entry, statement, word).
     std::set<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,

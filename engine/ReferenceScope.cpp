@@ -109,6 +109,13 @@ const std::string& ReferenceResolver::fileName(std::int32_t file) {
     return it->second;
 }
 
+const std::string& ReferenceResolver::directory(std::int32_t file) {
+    auto [it, added] = m_directories.try_emplace(file);
+    if (added && m_db.SelectBegin(m_run.fileTable, "QZFileID = " + n(file)))
+        it->second = m_db.GetFieldValue(m_run.fileTable, m_run.fileDirectory).toString();
+    return it->second;
+}
+
 void ReferenceResolver::buildFilePart() {
     const FileContext& f = m_run.file;
     m_scope.clear();

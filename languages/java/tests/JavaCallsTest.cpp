@@ -489,6 +489,33 @@ TEST(JavaCallsTest, TheTypeThatInstanceofTestsIsNoCall) {
     EXPECT_EQ(rowsFrom(*load, "Test.java"), "6000/4000\tWIDE\tWide.java\tWIDE\t\t100003\n");
 }
 
+TEST(JavaCallsTest, AClassOfTheCallersOwnPackageNeedsNoImport) {
+    auto load = javaLoad();
+    for (const char* package : {"a", "b"})
+        load->write(std::string(package) + "/Ser.java", "package " + std::string(package) + ";\n" +
+                                                            "public class Ser {\n"
+                                                            "    public Ser(int kind) {\n"
+                                                            "    }\n"
+                                                            "    public static int read() {\n"
+                                                            "        return 1;\n"
+                                                            "    }\n"
+                                                            "}\n");
+    load->write("a/Zone.java", "package a;\n"
+                               "public class Zone {\n"
+                               "    Object f() {\n"
+                               "        return new Ser(Ser.read());\n"
+                               "    }\n"
+                               "}\n");
+    load->load();
+    // Every row leads to a's Ser, none to b's.
+    EXPECT_EQ(testsupport::query(load->db(), "SELECT DISTINCT substr(t.QZDirectory, -2) "
+                                             "FROM QZDEPENDENCIES d "
+                                             "JOIN QZFILE f ON f.QZFileID = d.QZFromFileID "
+                                             "JOIN QZFILE t ON t.QZFileID = d.QZFileID "
+                                             "WHERE f.QZFileName = 'Zone.java'"),
+              "/a\n");
+}
+
 TEST(JavaCallsTest, ANameInOtherLetterCaseIsNoClassOfAFileOfThatName) {
     auto load = javaLoad();
     writeWide(*load);

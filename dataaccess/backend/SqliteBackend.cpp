@@ -1,5 +1,6 @@
 #include "SqliteBackend.h"
 #include "SqlText.h"
+#include "StatementLog.h"
 
 #include <platform/Exception.h>
 #include <platform/Text.h>
@@ -151,6 +152,7 @@ void SqliteBackend::fail() {
 
 SqliteStatement SqliteBackend::prepare(const std::string& sql) {
     ++m_traffic.parses;
+    logStatement(sql);
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(m_db.get(), sql.c_str(), static_cast<int>(sql.size()), &raw, &tail) !=

@@ -730,8 +730,10 @@ void SqliteBackend::writeWordStatistics() {
         std::vector<int> rowsPerValue;
     };
     static const Typical typical[] = {
-        {"QZWORD_KEY", {3000, 300, 30, 3, 1}},   {"QZWORD_WORD", {100, 30, 3, 2}},
-        {"QZWORD_IDENTIFIER", {1000, 300}},      {"QZWORD_LINE", {3000, 10}},
+        {"QZWORD_KEY", {3000, 300, 30, 3, 1}},
+        {"QZWORD_WORD", {100, 30, 3, 2}},
+        {"QZWORD_IDENTIFIER", {1000, 300}},
+        {"QZWORD_LINE", {3000, 10}},
         {"QZWORD_STATEMENT", {3000, 10, 1}},
         // Databases of earlier versions have this one as well.
         {"QZWORD_DECLARATION", {100000, 30000, 3}},

@@ -66,8 +66,8 @@ TEST(SchemaTest, TheLoadTablesAreIndexedByTheirKeys) {
                           "QZStatementID, QZWordID)"},
         {TableId::QZWORD,
          "CREATE INDEX QZWORD_WORD ON QZWORD (QZWord, QZWordType, QZFileID, QZObjectID)",
-         "CREATE INDEX QZWORD_WORD ON QZWORD (QZWord, QZWordType, QZEntryID, QZFileID, "
-         "QZObjectID)"},
+         "CREATE INDEX QZWORD_WORD ON QZWORD (QZWord, QZWordType, QZFileID, QZObjectID, "
+         "QZEntryID)"},
         {TableId::QZDEPENDENCIES, "CREATE INDEX QZDEPENDENCIES_CALLER ON QZDEPENDENCIES "
                                   "(QZFromFileID, QZFromObjectID, QZFromEntryID)"},
         {TableId::QZDATAFLOW, "CREATE INDEX QZDATAFLOW_FROM ON QZDATAFLOW "

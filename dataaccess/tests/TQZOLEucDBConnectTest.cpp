@@ -182,11 +182,12 @@ TEST(TQZOLEucDBConnectTest, ADatabaseWithTheEarlierWordIndexesKeepsThemAndReadsB
         files.push_back(db.GetFieldValue(words, file).toInt32());
     EXPECT_EQ(files, (std::vector<std::int32_t>{7, 8}));
 
-    for (const auto& [name, created] :
-         {std::pair{"QZWORD_WORD", earlierWord}, std::pair{"QZWORD_DECLARATION", earlierDeclaration}}) {
+    const std::pair<const char*, std::string> kept[] = {{"QZWORD_WORD", earlierWord},
+                                                        {"QZWORD_DECLARATION", earlierDeclaration}};
+    for (const auto& [name, created] : kept) {
         sqlite3* raw = nullptr;
         ASSERT_EQ(sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-        std::unique_ptr<sqlite3, decltype(&sqlite3_close)> kept(raw, &sqlite3_close);
+        std::unique_ptr<sqlite3, decltype(&sqlite3_close)> earlier(raw, &sqlite3_close);
         sqlite3_stmt* statement = nullptr;
         sqlite3_prepare_v2(raw, "SELECT sql FROM sqlite_master WHERE name = ?1", -1, &statement,
                            nullptr);

@@ -16,6 +16,9 @@ std::vector<std::string> loggedStatements(const std::string& LogPath);
 // when it cannot be planned.
 std::vector<std::string> queryPlan(const std::string& Path, const std::string& Sql);
 
+// The columns of an index of the SQLite file at Path, in key order.
+std::vector<std::string> indexColumns(const std::string& Path, const std::string& Index);
+
 // The plan lines that read one of Tables whole ("SCAN QZWORD", with or
 // without an index to read it in order).
 std::vector<std::string> wholeReads(const std::vector<std::string>& Plan,

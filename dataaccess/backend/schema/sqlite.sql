@@ -108,11 +108,12 @@ CREATE TABLE QZWORD (
 -- A file's, object's or statement's words in the cursor's order.
 CREATE INDEX QZWORD_KEY ON QZWORD (QZFileID, QZObjectID, QZEntryID, QZStatementID, QZWordID);
 -- Declarations, labels and searches by word, mostly together with a word type,
--- in the whole database or in one file or object. The entry comes before the
--- file: the declarations of a name at one level (an object's, entry 0) are then
--- read without every local of that name, and a search in one file or object
--- still finds the file in the index without reading a row.
-CREATE INDEX QZWORD_WORD ON QZWORD (QZWord, QZWordType, QZEntryID, QZFileID, QZObjectID);
+-- in the whole database or in one file or object. The entry, last, lets the
+-- declarations of a name at one level (an object's, entry 0) in the whole
+-- database be told from its locals in the index, without reading their rows;
+-- before the file it would make every search in one file read all the
+-- declarations of that name.
+CREATE INDEX QZWORD_WORD ON QZWORD (QZWord, QZWordType, QZFileID, QZObjectID, QZEntryID);
 -- Uses of a type or object by the identifier a word refers to.
 CREATE INDEX QZWORD_IDENTIFIER ON QZWORD (QZObjectIdentifier, QZWordType);
 -- A file's words line by line: generating source, and the batches that delete a

@@ -1,7 +1,7 @@
 // What the statements of a Java load (its files and their resolution) read, as
 // SQLite plans them on the loaded database: no statement reads a large table
 // whole, and the look-ups of the resolution read the words by an index that
-// holds every condition they have.
+// holds every column they select by.
 
 #include <tests/support/QueryPlan.h>
 #include <tests/support/SourceLoad.h>
@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -108,21 +109,26 @@ TEST_F(JavaStatementPlansTest, NoStatementOfTheLoadReadsALargeTableWhole) {
     EXPECT_GE(planned, 10u);
 }
 
-TEST_F(JavaStatementPlansTest, TheLookUpsOfTheResolutionReadTheWordsByEveryCondition) {
+TEST_F(JavaStatementPlansTest, TheLookUpsOfTheResolutionReadAnIndexThatHoldsTheirConditions) {
     struct Case {
-        const char* condition; // what the statement selects by
-        const char* search;    // how its plan reads the words
+        const char* condition;            // what the statement selects by
+        const char* search;               // how its plan reads the words
+        std::vector<std::string> columns; // what the index must hold
     };
     const Case cases[] = {
-        // The declarations of a called name at one level, in the whole database.
+        // The declarations of a called name at one level, in the whole database:
+        // the entry is told in the index, not by reading every local's row.
         {"WHERE QZWordType = ? AND QZWord = ? AND QZEntryID = ? ORDER BY",
-         "SEARCH QZWORD USING INDEX QZWORD_WORD (QZWord=? AND QZWordType=? AND QZEntryID=?)"},
+         "SEARCH QZWORD USING INDEX QZWORD_WORD (QZWord=? AND QZWordType=?)",
+         {"QZWord", "QZWordType", "QZEntryID"}},
         // The declarations of a type's members by the type.
         {"WHERE QZWordType = ? AND QZObjectIdentifier = ? ORDER BY",
-         "SEARCH QZWORD USING INDEX QZWORD_IDENTIFIER (QZObjectIdentifier=? AND QZWordType=?)"},
+         "SEARCH QZWORD USING INDEX QZWORD_IDENTIFIER (QZObjectIdentifier=? AND QZWordType=?)",
+         {"QZObjectIdentifier", "QZWordType"}},
         // A file's words statement by statement.
         {"WHERE QZFileID = ? ORDER BY QZFileID, QZStatementID, QZWordID",
-         "SEARCH QZWORD USING INDEX QZWORD_STATEMENT (QZFileID=?)"},
+         "SEARCH QZWORD USING INDEX QZWORD_STATEMENT (QZFileID=?)",
+         {"QZFileID", "QZStatementID", "QZWordID"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.condition);
@@ -135,6 +141,13 @@ TEST_F(JavaStatementPlansTest, TheLookUpsOfTheResolutionReadTheWordsByEveryCondi
         const std::vector<std::string> plan = testsupport::queryPlan(database(), *found);
         ASSERT_FALSE(plan.empty());
         EXPECT_EQ(plan.front(), c.search) << *found;
+        const std::string search = c.search;
+        const std::size_t at = search.find("INDEX ") + 6;
+        const std::string index = search.substr(at, search.find(' ', at) - at);
+        const std::vector<std::string> held = testsupport::indexColumns(database(), index);
+        for (const std::string& column : c.columns)
+            EXPECT_NE(std::find(held.begin(), held.end(), column), held.end())
+                << index << " lacks " << column;
     }
 }
 

@@ -387,4 +387,161 @@ TEST(JavaCallsTest, ATryHeaderDeclaresItsResourceWithItsType) {
               "5000/3000\tPRINT\tPrinter.java\tPRINTER\tPRINT\t100002\n");
 }
 
+// A method body that returns an anonymous Job whose method has this header,
+// and calls its parameter device's print.
+std::string anonymousJob(const std::string& header) {
+    return "        return new Job() {\n" + header +
+           "                device.print(\"x\");\n"
+           "            }\n"
+           "        };\n";
+}
+
+// The rows from a call device.print("x"): its statement and words.
+std::string printRows(const std::string& device, const std::string& print) {
+    return device + "\tDEVICE\tPrinter.java\tPRINTER\t\t100003\n" + print +
+           "\tPRINT\tPrinter.java\tPRINTER\tPRINT\t100002\n";
+}
+
+TEST(JavaCallsTest, AMethodOfAnAnonymousClassDeclaresItsParametersAndCallsNothing) {
+    const std::string job = "4000/3000\tJOB\tJob.java\tJOB\t\t100002\n";
+    struct Case {
+        const char* name;
+        const char* result; // of the method Shop inherits and overrides
+        std::string body;
+        std::string rows;
+    };
+    const Case cases[] = {
+        {"header and body on one row", "void",
+         "        return new Job() { public void perform(Printer device, int times) { "
+         "device.print(\"x\"); } };\n",
+         job + printRows("4000/18000", "4000/20000")},
+        {"header on a row of its own", "void",
+         anonymousJob("            @Override\n"
+                      "            public void perform(Printer device, int times) {\n"),
+         job + printRows("6000/1000", "6000/3000")},
+        {"parameters over several rows", "void",
+         anonymousJob("            public void perform(int times,\n"
+                      "                                Printer device) {\n"),
+         job + printRows("7000/1000", "7000/3000")},
+        {"a second parameter on the header row", "void",
+         anonymousJob("            public final void perform(int times, Printer device) {\n"),
+         job + printRows("6000/1000", "6000/3000")},
+        {"type parameters before the result type", "void",
+         anonymousJob("            public <T> void perform(Printer device, int times) {\n"),
+         job + printRows("6000/1000", "6000/3000")},
+        {"a result type first on its row, then a call of the inherited method", "Object",
+         "        Job job = new Job() {\n"
+         "            Object perform(Printer device, int times) {\n"
+         "                device.print(\"x\");\n"
+         "                return null;\n"
+         "            }\n"
+         "        };\n"
+         "        perform(null, 1);\n"
+         "        return job;\n",
+         "4000/5000\tJOB\tJob.java\tJOB\t\t100002\n" + printRows("6000/1000", "6000/3000") +
+             "10000/1000\tPERFORM\tJob.java\tJOB\tPERFORM\t100002\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto load = javaLoad();
+        load->write("q/Printer.java", javaClass("Printer", "    void print(String s) {\n"
+                                                           "    }\n"));
+        load->write("q/Job.java",
+                    javaClass("Job", std::string("    public ") + c.result +
+                                         " perform(Printer p, int n) {\n"
+                                         "    }\n"));
+        load->write("q/Shop.java",
+                    javaClass("Shop extends Job", "    Job make() {\n" + c.body + "    }\n"));
+        load->load();
+        // The parameter leads to its type and its call to the type's method; the
+        // method's own name is no call of the one Shop inherits.
+        EXPECT_EQ(rowsFrom(*load, "Shop.java"), c.rows);
+    }
+}
+
+TEST(JavaCallsTest, AForHeaderEndsAtItsOwnParenthesis) {
+    auto load = javaLoad();
+    load->write("q/Future.java", "package q;\npublic interface Future<V> {\n"
+                                 "    boolean isDone();\n"
+                                 "}\n");
+    load->write("q/Task.java", javaClass("Task<V> implements Future<V>",
+                                         "    public final boolean isDone() {\n"
+                                         "        return true;\n"
+                                         "    }\n"));
+    load->write("q/Pool.java",
+                javaClass("Pool", "    <T> void all(List<Task<T>> tasks, List<Future<T>> futures) {\n"
+                                  "        for (int i = 0; i < 2; ++i) {\n"
+                                  "            Task<T> f = tasks.get(i);\n"
+                                  "            f.isDone();\n"
+                                  "        }\n"
+                                  "        for (int i = futures.size() - 1; i >= 0; --i) {\n"
+                                  "            Future<T> f = futures.get(i);\n"
+                                  "            if (!f.isDone()) {\n"
+                                  "            }\n"
+                                  "        }\n"
+                                  "    }\n"));
+    load->load();
+    // The local of the second loop is declared with its own type, whatever the
+    // call in the header before it.
+    EXPECT_EQ(rowsFrom(*load, "Pool.java"), "6000/1000\tF\tTask.java\tTASK\t\t100003\n"
+                                            "6000/3000\tISDONE\tTask.java\tTASK\tISDONE\t100002\n"
+                                            "10000/4000\tF\tFuture.java\tFUTURE\t\t100003\n"
+                                            "10000/6000\tISDONE\tFuture.java\tFUTURE\tISDONE\t100002\n");
+}
+
+TEST(JavaCallsTest, ABraceInAFieldsInitialValueEndsNoClass) {
+    struct Case {
+        const char* name;
+        std::string field;
+        std::string rows; // from the calls in the initial value
+    };
+    const Case cases[] = {
+        {"an array on one row", "    static final int[] A = { 1, 2 };\n", ""},
+        {"an array over rows",
+         "    static final int[][] A = {\n"
+         "        { 1, 2 }, { 3 }\n"
+         "    };\n",
+         ""},
+        {"a lambda's body",
+         "    static final Runnable R = () -> {\n"
+         "        Handles.lookup();\n"
+         "    };\n",
+         "4000/1000\tHANDLES\tHandles.java\tHANDLES\t\t100003\n"
+         "4000/3000\tLOOKUP\tHandles.java\tHANDLES\tLOOKUP\t100002\n"},
+        {"an anonymous class",
+         "    int n;\n"
+         "    Object a = new Object() {\n"
+         "        public int f(Handles h) {\n"
+         "            return h.count();\n"
+         "        }\n"
+         "    };\n",
+         "6000/2000\tH\tHandles.java\tHANDLES\t\t100003\n"
+         "6000/4000\tCOUNT\tHandles.java\tHANDLES\tCOUNT\t100002\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto load = javaLoad();
+        load->write("q/Handles.java", javaClass("Handles", "    static Object lookup() {\n"
+                                                           "        return null;\n"
+                                                           "    }\n"
+                                                           "    int count() {\n"
+                                                           "        return 0;\n"
+                                                           "    }\n"));
+        load->write("q/Outer.java", javaClass("Outer", c.field + "    static class Inner {\n"
+                                                                 "    }\n"
+                                                                 "    void after() {\n"
+                                                                 "    }\n"));
+        load->load();
+        // The class after the field stays nested, the method after it a method
+        // of the class.
+        EXPECT_EQ(objects(*load), "HANDLES\t18\t \nOUTER\t18\t \nOUTER.INNER\t50\tOUTER\n");
+        EXPECT_EQ(testsupport::query(load->db(),
+                                     "SELECT o.QZObjectName FROM QZENTRY e JOIN QZOBJECT o ON "
+                                     "o.QZFileID = e.QZFileID AND o.QZObjectID = e.QZObjectID "
+                                     "WHERE e.QZEntryName = 'AFTER'"),
+                  "OUTER\n");
+        EXPECT_EQ(rowsFrom(*load, "Outer.java"), c.rows);
+    }
+}
+
 } // namespace

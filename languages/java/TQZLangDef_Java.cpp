@@ -882,9 +882,16 @@ void TQZLangDef_Java::CheckIdentifier(std::int32_t WordIndex) {
                 w.WordType = wtVariableUse;
             } else if (!isBodyContext(w.Context)) {
                 w.WordType = wtUndefined;
+            } else if (platform::equalsIgnoreCase(textAt(at - 1), "instanceof")) {
+                // The type tested is used as a type, not called.
+                w.WordType = kQualifiedIdentifier;
+                w.ObjectIdentifier = w.Word;
             } else if (typeAt(at - 1) == wtOpenParenthesis &&
                        typeAt(at + 1) == wtCloseParenthesis) {
-                w.WordType = typeAt(at - 2) == kCallTarget ? wtVariableUse : kPendingStart;
+                // "(x) ->" is a lambda's parameter, no cast to a type x.
+                const bool lambda = textAt(at + 2) == "-" && textAt(at + 3) == ">";
+                w.WordType =
+                    typeAt(at - 2) == kCallTarget || lambda ? wtVariableUse : kPendingStart;
             } else {
                 w.WordType = kCallTarget;
             }

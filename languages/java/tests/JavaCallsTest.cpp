@@ -387,6 +387,159 @@ TEST(JavaCallsTest, ATryHeaderDeclaresItsResourceWithItsType) {
               "5000/3000\tPRINT\tPrinter.java\tPRINTER\tPRINT\t100002\n");
 }
 
+// A class whose name differs from a member of Limits only in letter case.
+void writeWide(testsupport::SourceLoad& load) {
+    load.write("q/Wide.java", javaClass("Wide", "    public int check(int v) {\n"
+                                                "        return v;\n"
+                                                "    }\n"));
+}
+
+// A class whose static members another file imports one by one.
+void writeLimits(testsupport::SourceLoad& load) {
+    writeWide(load);
+    load.write("q/Limits.java",
+               javaClass("Limits", "    public static final Limits WIDE = new Limits();\n"
+                                   "    public static int clamp(int v) {\n"
+                                   "        return v;\n"
+                                   "    }\n"
+                                   "    public int check(int v) {\n"
+                                   "        return v;\n"
+                                   "    }\n"));
+}
+
+// A class of package p after its import statements.
+std::string importing(const std::string& imports, const std::string& header,
+                      const std::string& members) {
+    return "package p;\n" + imports + "public class " + header + " {\n" + members + "}\n";
+}
+
+TEST(JavaCallsTest, AStaticallyImportedNameIsTheMemberOfItsClass) {
+    auto load = javaLoad();
+    writeLimits(*load);
+    load->write("p/User.java", importing("import static q.Limits.WIDE;\n"
+                                         "import static q.Limits.clamp;\n",
+                                         "User",
+                                         "    int f(int v) {\n"
+                                         "        int a = clamp(v);\n"
+                                         "        int b = WIDE.check(a);\n"
+                                         "        int wide = b;\n"
+                                         "        return use(WIDE) + wide;\n"
+                                         "    }\n"
+                                         "    int use(Object o) {\n"
+                                         "        return 0;\n"
+                                         "    }\n"));
+    load->load();
+    // Each bare name leads to Limits, never to the class Wide; the local
+    // "wide" is no use of the import.
+    EXPECT_EQ(rowsFrom(*load, "User.java"), "6000/4000\tCLAMP\tLimits.java\tLIMITS\tCLAMP\t100002\n"
+                                            "7000/4000\tWIDE\tLimits.java\tLIMITS\t\t100003\n"
+                                            "7000/6000\tCHECK\tLimits.java\tLIMITS\tCHECK\t100002\n"
+                                            "9000/2000\tUSE\tUser.java\tUSER\tUSE\t100002\n"
+                                            "9000/4000\tWIDE\tLimits.java\tLIMITS\t\t100003\n");
+}
+
+TEST(JavaCallsTest, ALocalIsNoFieldOfItsNameInOtherLetterCase) {
+    auto load = javaLoad();
+    writeLimits(*load);
+    load->write("p/Dial.java", importing("import static q.Limits.clamp;\n", "Dial",
+                                         "    int f(int v) {\n"
+                                         "        final int wide, narrow;\n"
+                                         "        switch (v) {\n"
+                                         "        case 1:\n"
+                                         "            wide = clamp(v);\n"
+                                         "            narrow = 0;\n"
+                                         "            break;\n"
+                                         "        default:\n"
+                                         "            wide = 0;\n"
+                                         "            narrow = 1;\n"
+                                         "        }\n"
+                                         "        return wide + narrow;\n"
+                                         "    }\n"));
+    load->load();
+    // "wide" is the local, not the field WIDE of Limits.
+    EXPECT_EQ(rowsFrom(*load, "Dial.java"),
+              "8000/3000\tCLAMP\tLimits.java\tLIMITS\tCLAMP\t100002\n");
+}
+
+TEST(JavaCallsTest, ALambdasParameterInParenthesesIsNoCast) {
+    auto load = javaLoad();
+    writeWide(*load);
+    load->write("q/Pick.java", javaClass("Pick", "    Object f() {\n"
+                                                 "        Action a = (wide) -> {\n"
+                                                 "        };\n"
+                                                 "        return (Wide) a;\n"
+                                                 "    }\n"));
+    load->load();
+    // Only the cast leads to Wide.
+    EXPECT_EQ(rowsFrom(*load, "Pick.java"), "6000/5000\tA\tWide.java\tWIDE\t\t100003\n");
+}
+
+TEST(JavaCallsTest, TheTypeThatInstanceofTestsIsNoCall) {
+    auto load = javaLoad();
+    writeWide(*load);
+    load->write("q/Sizes.java", javaClass("Sizes", "    public static int wide() {\n"
+                                                   "        return 1;\n"
+                                                   "    }\n"));
+    load->write("p/Test.java", importing("import q.Sizes;\nimport q.Wide;\n", "Test",
+                                         "    boolean f(Object o) {\n"
+                                         "        return o instanceof Wide;\n"
+                                         "    }\n"));
+    load->load();
+    // The class tested, not the method of its name in other letter case.
+    EXPECT_EQ(rowsFrom(*load, "Test.java"), "6000/4000\tWIDE\tWide.java\tWIDE\t\t100003\n");
+}
+
+TEST(JavaCallsTest, AClassOfTheCallersOwnPackageNeedsNoImport) {
+    auto load = javaLoad();
+    for (const char* package : {"a", "b"})
+        load->write(std::string(package) + "/Ser.java", "package " + std::string(package) + ";\n" +
+                                                            "public class Ser {\n"
+                                                            "    public Ser(int kind) {\n"
+                                                            "    }\n"
+                                                            "    public static int read() {\n"
+                                                            "        return 1;\n"
+                                                            "    }\n"
+                                                            "}\n");
+    load->write("a/Zone.java", "package a;\n"
+                               "public class Zone {\n"
+                               "    Object f() {\n"
+                               "        return new Ser(Ser.read());\n"
+                               "    }\n"
+                               "}\n");
+    load->load();
+    // Every row leads to a's Ser, none to b's.
+    EXPECT_EQ(testsupport::query(load->db(), "SELECT DISTINCT substr(t.QZDirectory, -2) "
+                                             "FROM QZDEPENDENCIES d "
+                                             "JOIN QZFILE f ON f.QZFileID = d.QZFromFileID "
+                                             "JOIN QZFILE t ON t.QZFileID = d.QZFileID "
+                                             "WHERE f.QZFileName = 'Zone.java'"),
+              "/a\n");
+}
+
+TEST(JavaCallsTest, ANameInOtherLetterCaseIsNoClassOfAFileOfThatName) {
+    auto load = javaLoad();
+    writeWide(*load);
+    load->write("q/Size.java", "package q;\n"
+                               "public enum Size {\n"
+                               "    WIDE, NARROW;\n"
+                               "    boolean big() {\n"
+                               "        return ordinal() >= WIDE.ordinal();\n"
+                               "    }\n"
+                               "}\n");
+    load->write("q/Pick.java", javaClass("Pick", "    int f(Object o) {\n"
+                                                 "        if (o instanceof Size wide) {\n"
+                                                 "            return wide.ordinal();\n"
+                                                 "        }\n"
+                                                 "        return new Wide().check(1);\n"
+                                                 "    }\n"));
+    load->load();
+    // WIDE is Size's own constant; only "new Wide()" leads to Wide.
+    EXPECT_EQ(rowsFrom(*load, "Size.java"), "5000/6000\tWIDE\tSize.java\tSIZE\t\t100003\n");
+    EXPECT_EQ(rowsFrom(*load, "Pick.java"), "4000/5000\tSIZE\tSize.java\tSIZE\t\t100003\n"
+                                            "7000/3000\tWIDE\tWide.java\tWIDE\t\t100002\n"
+                                            "7000/7000\tCHECK\tWide.java\tWIDE\tCHECK\t100002\n");
+}
+
 // A method body that returns an anonymous Job whose method has this header,
 // and calls its parameter device's print.
 std::string anonymousJob(const std::string& header) {

@@ -32,6 +32,8 @@ bool isDataWord(std::int32_t type) {
 }
 
 void ReferenceResolver::addObject(const ObjectRow& o, bool withNamespace) {
+    if (spelledOtherwise(o.FileID, o.ObjectID))
+        return;
     TPossibleTargets c;
     c.FileID = o.FileID;
     c.ObjectID = o.ObjectID;
@@ -46,6 +48,8 @@ void ReferenceResolver::addObject(const ObjectRow& o, bool withNamespace) {
 }
 
 void ReferenceResolver::addEntry(const EntryRow& e) {
+    if (e.EntryName == e.ObjectIdentifier && spelledOtherwise(e.FileID, e.ObjectID))
+        return;
     TPossibleTargets c;
     c.FileID = e.FileID;
     c.ObjectID = e.ObjectID;
@@ -60,6 +64,8 @@ void ReferenceResolver::addEntry(const EntryRow& e) {
 }
 
 void ReferenceResolver::addVariable(const WordRow& w) {
+    if (declaredOtherwise(w))
+        return;
     TPossibleTargets c;
     c.FileID = w.FileID;
     c.ObjectID = w.ObjectID;
@@ -106,6 +112,11 @@ void ReferenceResolver::prepareWord() {
         std::string rest;
         splitAtLastDot(m_calledName, m_namePrefix, rest);
         m_calledName = rest;
+        // A statically imported member used by its name alone leads to its class.
+        std::string imported;
+        if (type == kQualifiedIdentifier && m_namePrefix.empty() && m_calledName == m_word.Word &&
+            staticallyImported(m_calledName, imported))
+            m_calledName = imported;
     } else if (type == wtVariableIdentifier || type == kCallTarget) {
         if (type == kCallTarget && !isInherited(m_qualifier) &&
             m_unqualifiedCalls.count({m_word.StatementID, m_word.WordID}))
@@ -131,6 +142,10 @@ void ReferenceResolver::prepareWord() {
             }
             break;
         }
+        std::string imported;
+        if (type == kCallTarget && m_qualifier.empty() &&
+            staticallyImported(m_calledName, imported))
+            m_qualifier = imported;
         std::string rest;
         splitAtLastDot(m_qualifier, m_qualifierPrefix, rest);
         m_qualifier = rest;

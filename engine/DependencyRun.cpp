@@ -81,6 +81,8 @@ DependencyRun::DependencyRun(TQZBaseFunctions& Engine, TQZDataAccessInterface& D
     wordWord = field(wordTable, "QZWord");
     wordWordType = field(wordTable, "QZWordType");
     wordObjectIdentifier = field(wordTable, "QZObjectIdentifier");
+    wordSequentialRowID = field(wordTable, "QZSequentialRowID");
+    wordSequentialPosID = field(wordTable, "QZSequentialPosID");
 
     entryTable = db.GetTable("QZENTRY");
     entryFileID = field(entryTable, "QZFileID");
@@ -95,6 +97,7 @@ DependencyRun::DependencyRun(TQZBaseFunctions& Engine, TQZDataAccessInterface& D
 
     rowTable = db.GetTable("QZROW");
     rowStatementID = field(rowTable, "QZStatementID");
+    rowSequentialRowID = field(rowTable, "QZSequentialRowID");
 
     objectTable = db.GetTable("QZOBJECT");
     object2Table = db.GetTable("QZOBJECT2");
@@ -261,6 +264,8 @@ WordRow RunStage::wordRow(std::int32_t t) {
     w.Word = textOf(t, r.wordWord);
     w.WordType = intOf(t, r.wordWordType);
     w.ObjectIdentifier = textOf(t, r.wordObjectIdentifier);
+    w.SequentialRowID = intOf(t, r.wordSequentialRowID);
+    w.SequentialPosID = intOf(t, r.wordSequentialPosID);
     return w;
 }
 

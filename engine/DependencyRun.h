@@ -115,6 +115,8 @@ struct WordRow {
     std::string Word;
     std::int32_t WordType = 0;
     std::string ObjectIdentifier;
+    std::int32_t SequentialRowID = 0; // the source line it stands on, from 1
+    std::int32_t SequentialPosID = 0; // its first character in that line, from 1
 };
 
 struct DependencyRun {
@@ -151,7 +153,8 @@ struct DependencyRun {
     std::int32_t word2Table = 0;
     std::int32_t wordFileID = 0, wordObjectID = 0, wordEntryID = 0, wordStatementID = 0,
                  wordWordID = 0, wordLanguageID = 0, wordSectionType = 0, wordSectionLevel = 0,
-                 wordWord = 0, wordWordType = 0, wordObjectIdentifier = 0;
+                 wordWord = 0, wordWordType = 0, wordObjectIdentifier = 0, wordSequentialRowID = 0,
+                 wordSequentialPosID = 0;
 
     std::int32_t entryTable = 0;
     std::int32_t entryFileID = 0, entryObjectID = 0, entryEntryID = 0, entryLanguageID = 0,
@@ -159,7 +162,8 @@ struct DependencyRun {
                  entryScope = 0, entryParameterTypes = 0;
 
     std::int32_t rowTable = 0;
-    std::int32_t rowStatementID = 0; // QZROW.QZStatementID
+    std::int32_t rowStatementID = 0;     // QZROW.QZStatementID
+    std::int32_t rowSequentialRowID = 0; // QZROW.QZSequentialRowID
 
     // QZOBJECT and its second cursor QZOBJECT2 share one set of column handles.
     std::int32_t objectTable = 0;

@@ -115,7 +115,15 @@ void ReferenceResolver::resolve() {
     findUnqualifiedCalls();
 
     const DependencyRun& r = m_run;
-    if (!m_db.SelectBegin(r.wordTable, "QZFileID = " + n(m_file) + " AND QZWordType > 100000"))
+    // A variable use that names a statically imported field uses its class.
+    std::string imported;
+    for (const auto& [name, from] : m_staticNames)
+        imported += (imported.empty() ? "" : ",") + q(name);
+    const std::string references =
+        imported.empty() ? std::string(" AND QZWordType > 100000")
+                         : " AND (QZWordType > 100000 OR (QZWordType = " + n(wtVariableUse) +
+                               " AND QZWord IN (" + imported + ")))";
+    if (!m_db.SelectBegin(r.wordTable, "QZFileID = " + n(m_file) + references))
         return;
     m_run.rows.resetCount();
     m_run.engine.CurrentSchema.clear();
@@ -151,6 +159,12 @@ void ReferenceResolver::resolve() {
         }
         first = false;
 
+        if (m_word.WordType == wtVariableUse) {
+            std::string qualifier;
+            if (!staticallyImported(m_word.Word, qualifier))
+                continue;
+            m_word.WordType = kQualifiedIdentifier;
+        }
         if (m_word.WordType != kCallTarget) {
             resolveWord();
             continue;
@@ -357,6 +371,8 @@ void ReferenceResolver::chooseIdentifier() {
     for (std::size_t i = 0; chosen < 0 && i < m_scope.size(); ++i)
         chosen = match(m_scope[i].FileID, m_scope[i].ObjectID, count);
     if (chosen < 0)
+        chosen = matchOwnPackage(count);
+    if (chosen < 0)
         chosen = match(-1, -1, count);
 
     if (chosen >= 0) {
@@ -441,6 +457,28 @@ std::int32_t ReferenceResolver::matchInheritedNestedClass(std::int32_t& count) {
     return -1;
 }
 
+// Java needs no import for a class of the caller's own package: where the
+// candidates lie in several folders, those of the caller's folder come first.
+std::int32_t ReferenceResolver::matchOwnPackage(std::int32_t& count) {
+    if (m_run.file.LanguageID != kJava)
+        return -1;
+    std::set<std::int32_t> files;
+    std::set<std::string> folders;
+    for (const TPossibleTargets& c : m_candidates)
+        if (c.FileID > 0 && files.insert(c.FileID).second)
+            folders.insert(directory(c.FileID));
+    const std::string& own = directory(m_file);
+    if (folders.size() < 2 || folders.count(own) == 0)
+        return -1;
+    for (std::int32_t file : files)
+        if (file != m_file && directory(file) == own) {
+            const std::int32_t chosen = match(file, -1, count);
+            if (chosen >= 0)
+                return chosen;
+        }
+    return -1;
+}
+
 void ReferenceResolver::chooseCall() {
     const FileContext& f = m_run.file;
     if (f.LanguageID == kJobControl) {
@@ -468,6 +506,8 @@ void ReferenceResolver::chooseCall() {
         chosen = match(m_scope[i].FileID, m_scope[i].ObjectID, count);
     if (chosen < 0 && m_qualifier == m_calledName)
         chosen = matchInheritedNestedClass(count);
+    if (chosen < 0)
+        chosen = matchOwnPackage(count);
     if (chosen < 0)
         chosen = match(-1, -1, count);
 

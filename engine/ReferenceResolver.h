@@ -68,10 +68,18 @@ private:
     const ObjectRow* targetObject(std::int32_t File, std::int32_t Object);
     // QZFileName of a file; empty when there is none.
     const std::string& fileName(std::int32_t File);
+    const std::string& directory(std::int32_t File);
     std::string marker() const { return m_run.caseMarker(); }
 
     // ---- Reference scope (ReferenceScope.cpp) -----------------------------------
     void buildFilePart();
+    std::string readStaticImport(const WordRow& IncludeName);
+    bool staticallyImported(const std::string& Name, std::string& Qualifier);
+    bool declaredByCaller(const std::string& Name, bool Call, const std::string& Type = {});
+    std::string spelling(const WordRow& Word);
+    bool spelledOtherwise(std::int32_t File, std::int32_t Object);
+    bool declaredOtherwise(const WordRow& Declaration);
+    bool exactNames() const;
     void buildObjectPart();
     void writeTypeUses(const ObjectRow& CallingObject);
     // Walks the base classes from (Base, Parent), calling Visit on each base
@@ -112,6 +120,7 @@ private:
     void chooseCall();
     std::int32_t match(std::int32_t File, std::int32_t Object, std::int32_t& Count);
     std::int32_t matchInheritedNestedClass(std::int32_t& Count);
+    std::int32_t matchOwnPackage(std::int32_t& Count);
     void findUnqualifiedCalls();
     void remember(const TPossibleTargets& Chosen);
     bool writeRow(std::int32_t File, std::int32_t Object, std::int32_t Entry,
@@ -125,12 +134,18 @@ private:
     std::vector<TReference> m_scope;
     std::map<std::pair<std::int32_t, std::int32_t>, std::optional<ObjectRow>> m_objectCache;
     std::map<std::int32_t, std::string> m_fileNames;
+    std::map<std::int32_t, std::string> m_directories;
     // Type uses already in QZDEPENDENCIES or written by this file's run, by
     // (target object, declaring file, object, entry, statement, word).
     std::set<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                         std::int32_t>>
         m_typeUses;
     std::int32_t m_rowField = 0; // QZROW.QZRow
+    // Java: the names "import static a.b.C.NAME;" brings in, each with its class
+    // and as the source spells it.
+    std::map<std::string, std::pair<std::string, std::string>> m_staticNames;
+    // The source lines of the file by line number, read when first needed.
+    std::optional<std::map<std::int32_t, std::string>> m_sourceLines;
     // The objects of the last (qualifier, qualifier prefix) that the qualifier test read.
     std::optional<std::pair<std::string, std::string>> m_qualifierObjectsFor;
     std::set<std::pair<std::int32_t, std::int32_t>> m_qualifierObjects;

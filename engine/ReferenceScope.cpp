@@ -20,6 +20,7 @@ using where::q;
 constexpr std::int32_t kIncludeName = 403;
 constexpr std::int32_t kNestedIcon = 50;
 constexpr std::int32_t kCSharp = 30360;
+constexpr std::int32_t kJava = 30370;
 
 } // namespace
 
@@ -108,9 +109,18 @@ const std::string& ReferenceResolver::fileName(std::int32_t file) {
     return it->second;
 }
 
+const std::string& ReferenceResolver::directory(std::int32_t file) {
+    auto [it, added] = m_directories.try_emplace(file);
+    if (added && m_db.SelectBegin(m_run.fileTable, "QZFileID = " + n(file)))
+        it->second = m_db.GetFieldValue(m_run.fileTable, m_run.fileDirectory).toString();
+    return it->second;
+}
+
 void ReferenceResolver::buildFilePart() {
     const FileContext& f = m_run.file;
     m_scope.clear();
+    m_staticNames.clear();
+    m_sourceLines.reset();
     if (f.UnknownIdentifierMark) {
         // Identifiers are stored upper case, so the file's base name is too.
         const std::vector<ObjectRow> main = objects(
@@ -124,7 +134,13 @@ void ReferenceResolver::buildFilePart() {
             words("QZFileID = " + n(m_file) + " AND QZWordType IN (" + n(kIncludeName) + "," +
                   n(kObjectReference) + ")");
         for (const WordRow& include : includes) {
-            for (std::int32_t file : m_run.filesNamed(platform::upperCase(include.Word)))
+            // A static import names a member: the file is its class's.
+            std::string named;
+            if (f.LanguageID == kJava && include.WordType == kIncludeName)
+                named = readStaticImport(include);
+            if (named.empty())
+                named = include.Word;
+            for (std::int32_t file : m_run.filesNamed(platform::upperCase(named)))
                 for (const ObjectRow& o : objects("QZFileID = " + n(file)))
                     m_scope.push_back({o.FileID, o.ObjectID, true, false});
         }
@@ -137,6 +153,152 @@ void ReferenceResolver::buildFilePart() {
             m_scope.push_back({designer.front().FileID, designer.front().ObjectID, true, false});
     }
     m_run.stageMarker("FileDepCheckedFROM_Prep", m_file);
+}
+
+// "import static a.b.C.NAME;": the class C, once the name is noted; empty for
+// any other import.
+std::string ReferenceResolver::readStaticImport(const WordRow& include) {
+    const std::vector<WordRow> statement =
+        words("QZFileID = " + n(m_file) + " AND QZObjectID = " + n(include.ObjectID) +
+              " AND QZEntryID = " + n(include.EntryID) +
+              " AND QZStatementID = " + n(include.StatementID));
+    if (statement.size() < 4 || statement[0].Word != "IMPORT" || statement[1].Word != "STATIC")
+        return {};
+    std::vector<std::string> parts;
+    for (std::size_t i = 2; i < statement.size() && statement[i].WordID < include.WordID; ++i)
+        if (statement[i].Word != ".")
+            parts.push_back(statement[i].Word);
+    if (parts.empty())
+        return {};
+    // Top-level classes are stored without their package: the class alone qualifies.
+    m_staticNames.emplace(include.Word, std::make_pair(parts.back(), spelling(include)));
+    return parts.back();
+}
+
+// The word as the source writes it, or empty when its line does not hold it
+// where the word says. The lines of the file resolved are read once, a line of
+// another file from its statement's rows.
+std::string ReferenceResolver::spelling(const WordRow& word) {
+    if (word.SequentialPosID < 1)
+        return {};
+    const std::size_t at = static_cast<std::size_t>(word.SequentialPosID) - 1;
+    auto cut = [&](const std::string& line) {
+        const std::string text = at < line.size() ? line.substr(at, word.Word.size()) : "";
+        return platform::upperCase(text) == word.Word ? text : std::string();
+    };
+    if (word.FileID != m_file) {
+        const std::int32_t t = m_run.rowTable;
+        if (m_db.SelectBegin(t, "QZFileID = " + n(word.FileID) + " AND QZObjectID = " +
+                                    n(word.ObjectID) + " AND QZEntryID = " + n(word.EntryID) +
+                                    " AND QZStatementID = " + n(word.StatementID))) {
+            do
+                if (intOf(t, m_run.rowSequentialRowID) == word.SequentialRowID)
+                    return cut(textOf(t, m_rowField));
+            while (m_db.SelectNext(t));
+        }
+        return {};
+    }
+    if (!m_sourceLines) {
+        m_sourceLines.emplace();
+        const std::int32_t t = m_run.rowTable;
+        if (m_db.SelectBegin(t, "QZFileID = " + n(m_file))) {
+            do
+                m_sourceLines->emplace(intOf(t, m_run.rowSequentialRowID), textOf(t, m_rowField));
+            while (m_db.SelectNext(t));
+        }
+    }
+    const auto line = m_sourceLines->find(word.SequentialRowID);
+    return line == m_sourceLines->end() ? std::string() : cut(line->second);
+}
+
+// Java names a top-level class as its file: a word that writes the file's
+// name in other letter case names something else, unless it is a variable of
+// the caller's, which the class of its name is taken to type.
+bool ReferenceResolver::spelledOtherwise(std::int32_t file, std::int32_t object) {
+    if (!exactNames())
+        return false;
+    const ObjectRow* o = targetObject(file, object);
+    if (!o || o->Icon == kNestedIcon || o->Icon < 0)
+        return false;
+    const std::string& name = fileName(file);
+    const std::size_t dot = name.rfind('.');
+    const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
+    if (platform::upperCase(stem) != o->ObjectIdentifier)
+        return false;
+    const std::string written = spelling(m_word);
+    return !written.empty() && written != stem &&
+           !declaredByCaller(m_calledName, false, o->ObjectIdentifier);
+}
+
+// Java compares names exactly, but they are stored upper case: where the word
+// in hand names its target itself, the source's spelling tells namesakes apart.
+bool ReferenceResolver::exactNames() const {
+    return m_run.file.LanguageID == kJava && m_run.file.CaseSensitive &&
+           m_calledName == m_word.Word && m_word.FileID == m_file;
+}
+
+// A field or variable declared in other letter case than the word writes it.
+bool ReferenceResolver::declaredOtherwise(const WordRow& declaration) {
+    if (!exactNames() || declaration.Word != m_word.Word)
+        return false;
+    const std::string written = spelling(m_word);
+    const std::string declared = spelling(declaration);
+    return !written.empty() && !declared.empty() && written != declared;
+}
+
+// Whether the calling object, an object it stands in or one of its bases
+// declares the name, which then hides a static import of it: as a method for a
+// call, else as a field, a parameter or a local of the calling entry (of the
+// type Type when one is given).
+bool ReferenceResolver::declaredByCaller(const std::string& name, bool call,
+                                         const std::string& type) {
+    auto own = [&](std::int32_t file, std::int32_t object) {
+        if (file == m_file && object == m_callingObject)
+            return true;
+        return std::any_of(m_scope.begin(), m_scope.end(), [&](const TReference& r) {
+            return !r.FileLevel && r.FileID == file && r.ObjectID == object;
+        });
+    };
+    // Only the files of those objects are read.
+    std::set<std::int32_t> files = {m_file};
+    for (const TReference& r : m_scope)
+        if (!r.FileLevel)
+            files.insert(r.FileID);
+    std::string in;
+    for (std::int32_t file : files)
+        in += (in.empty() ? "QZFileID IN (" : ",") + n(file);
+    in += ") AND ";
+    if (call) {
+        for (const EntryRow& e : entries(in + "UPPER(QZEntryName) = " + q(name) + marker()))
+            if (own(e.FileID, e.ObjectID))
+                return true;
+        return false;
+    }
+    const std::string written = spelling(m_word);
+    for (const WordRow& d : words(in + "QZWordType = 437 AND QZWord = " + q(name))) {
+        if (!own(d.FileID, d.ObjectID) ||
+            (d.EntryID != 0 && (d.FileID != m_file || d.EntryID != m_word.EntryID)) ||
+            (!type.empty() && platform::withoutTypeArguments(d.ObjectIdentifier) != type))
+            continue;
+        const std::string declared = spelling(d);
+        if (written.empty() || declared.empty() || written == declared)
+            return true;
+    }
+    return false;
+}
+
+// The class (as a qualifier) of a name that a static import brings in and that
+// the source writes as the import does; false when nothing imports it.
+bool ReferenceResolver::staticallyImported(const std::string& name, std::string& qualifier) {
+    const auto named = m_staticNames.find(name);
+    if (named == m_staticNames.end())
+        return false;
+    const std::string written = spelling(m_word);
+    if (!written.empty() && !named->second.second.empty() && written != named->second.second)
+        return false;
+    qualifier = named->second.first;
+    const bool call = m_word.WordType == kCallTarget;
+    return !declaredByCaller(name, call);
 }
 
 void ReferenceResolver::walkBases(std::string base, std::string parent,

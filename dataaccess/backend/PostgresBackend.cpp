@@ -2,6 +2,7 @@
 
 #include "ConnectionString.h"
 #include "SqlText.h"
+#include "StatementLog.h"
 
 #include <platform/Exception.h>
 #include <platform/Text.h>
@@ -304,6 +305,7 @@ PGresult* PostgresBackend::exec(const char* sql) {
     ++m_traffic.statements;
     ++m_traffic.roundTrips;
     ++m_traffic.parses;
+    logStatement(sql);
     return PQexec(m_connection.get(), sql);
 }
 
@@ -323,8 +325,10 @@ std::vector<PgResult> PostgresBackend::pipeline(const std::vector<Command>& comm
     ++m_traffic.roundTrips;
     bool sent = true;
     for (const Command& command : commands) {
-        if (command.kind == Command::Kind::Query || command.kind == Command::Kind::Prepare)
+        if (command.kind == Command::Kind::Query || command.kind == Command::Kind::Prepare) {
             ++m_traffic.parses;
+            logStatement(command.sql);
+        }
         const char* const* values = nullptr;
         int count = 0;
         if (command.params != nullptr) {

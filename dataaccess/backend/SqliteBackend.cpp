@@ -1,5 +1,6 @@
 #include "SqliteBackend.h"
 #include "SqlText.h"
+#include "StatementLog.h"
 
 #include <platform/Exception.h>
 #include <platform/Text.h>
@@ -23,6 +24,8 @@ constexpr std::chrono::seconds kCommandTimeout{600};
 constexpr std::chrono::seconds kQueryTimeout{120};
 // The page cache of a connection, in KiB.
 constexpr int kCacheKiB = 65536;
+// Threads that sort beside the connection's own while it builds an index.
+constexpr int kIndexBuildHelpers = 2;
 // Virtual-machine steps between looks at the clock.
 constexpr int kProgressSteps = 10'000;
 
@@ -151,6 +154,7 @@ void SqliteBackend::fail() {
 
 SqliteStatement SqliteBackend::prepare(const std::string& sql) {
     ++m_traffic.parses;
+    logStatement(sql);
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(m_db.get(), sql.c_str(), static_cast<int>(sql.size()), &raw, &tail) !=
@@ -672,16 +676,24 @@ void SqliteBackend::createMissingTables() {
 
 void SqliteBackend::createIndex(const IndexDef& index) {
     // The build sorts the table's rows by the index's key in runs as large as
-    // the page cache, then merges them: runs of half the cache sort the word
-    // indexes in about two thirds of the time, with half the memory.
-    execute("PRAGMA cache_size=" + std::to_string(-kCacheKiB / 2));
+    // the page cache, then merges them. Two helper threads sort runs of a
+    // quarter of the cache side by side: a word index of java.base builds in
+    // half the time of one thread on runs of half the cache, in the same
+    // memory (each thread holds a run). The connection's other sorts stay on
+    // its own thread.
+    execute("PRAGMA cache_size=" + std::to_string(-kCacheKiB / 4));
+    execute("PRAGMA threads=" + std::to_string(kIndexBuildHelpers));
+    const auto restore = [this] {
+        execute("PRAGMA threads=0");
+        execute("PRAGMA cache_size=" + std::to_string(-kCacheKiB));
+    };
     try {
         execute(index.create);
     } catch (...) {
-        execute("PRAGMA cache_size=" + std::to_string(-kCacheKiB));
+        restore();
         throw;
     }
-    execute("PRAGMA cache_size=" + std::to_string(-kCacheKiB));
+    restore();
 }
 
 void SqliteBackend::finishIndexes() {
@@ -718,9 +730,13 @@ void SqliteBackend::writeWordStatistics() {
         std::vector<int> rowsPerValue;
     };
     static const Typical typical[] = {
-        {"QZWORD_KEY", {3000, 300, 30, 3, 1}},   {"QZWORD_WORD", {100, 30, 3, 2}},
-        {"QZWORD_IDENTIFIER", {1000, 300}},      {"QZWORD_LINE", {3000, 10}},
-        {"QZWORD_STATEMENT", {3000, 10, 1}},      {"QZWORD_DECLARATION", {100000, 30000, 3}},
+        {"QZWORD_KEY", {3000, 300, 30, 3, 1}},
+        {"QZWORD_WORD", {100, 30, 3, 2}},
+        {"QZWORD_IDENTIFIER", {1000, 300}},
+        {"QZWORD_LINE", {3000, 10}},
+        {"QZWORD_STATEMENT", {3000, 10, 1}},
+        // Databases of earlier versions have this one as well.
+        {"QZWORD_DECLARATION", {100000, 30000, 3}},
     };
     if (selectInteger("SELECT count(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")
             .value_or(0) == 0)

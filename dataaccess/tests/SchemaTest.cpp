@@ -58,13 +58,16 @@ TEST(SchemaTest, TheLoadTablesAreIndexedByTheirKeys) {
     struct Case {
         TableId table;
         const char* index;
+        const char* sqliteIndex = nullptr; // where SQLite's differs
     };
     const Case cases[] = {
         {TableId::QZFILE, "CREATE INDEX QZFILE_PATH ON QZFILE (QZDirectory, QZFileName)"},
         {TableId::QZWORD, "CREATE INDEX QZWORD_KEY ON QZWORD (QZFileID, QZObjectID, QZEntryID, "
                           "QZStatementID, QZWordID)"},
         {TableId::QZWORD,
-         "CREATE INDEX QZWORD_WORD ON QZWORD (QZWord, QZWordType, QZFileID, QZObjectID)"},
+         "CREATE INDEX QZWORD_WORD ON QZWORD (QZWord, QZWordType, QZFileID, QZObjectID)",
+         "CREATE INDEX QZWORD_WORD ON QZWORD (QZWord, QZWordType, QZFileID, QZObjectID, "
+         "QZEntryID)"},
         {TableId::QZDEPENDENCIES, "CREATE INDEX QZDEPENDENCIES_CALLER ON QZDEPENDENCIES "
                                   "(QZFromFileID, QZFromObjectID, QZFromEntryID)"},
         {TableId::QZDATAFLOW, "CREATE INDEX QZDATAFLOW_FROM ON QZDATAFLOW "
@@ -75,10 +78,22 @@ TEST(SchemaTest, TheLoadTablesAreIndexedByTheirKeys) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.index);
         for (Dialect dialect : {Dialect::SQLite, Dialect::PostgreSQL}) {
+            const std::string index =
+                dialect == Dialect::SQLite && row.sqliteIndex ? row.sqliteIndex : row.index;
             const std::vector<std::string> statements = createStatements(dialect, row.table);
-            EXPECT_NE(std::find(statements.begin(), statements.end(), row.index), statements.end());
+            EXPECT_NE(std::find(statements.begin(), statements.end(), index), statements.end());
         }
     }
+}
+
+// On SQLite the word index serves the declarations of a name at one level as
+// well: no second index of the words by type, entry and name.
+TEST(SchemaTest, TheWordsOfSqliteHaveOneIndexByName) {
+    std::vector<std::string> names;
+    for (const IndexDef& index : indexDefs(Dialect::SQLite, TableId::QZWORD))
+        names.push_back(index.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"QZWORD_KEY", "QZWORD_WORD", "QZWORD_IDENTIFIER",
+                                               "QZWORD_LINE", "QZWORD_STATEMENT"}));
 }
 
 TEST(SchemaTest, TablesAreFoundByNameWithoutRegardToCase) {

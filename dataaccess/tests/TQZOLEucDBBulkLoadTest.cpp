@@ -69,10 +69,11 @@ TEST_P(TQZOLEucDBBulkLoadTest, TheIndexesAreBuiltAgainAtTheEndWithTheirStatistic
                            "QZWordType = 0");
     ASSERT_FALSE(plan.empty());
     EXPECT_NE(plan.back().back().find("QZWORD_WORD"), std::string::npos) << plan.back().back();
+    // So are the declarations of a name at object level, whose entry the index holds.
     const auto declarations = rows("EXPLAIN QUERY PLAN SELECT * FROM QZWORD WHERE QZWord = "
                                    "'BETA' AND QZWordType = 437 AND QZEntryID = 0");
     ASSERT_FALSE(declarations.empty());
-    EXPECT_NE(declarations.back().back().find("QZWORD_DECLARATION"), std::string::npos)
+    EXPECT_NE(declarations.back().back().find("QZWORD_WORD"), std::string::npos)
         << declarations.back().back();
 }
 

@@ -146,6 +146,63 @@ TEST(TQZOLEucDBConnectTest, TheWordsOfOneNameInAFileAreReadByTheWordIndex) {
     }
 }
 
+TEST(TQZOLEucDBConnectTest, ADatabaseWithTheEarlierWordIndexesKeepsThemAndReadsByThem) {
+    testsupport::TempFolder folder;
+    const std::string path = folder.file("earlier.db");
+    {
+        TQZOLEucDB db(nullptr);
+        db.Connect("Provider=SQLite;Data Source=" + path);
+    }
+    const std::string earlierWord =
+        "CREATE INDEX QZWORD_WORD ON QZWORD (QZWord, QZWordType, QZFileID, QZObjectID)";
+    const std::string earlierDeclaration =
+        "CREATE INDEX QZWORD_DECLARATION ON QZWORD (QZWordType, QZEntryID, QZWord)";
+    {
+        // The word indexes an earlier version created, without statistics.
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+        std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
+        const std::string change = "DROP INDEX QZWORD_WORD; " + earlierWord + "; " +
+                                   earlierDeclaration + "; DELETE FROM sqlite_stat1;";
+        ASSERT_EQ(sqlite3_exec(raw, change.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    TQZOLEucDB db(nullptr);
+    db.Connect("Provider=SQLite;Data Source=" + path);
+    db.QZWORD_Append(7, 1000, 0, 1000, 1000, 20370, 0, 0, "COUNT", 437, "", 1, 1);
+    db.QZWORD_Append(7, 1000, 2000, 2000, 1000, 20370, 0, 0, "COUNT", 437, "", 2, 1);
+    db.QZWORD_Append(8, 1000, 0, 1000, 1000, 20370, 0, 0, "COUNT", 437, "", 1, 1);
+    db.Commit(true, false);
+
+    const std::int32_t words = db.GetTable("QZWORD");
+    const std::int32_t file = db.GetField(words, "QZFileID");
+    std::vector<std::int32_t> files;
+    for (bool more = db.SelectBegin(words, "QZWordType = 437 AND QZWord = 'COUNT' AND "
+                                           "QZEntryID = 0");
+         more; more = db.SelectNext(words))
+        files.push_back(db.GetFieldValue(words, file).toInt32());
+    EXPECT_EQ(files, (std::vector<std::int32_t>{7, 8}));
+
+    const std::pair<const char*, std::string> kept[] = {{"QZWORD_WORD", earlierWord},
+                                                        {"QZWORD_DECLARATION", earlierDeclaration}};
+    for (const auto& [name, created] : kept) {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        std::unique_ptr<sqlite3, decltype(&sqlite3_close)> earlier(raw, &sqlite3_close);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(raw, "SELECT sql FROM sqlite_master WHERE name = ?1", -1, &statement,
+                           nullptr);
+        sqlite3_bind_text(statement, 1, name, -1, SQLITE_STATIC);
+        ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW) << name;
+        EXPECT_EQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), created);
+        sqlite3_finalize(statement);
+    }
+    // Its statistics came back for both, so the declarations go by their index.
+    EXPECT_NE(planOf(path, "SELECT * FROM QZWORD WHERE QZWordType = 437 AND QZWord = 'COUNT' "
+                           "AND QZEntryID = 0")
+                  .find("QZWORD_DECLARATION"),
+              std::string::npos);
+}
+
 TEST(TQZOLEucDBConnectTest, ARelativeDataSourceIsTakenFromTheProgramFolder) {
     testsupport::TempFolder folder;
     testsupport::ScopedEnv home("VELTRANE_HOME", folder.path());

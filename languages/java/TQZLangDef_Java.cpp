@@ -6,6 +6,7 @@
 #include <platform/Text.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 TQZLangDef_Java::TQZLangDef_Java(QObject* Owner, const std::string& ProgramFolder)
@@ -391,6 +392,8 @@ constexpr TWordType kPendingStart = 457; // a cast's type: the word after the ca
 constexpr TWordType kCloseTop = 99016;
 constexpr TWordType kBlockOpen = 146; // a block of code inside a body
 constexpr TWordType kInherited = 168;  // "super"
+constexpr TWordType kHeaderClose = 252; // the ")" that ends a "for" or "catch" header
+constexpr std::int32_t kForHeaderContext = 312;
 constexpr TSectionType kProjectDescription = 101;
 using shared::isBodyContext;
 
@@ -438,7 +441,106 @@ std::int32_t addMembers(std::vector<TPackageTable>& packages, const std::string&
     return count;
 }
 
+// The modifiers a method declared in a block may carry.
+bool isMethodModifier(const std::string& word) {
+    for (const char* modifier : {"public", "protected", "private", "static", "final", "abstract",
+                                 "synchronized", "native", "strictfp", "default"})
+        if (word == modifier)
+            return true;
+    return false;
+}
+
+// A word of code that begins like a Java name.
+bool isCodeName(const TWordTable& word) {
+    const auto first = static_cast<unsigned char>(word.Word.empty() ? 0 : word.Word.front());
+    return word.WordType != wtStringDelimiter && word.WordType != wtWordInComment &&
+           (std::isalpha(first) || first == '_' || first == '$' || first >= 0x80);
+}
+
 } // namespace
+
+bool TQZLangDef_Java::opensMethodInBlock() const {
+    const std::size_t n = Words.size() - 1;
+    if (n < 3 || Words[n].Word != "(" || !isBodyContext(Words[n].Context))
+        return false;
+    // The word before k, passing over comments; npos before the first.
+    auto previous = [this](std::size_t k) {
+        while (k > 0 && Words[k - 1].WordType == wtWordInComment)
+            --k;
+        return k == 0 ? std::string::npos : k - 1;
+    };
+    auto is = [this](std::size_t k, const char* text) {
+        return k != std::string::npos && Words[k].Word == text &&
+               Words[k].WordType != wtStringDelimiter && Words[k].WordType != wtWordInComment;
+    };
+    // The bracket that the closing one at k closes; npos when none does.
+    auto opening = [&](std::size_t k, const char* open, const char* close) {
+        int depth = 0;
+        for (; k != std::string::npos; k = previous(k)) {
+            if (is(k, close))
+                ++depth;
+            else if (is(k, open) && --depth == 0)
+                break;
+        }
+        return k;
+    };
+    const TWordTable& name = Words[n - 1];
+    std::size_t k = previous(n - 1);
+    if (!isCodeName(name) || k == std::string::npos ||
+        (name.WordType != kNotTyped && name.WordType != wtVariableDeclaration))
+        return false;
+    // The result type: a name, qualified or not, of an array or not, or "void".
+    while (is(k, "]") && is(previous(k), "["))
+        k = previous(previous(k));
+    if (k == std::string::npos || !isCodeName(Words[k]) || Words[k].Word == "assert" ||
+        (Words[k].WordType != kNotTyped && Words[k].WordType != kDeclarationType &&
+         Words[k].WordType != kPendingStart && Words[k].Word != "void"))
+        return false;
+    while (is(previous(k), ".") && previous(previous(k)) != std::string::npos &&
+           isCodeName(Words[previous(previous(k))]))
+        k = previous(previous(k));
+    // Type parameters, modifiers and annotations, after the brace or ";" that
+    // ends what stands before.
+    for (k = previous(k); k != std::string::npos; k = previous(k)) {
+        if (isMethodModifier(Words[k].Word) && Words[k].WordType != wtStringDelimiter)
+            continue;
+        if (is(k, ">")) {
+            k = opening(k, "<", ">");
+            if (k == std::string::npos)
+                return false;
+            continue;
+        }
+        if (is(k, ")")) {
+            k = opening(k, "(", ")");
+            if (k == std::string::npos)
+                return false;
+            k = previous(k);
+        }
+        if (k != std::string::npos && isCodeName(Words[k]) && is(previous(k), "@")) {
+            k = previous(k);
+            continue;
+        }
+        break;
+    }
+    return is(k, "{") || is(k, "}") || is(k, ";");
+}
+
+bool TQZLangDef_Java::opensEnumConstantBody() const {
+    if (Objects.empty() || Objects.back().ObjectType != "enum" ||
+        Objects.back().ObjectID != m_enumBodyObject || Sections.empty() ||
+        Sections.back().SectionType != stObject || Words.size() < 3)
+        return false;
+    std::size_t k = Words.size() - 2;
+    while (k > 0 && Words[k].WordType == wtWordInComment)
+        --k;
+    if (k == 0 || !isCodeName(Words[k]))
+        return false;
+    --k;
+    while (k > 0 && Words[k].WordType == wtWordInComment)
+        --k;
+    return Words[k].WordType != wtStringDelimiter && Words[k].WordType != wtWordInComment &&
+           (Words[k].Word == "{" || Words[k].Word == ",");
+}
 
 void TQZLangDef_Java::startFileIfNew() {
     if (m_fileNumber == FileNumber)
@@ -455,6 +557,9 @@ void TQZLangDef_Java::startFileIfNew() {
     m_annotationDepth = 0;
     m_openingInitializer = false;
     m_initializers.clear();
+    m_blockParameterDepth = 0;
+    m_forHeaderDepth = 0;
+    m_enumBodyObject = 0;
 }
 
 bool TQZLangDef_Java::passOverAnnotation(const std::string& Word, TWordType& WordType,
@@ -678,6 +783,20 @@ bool TQZLangDef_Java::GetWordType(const std::string& Word, TWordType& WordType) 
             WordType = kNestedObjectName;
             found = true;
         }
+        // A for header ends at its own ")": a call in it ("i = list.size() - 1")
+        // leaves it open.
+        if (found && !stringWord && WordType == wtForLoop)
+            m_forHeaderDepth = 0;
+        if (found && !stringWord && newest.Context == kForHeaderContext) {
+            if (*word == "(") {
+                ++m_forHeaderDepth;
+            } else if (WordType == kHeaderClose && m_forHeaderDepth > 1) {
+                --m_forHeaderDepth;
+                WordType = wtUndefined;
+            } else if (WordType == kHeaderClose) {
+                m_forHeaderDepth = 0;
+            }
+        }
         const TWordType newestType = found ? WordType : newest.WordType;
 
         const bool semicolon = !stringWord && newest.Word == ";";
@@ -691,7 +810,14 @@ bool TQZLangDef_Java::GetWordType(const std::string& Word, TWordType& WordType) 
         else if (before.WordType == kAfterNewMark || before.WordType == kNew)
             AfterNew = true;
 
-        shared::markDeclarationTypes(*this, found, newestType, InAssignment);
+        if (m_blockParameterDepth > 0 && !stringWord && newest.Word == "(")
+            ++m_blockParameterDepth;
+        else if (m_blockParameterDepth > 0 && !stringWord && newest.Word == ")")
+            --m_blockParameterDepth;
+        const bool startsParameter = m_blockParameterDepth == 1 && !stringWord &&
+                                     twoBefore.WordType != wtStringDelimiter &&
+                                     (twoBefore.Word == "(" || twoBefore.Word == ",");
+        shared::markDeclarationTypes(*this, found, newestType, InAssignment, startsParameter);
 
         if (found && WordType == kObjectKeyword && before.WordType == wtQualifier)
             WordType = wtUndefined; // a class literal
@@ -702,15 +828,21 @@ bool TQZLangDef_Java::GetWordType(const std::string& Word, TWordType& WordType) 
             else if (before.WordType == wtQualifier || keyword == "AS" || keyword == "STATIC")
                 WordType = wtUndefined;
         }
-        // "static {" in a class body opens an initializer: a block of code, as
-        // a method body is, whose braces never end the class.
-        if (found && WordType == kPropertyOpen && !InAssignment && before.Word == "static" &&
+        // "static {" in a class body opens an initializer, and so does a brace in
+        // a field's initial value (an array, a lambda's body, an anonymous
+        // class) or an enum constant's body: a block of code, as a method body
+        // is, whose braces never end the class.
+        if (found && WordType == kPropertyOpen &&
+            (InAssignment || before.Word == "static" || opensEnumConstantBody()) &&
             newest.Context == shared::kClassContext) {
             WordType = kBlockOpen;
             m_openingInitializer = true;
         }
-        if (found && WordType == kPropertyOpen && shared::opensObjectBody(*this, InAssignment))
+        if (found && WordType == kPropertyOpen && shared::opensObjectBody(*this, InAssignment)) {
             WordType = wtUndefined; // the brace of a class, interface or enum body
+            if (!Objects.empty() && Objects.back().ObjectType == "enum")
+                m_enumBodyObject = Objects.back().ObjectID;
+        }
         shared::nameEntryBeforeOpen(*this);
 
         // A member name after a qualifier is no keyword; "class" there is a class
@@ -731,6 +863,14 @@ bool TQZLangDef_Java::GetWordType(const std::string& Word, TWordType& WordType) 
         // qualifier a namespace.
         if (AfterNew && !stringWord && newest.Word == "(")
             AfterNew = false;
+
+        // A method declared in a block is no call: its name is a plain word, and
+        // its parameters are declared as a header's are.
+        if (!stringWord && m_blockParameterDepth == 0 && opensMethodInBlock()) {
+            before.WordType = wtUndefined;
+            before.ObjectIdentifier.clear();
+            m_blockParameterDepth = 1;
+        }
 
         if (shared::braceEndsStatement(*this)) {
             InAssignment = false;
@@ -764,9 +904,16 @@ void TQZLangDef_Java::CheckIdentifier(std::int32_t WordIndex) {
                 w.WordType = wtVariableUse;
             } else if (!isBodyContext(w.Context)) {
                 w.WordType = wtUndefined;
+            } else if (platform::equalsIgnoreCase(textAt(at - 1), "instanceof")) {
+                // The type tested is used as a type, not called.
+                w.WordType = kQualifiedIdentifier;
+                w.ObjectIdentifier = w.Word;
             } else if (typeAt(at - 1) == wtOpenParenthesis &&
                        typeAt(at + 1) == wtCloseParenthesis) {
-                w.WordType = typeAt(at - 2) == kCallTarget ? wtVariableUse : kPendingStart;
+                // "(x) ->" is a lambda's parameter, no cast to a type x.
+                const bool lambda = textAt(at + 2) == "-" && textAt(at + 3) == ">";
+                w.WordType =
+                    typeAt(at - 2) == kCallTarget || lambda ? wtVariableUse : kPendingStart;
             } else {
                 w.WordType = kCallTarget;
             }
@@ -815,6 +962,9 @@ void TQZLangDef_Java::OnBeforeSaveToDB(bool FileComplete, bool) {
         m_endedPackageStatement = 0;
         m_openingInitializer = false;
         m_initializers.clear();
+        m_blockParameterDepth = 0;
+        m_forHeaderDepth = 0;
+        m_enumBodyObject = 0;
     } catch (...) {
         platform::reraise("TQZLangDef_Java.OnBeforeSaveToDB");
     }

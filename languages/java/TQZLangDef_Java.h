@@ -69,11 +69,12 @@ private:
     enum class Annotation { None, Name, AfterName, Arguments };
     Annotation m_annotation = Annotation::None;
     int m_annotationDepth = 0; // open parentheses of its arguments
-    // In GetWordType, before the look-up: a static initializer's block, once
-    // opened, takes the section type of a method body, and its variables go
-    // after its end.
+    // In GetWordType, before the look-up: a static initializer's block (or the
+    // block of a field's initial value), once opened, takes the section type of
+    // a method body, and its variables go after its end.
     void followInitializers(bool stringWord);
-    // The brace of a static initializer was the newest word.
+    // The brace of a static initializer or of a field's initial value was the
+    // newest word.
     bool m_openingInitializer = false;
     // The open static initializers, innermost last.
     struct Initializer {
@@ -86,4 +87,19 @@ private:
     // The statement that a package statement's ";" ended, 0 when none: a word that
     // follows on its row begins the next statement.
     std::int32_t m_endedPackageStatement = 0;
+    // In GetWordType, at a "(" in a block: true when it opens the parameters of
+    // a method declared there (in the body of an anonymous class).
+    bool opensMethodInBlock() const;
+    // In GetWordType, at a "{" in an enum body: true when it opens the body of
+    // the constant named before it.
+    bool opensEnumConstantBody() const;
+    // The parentheses open in the parameter list of a method declared in a
+    // block, 0 outside one: a parameter there is declared as in a header.
+    int m_blockParameterDepth = 0;
+    // The object whose enum body is open: before its "{" a name and a brace are
+    // the header's last base type and the body's brace, not a constant's body.
+    std::int32_t m_enumBodyObject = 0;
+    // The parentheses open in the header of the newest "for": the ")" that
+    // closes the first ends the header.
+    int m_forHeaderDepth = 0;
 };

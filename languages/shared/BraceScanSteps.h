@@ -73,16 +73,18 @@ private:
 
 // In GetWordType, with at least three words: the first word of a statement in a
 // block (of its row, after a ";" on it, or of a "try" header) followed by
-// another name is a type,
-// and so is the word before "[" "]" outside an assignment.
+// another name is a type, and so is the first word of a parameter when the
+// caller says the word before stands first in one (startsParameter), and the
+// word before "[" "]" outside an assignment.
 inline void markDeclarationTypes(TQZLanguageDefinitionsInterface& lang, bool found,
-                                 TWordType newestType, bool inAssignment) {
+                                 TWordType newestType, bool inAssignment,
+                                 bool startsParameter = false) {
     std::vector<TWordTable>& words = lang.Words;
     const std::size_t n = words.size() - 1;
     TWordTable& newest = words[n];
     TWordTable& before = words[n - 1];
     // A resource of "try (" is declared as a local is.
-    const bool startsStatement = before.WordID == kIdentifierStep ||
+    const bool startsStatement = startsParameter || before.WordID == kIdentifierStep ||
                                  (words[n - 2].WordType == wtStatementEnd &&
                                   words[n - 2].StatementID == before.StatementID) ||
                                  (n >= 3 && words[n - 2].Word == "(" && words[n - 3].Word == "try");

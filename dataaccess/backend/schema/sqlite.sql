@@ -108,8 +108,12 @@ CREATE TABLE QZWORD (
 -- A file's, object's or statement's words in the cursor's order.
 CREATE INDEX QZWORD_KEY ON QZWORD (QZFileID, QZObjectID, QZEntryID, QZStatementID, QZWordID);
 -- Declarations, labels and searches by word, mostly together with a word type,
--- in the whole database or in one file or object.
-CREATE INDEX QZWORD_WORD ON QZWORD (QZWord, QZWordType, QZFileID, QZObjectID);
+-- in the whole database or in one file or object. The entry, last, lets the
+-- declarations of a name at one level (an object's, entry 0) in the whole
+-- database be told from its locals in the index, without reading their rows;
+-- before the file it would make every search in one file read all the
+-- declarations of that name.
+CREATE INDEX QZWORD_WORD ON QZWORD (QZWord, QZWordType, QZFileID, QZObjectID, QZEntryID);
 -- Uses of a type or object by the identifier a word refers to.
 CREATE INDEX QZWORD_IDENTIFIER ON QZWORD (QZObjectIdentifier, QZWordType);
 -- A file's words line by line: generating source, and the batches that delete a
@@ -118,9 +122,6 @@ CREATE INDEX QZWORD_LINE ON QZWORD (QZFileID, QZSequentialRowID);
 -- The words of one statement, or of a run of statements, of a file: what the
 -- resolution reads around every reference word.
 CREATE INDEX QZWORD_STATEMENT ON QZWORD (QZFileID, QZStatementID, QZWordID);
--- The declarations of a name at one level (an object's, entry 0) in the whole
--- database: the word index alone reads every local of that name as well.
-CREATE INDEX QZWORD_DECLARATION ON QZWORD (QZWordType, QZEntryID, QZWord);
 
 CREATE TABLE QZPACKAGE (
     QZFileID INTEGER,

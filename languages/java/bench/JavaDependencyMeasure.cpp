@@ -7,7 +7,10 @@
 // call edges of the bytecode (method and field references, extends and
 // implements, the types in declarations) give the recall; those and the classes
 // the code names otherwise (new, casts, instanceof, class literals) give the
-// precision. Every missed and every unconfirmed edge is printed.
+// precision. Every missed and every unconfirmed edge is printed. A compile-time
+// constant is copied into the code that reads it, so the bytecode names no
+// class for it: a second precision also confirms a pair whose caller's source
+// names a constant field of a class of the target file (`javap -constants`).
 //
 //   VELTRANE_JDK_SRC=/work/jdk17 build/bench/java_dependency_measure
 
@@ -18,11 +21,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <platform/Text.h>
+
 #include <benchmark/benchmark.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -94,7 +102,8 @@ struct ClassUses {
     std::set<std::string> declared;   // the types in the declarations of its members
     std::set<std::string> named;      // classes the code names otherwise
     std::set<std::pair<std::string, std::string>> used; // class and member the code uses
-    std::set<std::string> declares;                      // the names of its own members
+    std::set<std::string> declares;                     // the names of its own members
+    std::set<std::string> constants;                    // its fields with a constant value
 };
 
 std::string internalName(std::string name) {
@@ -113,6 +122,7 @@ std::map<std::string, ClassUses> readJavap(const std::string& text) {
         R"(// (?:Method|InterfaceMethod|Field) (?:([\w/$]+)\.)?("<init>"|[\w$]+):)");
     static const std::regex methodName(R"(([\w$]+)\()");
     static const std::regex fieldName(R"(([\w$]+);$)");
+    static const std::regex constantField(R"(^[^(]*?([\w$]+) = .*;$)");
     static const std::regex classRef(R"(// class (?:"\[*L?)?([\w/$]+))");
     std::map<std::string, ClassUses> uses;
     std::istringstream lines(text);
@@ -156,10 +166,16 @@ std::map<std::string, ClassUses> readJavap(const std::string& text) {
             current->named.insert(match[1]);
         } else if (line.size() > 2 && line.compare(0, 2, "  ") == 0 && line[2] != ' ' &&
                    line.back() == ';') {
-            addAll(line, current->declared); // a member's declaration
-            if (std::regex_search(line, match, methodName) ||
-                std::regex_search(line, match, fieldName))
+            // A member's declaration; a constant's value is no type.
+            const std::size_t value = line.find(" = ");
+            addAll(line.substr(0, value), current->declared);
+            if (value != std::string::npos && std::regex_search(line, match, constantField)) {
                 current->declares.insert(match[1]);
+                current->constants.insert(match[1]);
+            } else if (std::regex_search(line, match, methodName) ||
+                       std::regex_search(line, match, fieldName)) {
+                current->declares.insert(match[1]);
+            }
         }
     }
     return uses;
@@ -184,6 +200,88 @@ std::string declaringClass(const std::map<std::string, ClassUses>& uses, const s
     return owner;
 }
 
+// The simple name of a class by its internal name ("java/time/Year" -> "Year").
+std::string simpleName(const std::string& name) {
+    const std::size_t cut = name.find_last_of("/$");
+    return cut == std::string::npos ? name : name.substr(cut + 1);
+}
+
+bool isNameCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+}
+
+// Whether Text names Name as a whole word, as in "Year.MAX_VALUE".
+bool namesWord(const std::string& text, const std::string& name) {
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+        const std::size_t end = at + name.size();
+        if ((at == 0 || !isNameCharacter(text[at - 1])) &&
+            (end == text.size() || !isNameCharacter(text[end])))
+            return true;
+    }
+    return false;
+}
+
+// The stored pairs the compiler does not confirm whose caller's source names a
+// constant of a class of the target file, qualified or imported.
+FileEdges confirmedByConstants(const std::map<std::string, ClassUses>& uses, const fs::path& base,
+                               const FileEdges& references, const FileEdges& stored) {
+    std::map<std::string, std::vector<std::string>> constantNames; // by file
+    for (const auto& [name, use] : uses)
+        for (const std::string& constant : use.constants)
+            constantNames[use.file].push_back(simpleName(name) + "." + constant);
+    FileEdges confirmed;
+    for (const FileEdge& edge : stored) {
+        const auto names = constantNames.find(edge.second);
+        if (references.count(edge) || names == constantNames.end())
+            continue;
+        std::ifstream in(base / edge.first);
+        const std::string source((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
+        for (const std::string& name : names->second)
+            if (namesWord(source, name)) {
+                confirmed.insert(edge);
+                break;
+            }
+    }
+    return confirmed;
+}
+
+// The named nested classes of the bytecode (anonymous and local ones left out)
+// that the load stores as nested classes (icon 50) of their files; each one
+// stored otherwise is printed.
+void printNestedClasses(std::ostream& out, TQZDataAccessInterface& db, const fs::path& root,
+                        const std::string& package, const std::map<std::string, ClassUses>& uses) {
+    const std::map<std::string, std::string> files = testsupport::filesByID(db, root);
+    std::set<std::pair<std::string, std::string>> stored; // file, upper-case simple name
+    for (auto rows = testsupport::select(db, "SELECT QZFileID, QZObjectName FROM QZOBJECT "
+                                             "WHERE QZIcon = 50");
+         !rows->eof(); rows->next()) {
+        const auto file = files.find(rows->value(0).toString());
+        std::string name = rows->value(1).toString();
+        name = name.substr(name.rfind('.') + 1);
+        if (file != files.end())
+            stored.emplace(file->second, platform::upperCase(name));
+    }
+    std::size_t nested = 0, found = 0;
+    for (const auto& [name, use] : uses) {
+        const std::string simple = name.substr(name.rfind('/') + 1);
+        bool named = simple.find('$') != std::string::npos;
+        for (std::size_t k = simple.find('$'); named && k != std::string::npos;
+             k = simple.find('$', k + 1))
+            named = k + 1 < simple.size() &&
+                    !std::isdigit(static_cast<unsigned char>(simple[k + 1]));
+        if (!named)
+            continue;
+        ++nested;
+        if (stored.count({use.file, platform::upperCase(simpleName(name))}))
+            ++found;
+        else
+            out << "  nested class not stored as one: " << name << "\n";
+    }
+    out << package << " nested classes: " << found << " of " << nested
+        << " stored as nested classes\n";
+}
+
 void BM_JavaDependencies(benchmark::State& state, const std::string& package) {
     const char* root = std::getenv("VELTRANE_JDK_SRC");
     const fs::path base = root ? fs::path(root) / "java.base" : fs::path();
@@ -197,7 +295,7 @@ void BM_JavaDependencies(benchmark::State& state, const std::string& package) {
         state.SkipWithError(("no classes of " + package + " in the JDK: " + error).c_str());
         return;
     }
-    QStringList arguments = {"-c", "-p"};
+    QStringList arguments = {"-c", "-p", "-constants"};
     for (const std::string& name : classes)
         arguments << QString::fromStdString(name).replace('/', '.');
     const std::map<std::string, ClassUses> uses = readJavap(runTool("javap", arguments, error));
@@ -260,6 +358,15 @@ void BM_JavaDependencies(benchmark::State& state, const std::string& package) {
         testsupport::printRecall(std::cout, package + " members", members, stored);
         state.counters["precision %"] =
             testsupport::printPrecision(std::cout, package, references, stored);
+        FileEdges withConstants = references;
+        const FileEdges byConstants = confirmedByConstants(uses, base, references, stored);
+        withConstants.insert(byConstants.begin(), byConstants.end());
+        for (const FileEdge& edge : byConstants)
+            std::cout << "  confirmed by a constant " << edge.first << " -> " << edge.second
+                      << "\n";
+        state.counters["precision with constants %"] = testsupport::printPrecision(
+            std::cout, package + " with constants", withConstants, stored);
+        printNestedClasses(std::cout, load.db(), base, package, uses);
         state.counters["call edges"] = static_cast<double>(calls.size());
         state.counters["stored edges"] = static_cast<double>(stored.size());
         state.ResumeTiming();

@@ -387,4 +387,314 @@ TEST(JavaCallsTest, ATryHeaderDeclaresItsResourceWithItsType) {
               "5000/3000\tPRINT\tPrinter.java\tPRINTER\tPRINT\t100002\n");
 }
 
+// A class whose name differs from a member of Limits only in letter case.
+void writeWide(testsupport::SourceLoad& load) {
+    load.write("q/Wide.java", javaClass("Wide", "    public int check(int v) {\n"
+                                                "        return v;\n"
+                                                "    }\n"));
+}
+
+// A class whose static members another file imports one by one.
+void writeLimits(testsupport::SourceLoad& load) {
+    writeWide(load);
+    load.write("q/Limits.java",
+               javaClass("Limits", "    public static final Limits WIDE = new Limits();\n"
+                                   "    public static int clamp(int v) {\n"
+                                   "        return v;\n"
+                                   "    }\n"
+                                   "    public int check(int v) {\n"
+                                   "        return v;\n"
+                                   "    }\n"));
+}
+
+// A class of package p after its import statements.
+std::string importing(const std::string& imports, const std::string& header,
+                      const std::string& members) {
+    return "package p;\n" + imports + "public class " + header + " {\n" + members + "}\n";
+}
+
+TEST(JavaCallsTest, AStaticallyImportedNameIsTheMemberOfItsClass) {
+    auto load = javaLoad();
+    writeLimits(*load);
+    load->write("p/User.java", importing("import static q.Limits.WIDE;\n"
+                                         "import static q.Limits.clamp;\n",
+                                         "User",
+                                         "    int f(int v) {\n"
+                                         "        int a = clamp(v);\n"
+                                         "        int b = WIDE.check(a);\n"
+                                         "        int wide = b;\n"
+                                         "        return use(WIDE) + wide;\n"
+                                         "    }\n"
+                                         "    int use(Object o) {\n"
+                                         "        return 0;\n"
+                                         "    }\n"));
+    load->load();
+    // Each bare name leads to Limits, never to the class Wide; the local
+    // "wide" is no use of the import.
+    EXPECT_EQ(rowsFrom(*load, "User.java"), "6000/4000\tCLAMP\tLimits.java\tLIMITS\tCLAMP\t100002\n"
+                                            "7000/4000\tWIDE\tLimits.java\tLIMITS\t\t100003\n"
+                                            "7000/6000\tCHECK\tLimits.java\tLIMITS\tCHECK\t100002\n"
+                                            "9000/2000\tUSE\tUser.java\tUSER\tUSE\t100002\n"
+                                            "9000/4000\tWIDE\tLimits.java\tLIMITS\t\t100003\n");
+}
+
+TEST(JavaCallsTest, ALocalIsNoFieldOfItsNameInOtherLetterCase) {
+    auto load = javaLoad();
+    writeLimits(*load);
+    load->write("p/Dial.java", importing("import static q.Limits.clamp;\n", "Dial",
+                                         "    int f(int v) {\n"
+                                         "        final int wide, narrow;\n"
+                                         "        switch (v) {\n"
+                                         "        case 1:\n"
+                                         "            wide = clamp(v);\n"
+                                         "            narrow = 0;\n"
+                                         "            break;\n"
+                                         "        default:\n"
+                                         "            wide = 0;\n"
+                                         "            narrow = 1;\n"
+                                         "        }\n"
+                                         "        return wide + narrow;\n"
+                                         "    }\n"));
+    load->load();
+    // "wide" is the local, not the field WIDE of Limits.
+    EXPECT_EQ(rowsFrom(*load, "Dial.java"),
+              "8000/3000\tCLAMP\tLimits.java\tLIMITS\tCLAMP\t100002\n");
+}
+
+TEST(JavaCallsTest, ALambdasParameterInParenthesesIsNoCast) {
+    auto load = javaLoad();
+    writeWide(*load);
+    load->write("q/Pick.java", javaClass("Pick", "    Object f() {\n"
+                                                 "        Action a = (wide) -> {\n"
+                                                 "        };\n"
+                                                 "        return (Wide) a;\n"
+                                                 "    }\n"));
+    load->load();
+    // Only the cast leads to Wide.
+    EXPECT_EQ(rowsFrom(*load, "Pick.java"), "6000/5000\tA\tWide.java\tWIDE\t\t100003\n");
+}
+
+TEST(JavaCallsTest, TheTypeThatInstanceofTestsIsNoCall) {
+    auto load = javaLoad();
+    writeWide(*load);
+    load->write("q/Sizes.java", javaClass("Sizes", "    public static int wide() {\n"
+                                                   "        return 1;\n"
+                                                   "    }\n"));
+    load->write("p/Test.java", importing("import q.Sizes;\nimport q.Wide;\n", "Test",
+                                         "    boolean f(Object o) {\n"
+                                         "        return o instanceof Wide;\n"
+                                         "    }\n"));
+    load->load();
+    // The class tested, not the method of its name in other letter case.
+    EXPECT_EQ(rowsFrom(*load, "Test.java"), "6000/4000\tWIDE\tWide.java\tWIDE\t\t100003\n");
+}
+
+TEST(JavaCallsTest, AClassOfTheCallersOwnPackageNeedsNoImport) {
+    auto load = javaLoad();
+    for (const char* package : {"a", "b"})
+        load->write(std::string(package) + "/Ser.java", "package " + std::string(package) + ";\n" +
+                                                            "public class Ser {\n"
+                                                            "    public Ser(int kind) {\n"
+                                                            "    }\n"
+                                                            "    public static int read() {\n"
+                                                            "        return 1;\n"
+                                                            "    }\n"
+                                                            "}\n");
+    load->write("a/Zone.java", "package a;\n"
+                               "public class Zone {\n"
+                               "    Object f() {\n"
+                               "        return new Ser(Ser.read());\n"
+                               "    }\n"
+                               "}\n");
+    load->load();
+    // Every row leads to a's Ser, none to b's.
+    EXPECT_EQ(testsupport::query(load->db(), "SELECT DISTINCT substr(t.QZDirectory, -2) "
+                                             "FROM QZDEPENDENCIES d "
+                                             "JOIN QZFILE f ON f.QZFileID = d.QZFromFileID "
+                                             "JOIN QZFILE t ON t.QZFileID = d.QZFileID "
+                                             "WHERE f.QZFileName = 'Zone.java'"),
+              "/a\n");
+}
+
+TEST(JavaCallsTest, ANameInOtherLetterCaseIsNoClassOfAFileOfThatName) {
+    auto load = javaLoad();
+    writeWide(*load);
+    load->write("q/Size.java", "package q;\n"
+                               "public enum Size {\n"
+                               "    WIDE, NARROW;\n"
+                               "    boolean big() {\n"
+                               "        return ordinal() >= WIDE.ordinal();\n"
+                               "    }\n"
+                               "}\n");
+    load->write("q/Pick.java", javaClass("Pick", "    int f(Object o) {\n"
+                                                 "        if (o instanceof Size wide) {\n"
+                                                 "            return wide.ordinal();\n"
+                                                 "        }\n"
+                                                 "        return new Wide().check(1);\n"
+                                                 "    }\n"));
+    load->load();
+    // WIDE is Size's own constant; only "new Wide()" leads to Wide.
+    EXPECT_EQ(rowsFrom(*load, "Size.java"), "5000/6000\tWIDE\tSize.java\tSIZE\t\t100003\n");
+    EXPECT_EQ(rowsFrom(*load, "Pick.java"), "4000/5000\tSIZE\tSize.java\tSIZE\t\t100003\n"
+                                            "7000/3000\tWIDE\tWide.java\tWIDE\t\t100002\n"
+                                            "7000/7000\tCHECK\tWide.java\tWIDE\tCHECK\t100002\n");
+}
+
+// A method body that returns an anonymous Job whose method has this header,
+// and calls its parameter device's print.
+std::string anonymousJob(const std::string& header) {
+    return "        return new Job() {\n" + header +
+           "                device.print(\"x\");\n"
+           "            }\n"
+           "        };\n";
+}
+
+// The rows from a call device.print("x"): its statement and words.
+std::string printRows(const std::string& device, const std::string& print) {
+    return device + "\tDEVICE\tPrinter.java\tPRINTER\t\t100003\n" + print +
+           "\tPRINT\tPrinter.java\tPRINTER\tPRINT\t100002\n";
+}
+
+TEST(JavaCallsTest, AMethodOfAnAnonymousClassDeclaresItsParametersAndCallsNothing) {
+    const std::string job = "4000/3000\tJOB\tJob.java\tJOB\t\t100002\n";
+    struct Case {
+        const char* name;
+        const char* result; // of the method Shop inherits and overrides
+        std::string body;
+        std::string rows;
+    };
+    const Case cases[] = {
+        {"header and body on one row", "void",
+         "        return new Job() { public void perform(Printer device, int times) { "
+         "device.print(\"x\"); } };\n",
+         job + printRows("4000/18000", "4000/20000")},
+        {"header on a row of its own", "void",
+         anonymousJob("            @Override\n"
+                      "            public void perform(Printer device, int times) {\n"),
+         job + printRows("6000/1000", "6000/3000")},
+        {"parameters over several rows", "void",
+         anonymousJob("            public void perform(int times,\n"
+                      "                                Printer device) {\n"),
+         job + printRows("7000/1000", "7000/3000")},
+        {"a second parameter on the header row", "void",
+         anonymousJob("            public final void perform(int times, Printer device) {\n"),
+         job + printRows("6000/1000", "6000/3000")},
+        {"type parameters before the result type", "void",
+         anonymousJob("            public <T> void perform(Printer device, int times) {\n"),
+         job + printRows("6000/1000", "6000/3000")},
+        {"a result type first on its row, then a call of the inherited method", "Object",
+         "        Job job = new Job() {\n"
+         "            Object perform(Printer device, int times) {\n"
+         "                device.print(\"x\");\n"
+         "                return null;\n"
+         "            }\n"
+         "        };\n"
+         "        perform(null, 1);\n"
+         "        return job;\n",
+         "4000/5000\tJOB\tJob.java\tJOB\t\t100002\n" + printRows("6000/1000", "6000/3000") +
+             "10000/1000\tPERFORM\tJob.java\tJOB\tPERFORM\t100002\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto load = javaLoad();
+        load->write("q/Printer.java", javaClass("Printer", "    void print(String s) {\n"
+                                                           "    }\n"));
+        load->write("q/Job.java",
+                    javaClass("Job", std::string("    public ") + c.result +
+                                         " perform(Printer p, int n) {\n"
+                                         "    }\n"));
+        load->write("q/Shop.java",
+                    javaClass("Shop extends Job", "    Job make() {\n" + c.body + "    }\n"));
+        load->load();
+        // The parameter leads to its type and its call to the type's method; the
+        // method's own name is no call of the one Shop inherits.
+        EXPECT_EQ(rowsFrom(*load, "Shop.java"), c.rows);
+    }
+}
+
+TEST(JavaCallsTest, AForHeaderEndsAtItsOwnParenthesis) {
+    auto load = javaLoad();
+    load->write("q/Future.java", "package q;\npublic interface Future<V> {\n"
+                                 "    boolean isDone();\n"
+                                 "}\n");
+    load->write("q/Task.java", javaClass("Task<V> implements Future<V>",
+                                         "    public final boolean isDone() {\n"
+                                         "        return true;\n"
+                                         "    }\n"));
+    load->write("q/Pool.java",
+                javaClass("Pool", "    <T> void all(List<Task<T>> tasks, List<Future<T>> futures) {\n"
+                                  "        for (int i = 0; i < 2; ++i) {\n"
+                                  "            Task<T> f = tasks.get(i);\n"
+                                  "            f.isDone();\n"
+                                  "        }\n"
+                                  "        for (int i = futures.size() - 1; i >= 0; --i) {\n"
+                                  "            Future<T> f = futures.get(i);\n"
+                                  "            if (!f.isDone()) {\n"
+                                  "            }\n"
+                                  "        }\n"
+                                  "    }\n"));
+    load->load();
+    // The local of the second loop is declared with its own type, whatever the
+    // call in the header before it.
+    EXPECT_EQ(rowsFrom(*load, "Pool.java"), "6000/1000\tF\tTask.java\tTASK\t\t100003\n"
+                                            "6000/3000\tISDONE\tTask.java\tTASK\tISDONE\t100002\n"
+                                            "10000/4000\tF\tFuture.java\tFUTURE\t\t100003\n"
+                                            "10000/6000\tISDONE\tFuture.java\tFUTURE\tISDONE\t100002\n");
+}
+
+TEST(JavaCallsTest, ABraceInAFieldsInitialValueEndsNoClass) {
+    struct Case {
+        const char* name;
+        std::string field;
+        std::string rows; // from the calls in the initial value
+    };
+    const Case cases[] = {
+        {"an array on one row", "    static final int[] A = { 1, 2 };\n", ""},
+        {"an array over rows",
+         "    static final int[][] A = {\n"
+         "        { 1, 2 }, { 3 }\n"
+         "    };\n",
+         ""},
+        {"a lambda's body",
+         "    static final Runnable R = () -> {\n"
+         "        Handles.lookup();\n"
+         "    };\n",
+         "4000/1000\tHANDLES\tHandles.java\tHANDLES\t\t100003\n"
+         "4000/3000\tLOOKUP\tHandles.java\tHANDLES\tLOOKUP\t100002\n"},
+        {"an anonymous class",
+         "    int n;\n"
+         "    Object a = new Object() {\n"
+         "        public int f(Handles h) {\n"
+         "            return h.count();\n"
+         "        }\n"
+         "    };\n",
+         "6000/2000\tH\tHandles.java\tHANDLES\t\t100003\n"
+         "6000/4000\tCOUNT\tHandles.java\tHANDLES\tCOUNT\t100002\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto load = javaLoad();
+        load->write("q/Handles.java", javaClass("Handles", "    static Object lookup() {\n"
+                                                           "        return null;\n"
+                                                           "    }\n"
+                                                           "    int count() {\n"
+                                                           "        return 0;\n"
+                                                           "    }\n"));
+        load->write("q/Outer.java", javaClass("Outer", c.field + "    static class Inner {\n"
+                                                                 "    }\n"
+                                                                 "    void after() {\n"
+                                                                 "    }\n"));
+        load->load();
+        // The class after the field stays nested, the method after it a method
+        // of the class.
+        EXPECT_EQ(objects(*load), "HANDLES\t18\t \nOUTER\t18\t \nOUTER.INNER\t50\tOUTER\n");
+        EXPECT_EQ(testsupport::query(load->db(),
+                                     "SELECT o.QZObjectName FROM QZENTRY e JOIN QZOBJECT o ON "
+                                     "o.QZFileID = e.QZFileID AND o.QZObjectID = e.QZObjectID "
+                                     "WHERE e.QZEntryName = 'AFTER'"),
+                  "OUTER\n");
+        EXPECT_EQ(rowsFrom(*load, "Outer.java"), c.rows);
+    }
+}
+
 } // namespace

@@ -85,8 +85,8 @@ TEST_F(JavaScanTest, WordsAreTypedByTheScanningRules) {
         {"( after . at class level opens no method", inClass("x.(y);"), "(", 0, wtUndefined,
          nullptr},
         {"( after static opens no method", inClass("static (x);"), "(", 0, wtUndefined, nullptr},
-        {"a brace in an assignment opens no property", inClass("int[] a = { 1, 2 };"), "{", 1,
-         wtUndefined, nullptr},
+        {"a brace in an assignment opens a block, no property", inClass("int[] a = { 1, 2 };"),
+         "{", 1, 146, nullptr},
         {"the brace of a class body is no property", inClass(""), "{", 0, wtUndefined, nullptr},
         {"the brace of a class body after an annotation line",
          "class A extends B\n@Deprecated\n{\nint f() {\n}\n}", "f", 0, 432, nullptr},
@@ -238,6 +238,38 @@ TEST_F(JavaScanTest, ATypeDeclaredInsideAnotherIsNamedAfterIt) {
     const std::vector<std::string> entries = {"Outer.a 1000:1000", "First.b 2000:2000",
                                               "Second.c 4000:3000", "Outer.d 1000:4000"};
     EXPECT_EQ(entryRows(), entries) << dump();
+}
+
+TEST_F(JavaScanTest, AnEnumWhoseConstantsHaveBodiesEndsNoOuterClass) {
+    struct Case {
+        const char* name;
+        std::string constants;
+    };
+    const Case cases[] = {
+        {"bodies", "FIRST {\nint size() {\nreturn 1;\n}\n},\nSECOND {\nint size() {\n"
+                   "return 2;\n}\n};\n"},
+        {"bodies on their rows", "FIRST { int size() { return 1; } },\n"
+                                 "SECOND { int size() { return 2; } };\n"},
+        {"arguments and bodies", "FIRST(1) {\nint size() {\nreturn 1;\n}\n},\n"
+                                 "SECOND(2) {\n};\nKind(int n) {\n}\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scan("class Outer {\nprivate static enum Kind implements Sized, Named {\n" + c.constants +
+             "int size() {\nreturn 0;\n}\n}\nprivate static enum Unit {\nDAYS, WEEKS;\n}\n"
+             "static class Node {\n}\nvoid after() {\n}\n}");
+        const std::vector<std::string> objects = {"Outer|Outer| |18", "Outer.Kind|Kind|Outer|50",
+                                                  "Outer.Unit|Unit|Outer|50",
+                                                  "Outer.Node|Node|Outer|50"};
+        EXPECT_EQ(objectRows(), objects) << dump();
+        // The body of the enum is no constant's.
+        ASSERT_GE(lang->Entries.size(), 2U) << dump();
+        EXPECT_EQ(lang->Entries[lang->Entries.size() - 2].EntryName, "size") << dump();
+        EXPECT_EQ(lang->Entries[lang->Entries.size() - 2].ObjectIdentifier, "Kind")
+            << dump();
+        EXPECT_EQ(lang->Entries.back().EntryName, "after") << dump();
+        EXPECT_EQ(lang->Entries.back().ObjectIdentifier, "Outer") << dump();
+    }
 }
 
 TEST_F(JavaScanTest, ABodyOnTheRowOfItsHeaderEndsItsObject) {

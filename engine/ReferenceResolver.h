@@ -69,6 +69,10 @@ private:
     // QZFileName of a file; empty when there is none.
     const std::string& fileName(std::int32_t File);
     const std::string& directory(std::int32_t File);
+    struct FilePlace {
+        std::string Directory, Name;
+    };
+    const FilePlace& filePlace(std::int32_t File);
     std::string marker() const { return m_run.caseMarker(); }
 
     // ---- Reference scope (ReferenceScope.cpp) -----------------------------------
@@ -133,8 +137,7 @@ private:
 
     std::vector<TReference> m_scope;
     std::map<std::pair<std::int32_t, std::int32_t>, std::optional<ObjectRow>> m_objectCache;
-    std::map<std::int32_t, std::string> m_fileNames;
-    std::map<std::int32_t, std::string> m_directories;
+    std::map<std::int32_t, FilePlace> m_filePlaces;
     // Type uses already in QZDEPENDENCIES or written by this file's run, by
     // (target object, declaring file, object, entry, statement, word).
     std::set<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,

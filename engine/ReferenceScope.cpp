@@ -102,18 +102,21 @@ const ObjectRow* ReferenceResolver::targetObject(std::int32_t file, std::int32_t
     return it->second ? &*it->second : nullptr;
 }
 
-const std::string& ReferenceResolver::fileName(std::int32_t file) {
-    auto [it, added] = m_fileNames.try_emplace(file);
-    if (added && m_db.SelectBegin(m_run.fileTable, "QZFileID = " + n(file)))
-        it->second = m_db.GetFieldValue(m_run.fileTable, m_run.fileFileName).toString();
+// One read of a file's QZFILE row serves its name and its folder.
+const ReferenceResolver::FilePlace& ReferenceResolver::filePlace(std::int32_t file) {
+    auto [it, added] = m_filePlaces.try_emplace(file);
+    if (added && m_db.SelectBegin(m_run.fileTable, "QZFileID = " + n(file))) {
+        it->second.Name = m_db.GetFieldValue(m_run.fileTable, m_run.fileFileName).toString();
+        it->second.Directory =
+            m_db.GetFieldValue(m_run.fileTable, m_run.fileDirectory).toString();
+    }
     return it->second;
 }
 
+const std::string& ReferenceResolver::fileName(std::int32_t file) { return filePlace(file).Name; }
+
 const std::string& ReferenceResolver::directory(std::int32_t file) {
-    auto [it, added] = m_directories.try_emplace(file);
-    if (added && m_db.SelectBegin(m_run.fileTable, "QZFileID = " + n(file)))
-        it->second = m_db.GetFieldValue(m_run.fileTable, m_run.fileDirectory).toString();
-    return it->second;
+    return filePlace(file).Directory;
 }
 
 void ReferenceResolver::buildFilePart() {

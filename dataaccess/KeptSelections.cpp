@@ -1,9 +1,10 @@
 #include "KeptSelections.h"
 
+#include "SqlText.h"
+
 #include <platform/Text.h>
 
 #include <algorithm>
-#include <cctype>
 
 using platform::Variant;
 
@@ -11,25 +12,11 @@ namespace dataaccess {
 
 namespace {
 
-bool nameByte(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '$' ||
-           static_cast<unsigned char>(c) >= 0x80;
-}
-
 // The words of an upper-case condition: its column names among them.
 std::vector<std::string> namesIn(const std::string& condition) {
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < condition.size();) {
-        if (!nameByte(condition[i])) {
-            ++i;
-            continue;
-        }
-        std::size_t end = i;
-        while (end < condition.size() && nameByte(condition[end]))
-            ++end;
-        names.push_back(condition.substr(i, end - i));
-        i = end;
-    }
+    for (const std::string_view word : sqlWords(condition))
+        names.emplace_back(word);
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;

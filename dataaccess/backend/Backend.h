@@ -107,8 +107,9 @@ public:
     virtual bool lost() const = 0;
 
     // One new row, values in the column order of the table's definition. Rows of
-    // the bulk tables (heldBack) wait to be written many at a time, before any
-    // other statement runs and at commit, so their failure shows then; their key
+    // the bulk tables (heldBack) wait to be written many at a time, before a
+    // statement that names their table runs (a backend may write them before
+    // any statement) and at commit, so their failure shows then; their key
     // stays unassigned (findKey gives it once it is needed). Other rows are
     // written at once and their key goes into key.
     virtual void append(TableId table, std::span<const Field> values,

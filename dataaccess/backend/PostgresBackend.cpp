@@ -438,7 +438,7 @@ std::vector<PgResult> PostgresBackend::pipelineReused(const std::vector<Command>
 }
 
 PgResult PostgresBackend::runCommand(Command command, const std::string* shown) {
-    flush();
+    const std::optional<TableId> lone = flushFor(command);
     m_preparing.clear();
     const bool guarded = inTransaction();
     std::vector<Command> commands;
@@ -446,6 +446,12 @@ PgResult PostgresBackend::runCommand(Command command, const std::string* shown) 
     // again: each is parsed once per connection and then run by its name; so
     // are the savepoint and its release, which guard every statement.
     std::vector<std::size_t> preparing;
+    std::optional<FewRows> few;
+    std::optional<Command> unrun;
+    if (lone) {
+        few = takeFew(*lone, commands, preparing);
+        unrun = command;
+    }
     if (guarded)
         addReused(commands, {Command::Kind::Query, "SAVEPOINT vn_guard", {}, nullptr}, preparing);
     if (command.kind == Command::Kind::Query && command.params != nullptr)
@@ -457,6 +463,8 @@ PgResult PostgresBackend::runCommand(Command command, const std::string* shown) 
         addReused(commands, {Command::Kind::Query, "RELEASE SAVEPOINT vn_guard", {}, nullptr},
                   preparing);
     std::vector<PgResult> results = pipelineReused(commands, preparing);
+    if (few && !fewWritten(*few, results))
+        return runCommand(std::move(*unrun), shown);
     for (const PgResult& result : results) {
         if (!succeeded(result.get())) {
             std::string message = result ? resultMessage(result.get()) : errorText();
@@ -714,41 +722,76 @@ void PostgresBackend::heldBackFailed(TableId table, const std::string& failure) 
         throw Exception(failure);
 }
 
-void PostgresBackend::insertFew(TableId table) {
+PostgresBackend::FewRows PostgresBackend::takeFew(TableId table, std::vector<Command>& commands,
+                                                  std::vector<std::size_t>& preparing) {
     Buffer& buffer = m_buffers[static_cast<std::size_t>(table)];
     const TableDef& def = tableDef(table);
-    const std::string name(def.name);
     const std::string statement = "vn_few_" + platform::lowerCase(def.name);
-    const std::size_t index = static_cast<std::size_t>(table);
-    const std::vector<Params> rows = std::move(buffer.few);
+    FewRows few{table, std::move(buffer.few)};
     buffer.few.clear();
     buffer.data.clear();
     buffer.rows = 0;
-    std::vector<Command> commands;
-    std::vector<std::size_t> preparing;
-    m_preparing.clear();
+    few.first = commands.size();
     addReused(commands, {Command::Kind::Query, "SAVEPOINT vn_copy", {}, nullptr}, preparing);
-    const std::size_t prepare = m_fewPrepared[index] ? 0 : commands.size();
-    if (prepare != 0) {
-        std::string sql = "INSERT INTO " + name + " (" + columnList(table) + ") VALUES (";
+    if (!m_fewPrepared[static_cast<std::size_t>(table)]) {
+        std::string sql =
+            "INSERT INTO " + std::string(def.name) + " (" + columnList(table) + ") VALUES (";
         for (std::size_t i = 0; i < def.columns.size(); ++i)
             sql += (i ? ", $" : "$") + std::to_string(i + 1);
+        few.prepare = commands.size();
         commands.push_back({Command::Kind::Prepare, sql + ")", statement, nullptr});
     }
-    for (const Params& row : rows)
+    for (const Params& row : few.rows)
         commands.push_back({Command::Kind::Execute, {}, statement, &row});
     addReused(commands, {Command::Kind::Query, "RELEASE SAVEPOINT vn_copy", {}, nullptr},
               preparing);
-    const std::vector<PgResult> results = pipelineReused(commands, preparing);
-    if (prepare != 0 && succeeded(results[prepare].get()))
-        m_fewPrepared[index] = true;
-    const PgResult* failed = firstFailure(results);
-    if (failed == nullptr) {
-        notify("INSERT INTO " + name + " (" + std::to_string(rows.size()) + " rows)");
-        return;
+    few.end = commands.size();
+    return few;
+}
+
+bool PostgresBackend::fewWritten(const FewRows& few, const std::vector<PgResult>& results) {
+    if (few.prepare != 0 && succeeded(results[few.prepare].get()))
+        m_fewPrepared[static_cast<std::size_t>(few.table)] = true;
+    const std::string name(tableDef(few.table).name);
+    for (std::size_t i = few.first; i < few.end; ++i) {
+        if (succeeded(results[i].get()))
+            continue;
+        heldBackFailed(few.table, "INSERT INTO " + name + ": " +
+                                      (results[i] ? resultMessage(results[i].get()) : errorText()));
+        return false;
     }
-    heldBackFailed(table, "INSERT INTO " + name + ": " +
-                              (*failed ? resultMessage(failed->get()) : errorText()));
+    notify("INSERT INTO " + name + " (" + std::to_string(few.rows.size()) + " rows)");
+    return true;
+}
+
+std::optional<TableId> PostgresBackend::flushFor(const Command& command) {
+    // A statement whose text is not at hand may read any table.
+    const std::string_view sql = command.sql;
+    std::array<bool, kTableCount> named{};
+    if (sql.empty())
+        named.fill(true);
+    else
+        named = namedTables(sql);
+    std::optional<TableId> lone;
+    for (const TableDef& table : tables()) {
+        const std::size_t index = static_cast<std::size_t>(table.id);
+        const Buffer& buffer = m_buffers[index];
+        if (buffer.rows == 0 || !named[index])
+            continue;
+        if (!lone && buffer.rows <= kFewRows)
+            lone = table.id;
+        else
+            flushTable(table.id);
+    }
+    return lone;
+}
+
+void PostgresBackend::insertFew(TableId table) {
+    std::vector<Command> commands;
+    std::vector<std::size_t> preparing;
+    m_preparing.clear();
+    const FewRows few = takeFew(table, commands, preparing);
+    fewWritten(few, pipelineReused(commands, preparing));
 }
 
 void PostgresBackend::flushTable(TableId table) {

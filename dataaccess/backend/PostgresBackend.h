@@ -1,10 +1,11 @@
 #pragma once
 // The shared source database of an organisation on a PostgreSQL server, through
 // libpq. Appends to the bulk tables are held back per table and written with
-// COPY (a few rows: inserts in one round trip) before any other statement runs
-// and at commit. Inside a transaction every statement runs under a savepoint
-// (sent in one round trip with it), so a failed statement leaves the
-// transaction and its pending rows as they were. Statements that come back
+// COPY before a statement that names their table runs and at commit; a few
+// rows go as inserts in the round trip of that statement, ahead of it. Inside
+// a transaction every statement runs under a savepoint (sent in one round trip
+// with it), so a failed statement leaves the transaction and its pending rows
+// as they were. Statements that come back
 // with other values are prepared once per connection and run by name.
 
 #include "Backend.h"
@@ -150,6 +151,25 @@ private:
     void heldBackFailed(TableId table, const std::string& failure);
     // The held-back rows of a table that holds kFewRows or fewer.
     void insertFew(TableId table);
+    // Those rows taken from their buffer as commands at the end of a pipeline
+    // (the savepoint vn_copy around them), and what their results tell.
+    struct FewRows {
+        TableId table;
+        std::vector<Params> rows;
+        std::size_t first = 0;   // its first command in the pipeline
+        std::size_t prepare = 0; // its Prepare there, 0 for none
+        std::size_t end = 0;     // past its last command
+    };
+    FewRows takeFew(TableId table, std::vector<Command>& commands,
+                    std::vector<std::size_t>& preparing);
+    // Throws (after heldBackFailed) when they failed and their table's failures
+    // count; answers whether they were written.
+    bool fewWritten(const FewRows& few, const std::vector<PgResult>& results);
+    // Writes the held-back rows of the tables the command names (every table
+    // when its text is not known), but for one table of kFewRows or fewer,
+    // answered to go in the command's own round trip, ahead of it: a failure
+    // of those rows leaves the command unrun.
+    std::optional<TableId> flushFor(const Command& command);
     // Runs the commands of addReused() and keeps the names of those it prepared.
     std::vector<PgResult> pipelineReused(const std::vector<Command>& commands,
                                          const std::vector<std::size_t>& preparing);

@@ -205,4 +205,29 @@ std::optional<ParameterizedSql> parameterizeConditions(std::string_view sql) {
     return result;
 }
 
+std::vector<std::string_view> sqlWords(std::string_view sql) {
+    std::vector<std::string_view> words;
+    for (std::size_t i = 0; i < sql.size();) {
+        if (!identifierByte(sql[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < sql.size() && identifierByte(sql[end]))
+            ++end;
+        words.push_back(sql.substr(i, end - i));
+        i = end;
+    }
+    return words;
+}
+
+std::array<bool, kTableCount> namedTables(std::string_view sql) {
+    std::array<bool, kTableCount> named{};
+    for (const std::string_view word : sqlWords(sql)) {
+        if (const std::optional<TableId> table = findTable(word))
+            named[static_cast<std::size_t>(*table)] = true;
+    }
+    return named;
+}
+
 } // namespace dataaccess

@@ -4,8 +4,11 @@
 // literals ('...' and "...", a doubled quote standing for itself), so a value
 // such as 'UPPER(X) ORDER BY Y' reaches the database exactly as written.
 
+#include "Schema.h"
+
 #include <platform/Variant.h>
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -43,5 +46,13 @@ struct ParameterizedSql {
 // holds what this does not read with certainty: comments, parameters, numbers
 // of other forms, an unclosed quote.
 std::optional<ParameterizedSql> parameterizeConditions(std::string_view sql);
+
+// The runs of name characters (letters, digits, "_", "$" and every byte of a
+// UTF-8 sequence) in a statement, quoted or not, in order.
+std::vector<std::string_view> sqlWords(std::string_view sql);
+// The tables whose names stand in the statement as words of their own (any
+// letter case, also inside quotes: a literal that spells one costs a write of
+// held-back rows, never a missed one), by TableId.
+std::array<bool, kTableCount> namedTables(std::string_view sql);
 
 } // namespace dataaccess

@@ -155,5 +155,31 @@ TEST(SqlTextTest, WhatCannotBeReadWithCertaintyIsLeftAlone) {
     }
 }
 
+TEST(SqlTextTest, NamedTablesAreTheWordsThatSpellATable) {
+    struct Case {
+        const char* text;
+        std::vector<TableId> named;
+    };
+    const Case cases[] = {
+        {"SELECT * FROM qzword WHERE QZFileID = 1", {TableId::QZWORD}},
+        {"DELETE FROM QZDEPENDENCIES WHERE NOT EXISTS (SELECT 1 FROM QZFile f WHERE "
+         "f.QZFileID = QZDEPENDENCIES.QZFileID)",
+         {TableId::QZFILE, TableId::QZDEPENDENCIES}},
+        // A column of the same name, a quoted name and a literal count too.
+        {"SELECT QZWord FROM \"QZROW\" WHERE x = 'QZENTRY'",
+         {TableId::QZENTRY, TableId::QZROW, TableId::QZWORD}},
+        // Only whole words: a longer name or a part of one is none.
+        {"SELECT * FROM QZWORD2, QZWORD_KEY, XQZROW, QZOBJECTS", {}},
+        {"BEGIN", {}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.text);
+        std::array<bool, kTableCount> expected{};
+        for (TableId table : row.named)
+            expected[static_cast<std::size_t>(table)] = true;
+        EXPECT_EQ(namedTables(row.text), expected);
+    }
+}
+
 } // namespace
 } // namespace dataaccess

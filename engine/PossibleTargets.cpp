@@ -360,35 +360,37 @@ void Matcher::scanArguments() {
     m_scanned = true;
     m_arguments.clear();
     // Arguments may go on over the rows after the call's own; the closing
-    // parenthesis ends the scan long before the last row it may read.
-    const std::string where =
-        "QZFileID = " + n(m_callFile) + " AND ((QZStatementID >= " + n(m_callStatement) +
-        " AND QZStatementID <= " + n(m_callStatement + 500) + " AND QZWordID > " + n(m_callWord) +
-        ") OR (QZStatementID > " + n(m_callStatement + 500) + " AND QZStatementID <= " +
-        n(m_callStatement + kArgumentRows * 1000) + ")) AND QZSectionLevel >= " + n(m_callLevel) +
-        " ORDER BY QZFileID, QZStatementID, QZWordID";
-    if (!m_db.SelectBegin(m_word2, where)) {
-        m_argumentCount = -1;
-        debug(">>>>Called with parameters:");
-        return;
-    }
+    // parenthesis ends the scan long before the last row it may read. The
+    // call's own row is read first and the rows after it only when the scan
+    // goes on: most calls end on their own row, and each range is one walk of
+    // the statement index in its order.
+    const std::string file = "QZFileID = " + n(m_callFile) + " AND QZStatementID ";
+    const std::string rest = " AND QZSectionLevel >= " + n(m_callLevel) +
+                             " ORDER BY QZFileID, QZStatementID, QZWordID";
+    const std::string ranges[] = {
+        file + ">= " + n(m_callStatement) + " AND QZStatementID <= " + n(m_callStatement + 500) +
+            " AND QZWordID > " + n(m_callWord) + rest,
+        file + "> " + n(m_callStatement + 500) + " AND QZStatementID <= " +
+            n(m_callStatement + kArgumentRows * 1000) + rest,
+    };
     std::int32_t count = 0;
     std::string text;
     std::int32_t type = -1;
     std::int32_t level = m_callLevel;
     bool firstOpen = false;
     bool previousOpened = false; // the word before was "(" with nothing started yet
-    do {
+    // False once the word ends the scan.
+    const auto take = [&]() {
         const std::string word = m_db.GetFieldValue(m_word2, m_wordWord).toString();
         const std::int32_t wordType = m_db.GetFieldValue(m_word2, m_wordType).toInt32();
         const std::int32_t wordLevel = m_db.GetFieldValue(m_word2, m_wordSectionLevel).toInt32();
         // An empty pair of parentheses is no argument, whatever follows it in
         // the statement.
         if (count == 0 && text.empty() && previousOpened && word == ")")
-            break;
+            return false;
         // A comment between the arguments is none of them.
         if (wordType == kCommentWord)
-            continue;
+            return true;
         previousOpened = count == 0 && text.empty() && word == "(";
         if (count == 0 && word != "," && word != "(" && word != ")" && wordType != kCommentWord &&
             wordType != kStatementEnd) {
@@ -398,7 +400,7 @@ void Matcher::scanArguments() {
             firstOpen = true;
             text = word;
             type = wordType;
-            continue;
+            return true;
         }
         if (wordLevel == level) {
             const bool ends = word == ")" || wordType == kStatementEnd;
@@ -415,12 +417,10 @@ void Matcher::scanArguments() {
                     firstOpen = false;
                     text.clear();
                     type = -1;
-                    if (ends)
-                        break;
-                    continue;
+                    return !ends;
                 }
                 if (ends)
-                    continue;
+                    return true;
             }
             text = text == "." ? "." + word : word;
             type = wordType;
@@ -428,7 +428,25 @@ void Matcher::scanArguments() {
             text = word;
             type = wordType;
         }
-    } while (m_db.SelectNext(m_word2));
+        return true;
+    };
+    bool any = false;
+    bool ended = false;
+    for (const std::string& where : ranges) {
+        if (ended)
+            break;
+        if (!m_db.SelectBegin(m_word2, where))
+            continue;
+        any = true;
+        do {
+            ended = !take();
+        } while (!ended && m_db.SelectNext(m_word2));
+    }
+    if (!any) {
+        m_argumentCount = -1;
+        debug(">>>>Called with parameters:");
+        return;
+    }
     if (!text.empty() && !(count == 0 && text == "(")) {
         ++count;
         m_arguments.push_back({text, literalType(text, type)});

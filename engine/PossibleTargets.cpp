@@ -5,9 +5,11 @@
 #include "TQZBaseFunctions.h"
 #include "WhereText.h"
 
+#include <core/DataSet.h>
 #include <core/TQZDataAccessInterface.h>
 
 #include <platform/Exception.h>
+#include <platform/StringList.h>
 #include <platform/Text.h>
 
 #include <algorithm>
@@ -604,13 +606,18 @@ void Matcher::resolveArgument(TCallParameters& argument) {
     const std::string declared = " AND QZWordType = 437 AND QZWord = ";
     if (argument.Text.starts_with(".")) {
         argument.Text.erase(0, 1);
-        if (m_db.SelectBegin(m_word2, "QZWordType = 437 AND QZWord = " + q(argument.Text))) {
-            type = m_db.GetFieldValue(m_word2, m_wordIdentifier).toString();
-            while (m_db.SelectNext(m_word2))
-                if (m_db.GetFieldValue(m_word2, m_wordIdentifier).toString() != type) {
-                    type = "?";
-                    break;
-                }
+        // The type every declaration of the name agrees on, else "?": two
+        // different types end the read, however many declarations the
+        // database holds.
+        platform::StringList sql;
+        sql.add("SELECT DISTINCT COALESCE(QZObjectIdentifier, '') FROM QZWORD WHERE QZWordType = " +
+                n(kDeclaration) + " AND QZWord = " + q(argument.Text) + " LIMIT 2");
+        std::unique_ptr<core::DataSet> types = m_db.GetQuery(&m_engine, sql, true);
+        if (!types->eof()) {
+            type = types->value(0).toString();
+            types->next();
+            if (!types->eof())
+                type = "?";
         }
     } else {
         const std::string text = q(argument.Text);

@@ -32,6 +32,7 @@ constexpr std::int32_t kNestedIcon = 50;
 constexpr std::int32_t kExcludedFile = -99;
 constexpr std::int32_t kCobol = 20520;
 constexpr std::int32_t kArgumentRows = 50; // the rows after a call its arguments may fill
+constexpr std::int32_t kFirstArgumentRows = 4; // the rows after it that hold most arguments
 
 using engine::where::n;
 using engine::where::q;
@@ -363,9 +364,9 @@ void Matcher::scanArguments() {
     m_arguments.clear();
     // Arguments may go on over the rows after the call's own; the closing
     // parenthesis ends the scan long before the last row it may read. The
-    // call's own row is read first and the rows after it only when the scan
-    // goes on: most calls end on their own row, and each range is one walk of
-    // the statement index in its order.
+    // call's own row is read first, then the next few rows and the rest only
+    // while the scan goes on: most calls end on their own row, and each range
+    // is one walk of the statement index in its order.
     const std::string file = "QZFileID = " + n(m_callFile) + " AND QZStatementID ";
     const std::string rest = " AND QZSectionLevel >= " + n(m_callLevel) +
                              " ORDER BY QZFileID, QZStatementID, QZWordID";
@@ -373,6 +374,8 @@ void Matcher::scanArguments() {
         file + ">= " + n(m_callStatement) + " AND QZStatementID <= " + n(m_callStatement + 500) +
             " AND QZWordID > " + n(m_callWord) + rest,
         file + "> " + n(m_callStatement + 500) + " AND QZStatementID <= " +
+            n(m_callStatement + kFirstArgumentRows * 1000) + rest,
+        file + "> " + n(m_callStatement + kFirstArgumentRows * 1000) + " AND QZStatementID <= " +
             n(m_callStatement + kArgumentRows * 1000) + rest,
     };
     std::int32_t count = 0;

@@ -43,15 +43,24 @@ public:
     // The row an append just wrote: replaces the previous appended row, so a cursor
     // that takes a million appends holds its selection and one appended row.
     std::size_t setAppendedRow();
+    // Empties the set; it keeps room for one block of rows.
     void clear();
+    // The cells it has room for: those of its rows and at most one block's more.
+    std::size_t heldCells() const;
+
+    // Rows per block.
+    static constexpr std::size_t kBlockRows = 1024;
 
 private:
     std::size_t stride() const { return m_keyWidth + m_columns.size(); }
 
     std::vector<std::string> m_columns;
     std::size_t m_keyWidth = 0;
-    std::vector<platform::Variant> m_cells; // row after row, stride() cells each
-    std::vector<char> m_deleted;            // one flag per row
+    // Row after row, stride() cells each, kBlockRows rows a block: a large
+    // selection grows without moving what it holds (a move needs the room of
+    // both at once) and gives back all but its first block when cleared.
+    std::vector<std::vector<platform::Variant>> m_blocks;
+    std::vector<char> m_deleted; // one flag per row
     std::optional<std::size_t> m_appendedRow;
 };
 

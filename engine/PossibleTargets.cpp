@@ -5,9 +5,11 @@
 #include "TQZBaseFunctions.h"
 #include "WhereText.h"
 
+#include <core/DataSet.h>
 #include <core/TQZDataAccessInterface.h>
 
 #include <platform/Exception.h>
+#include <platform/StringList.h>
 #include <platform/Text.h>
 
 #include <algorithm>
@@ -30,6 +32,7 @@ constexpr std::int32_t kNestedIcon = 50;
 constexpr std::int32_t kExcludedFile = -99;
 constexpr std::int32_t kCobol = 20520;
 constexpr std::int32_t kArgumentRows = 50; // the rows after a call its arguments may fill
+constexpr std::int32_t kFirstArgumentRows = 4; // the rows after it that hold most arguments
 
 using engine::where::n;
 using engine::where::q;
@@ -360,35 +363,39 @@ void Matcher::scanArguments() {
     m_scanned = true;
     m_arguments.clear();
     // Arguments may go on over the rows after the call's own; the closing
-    // parenthesis ends the scan long before the last row it may read.
-    const std::string where =
-        "QZFileID = " + n(m_callFile) + " AND ((QZStatementID >= " + n(m_callStatement) +
-        " AND QZStatementID <= " + n(m_callStatement + 500) + " AND QZWordID > " + n(m_callWord) +
-        ") OR (QZStatementID > " + n(m_callStatement + 500) + " AND QZStatementID <= " +
-        n(m_callStatement + kArgumentRows * 1000) + ")) AND QZSectionLevel >= " + n(m_callLevel) +
-        " ORDER BY QZFileID, QZStatementID, QZWordID";
-    if (!m_db.SelectBegin(m_word2, where)) {
-        m_argumentCount = -1;
-        debug(">>>>Called with parameters:");
-        return;
-    }
+    // parenthesis ends the scan long before the last row it may read. The
+    // call's own row is read first, then the next few rows and the rest only
+    // while the scan goes on: most calls end on their own row, and each range
+    // is one walk of the statement index in its order.
+    const std::string file = "QZFileID = " + n(m_callFile) + " AND QZStatementID ";
+    const std::string rest = " AND QZSectionLevel >= " + n(m_callLevel) +
+                             " ORDER BY QZFileID, QZStatementID, QZWordID";
+    const std::string ranges[] = {
+        file + ">= " + n(m_callStatement) + " AND QZStatementID <= " + n(m_callStatement + 500) +
+            " AND QZWordID > " + n(m_callWord) + rest,
+        file + "> " + n(m_callStatement + 500) + " AND QZStatementID <= " +
+            n(m_callStatement + kFirstArgumentRows * 1000) + rest,
+        file + "> " + n(m_callStatement + kFirstArgumentRows * 1000) + " AND QZStatementID <= " +
+            n(m_callStatement + kArgumentRows * 1000) + rest,
+    };
     std::int32_t count = 0;
     std::string text;
     std::int32_t type = -1;
     std::int32_t level = m_callLevel;
     bool firstOpen = false;
     bool previousOpened = false; // the word before was "(" with nothing started yet
-    do {
+    // False once the word ends the scan.
+    const auto take = [&]() {
         const std::string word = m_db.GetFieldValue(m_word2, m_wordWord).toString();
         const std::int32_t wordType = m_db.GetFieldValue(m_word2, m_wordType).toInt32();
         const std::int32_t wordLevel = m_db.GetFieldValue(m_word2, m_wordSectionLevel).toInt32();
         // An empty pair of parentheses is no argument, whatever follows it in
         // the statement.
         if (count == 0 && text.empty() && previousOpened && word == ")")
-            break;
+            return false;
         // A comment between the arguments is none of them.
         if (wordType == kCommentWord)
-            continue;
+            return true;
         previousOpened = count == 0 && text.empty() && word == "(";
         if (count == 0 && word != "," && word != "(" && word != ")" && wordType != kCommentWord &&
             wordType != kStatementEnd) {
@@ -398,7 +405,7 @@ void Matcher::scanArguments() {
             firstOpen = true;
             text = word;
             type = wordType;
-            continue;
+            return true;
         }
         if (wordLevel == level) {
             const bool ends = word == ")" || wordType == kStatementEnd;
@@ -415,12 +422,10 @@ void Matcher::scanArguments() {
                     firstOpen = false;
                     text.clear();
                     type = -1;
-                    if (ends)
-                        break;
-                    continue;
+                    return !ends;
                 }
                 if (ends)
-                    continue;
+                    return true;
             }
             text = text == "." ? "." + word : word;
             type = wordType;
@@ -428,7 +433,25 @@ void Matcher::scanArguments() {
             text = word;
             type = wordType;
         }
-    } while (m_db.SelectNext(m_word2));
+        return true;
+    };
+    bool any = false;
+    bool ended = false;
+    for (const std::string& where : ranges) {
+        if (ended)
+            break;
+        if (!m_db.SelectBegin(m_word2, where))
+            continue;
+        any = true;
+        do {
+            ended = !take();
+        } while (!ended && m_db.SelectNext(m_word2));
+    }
+    if (!any) {
+        m_argumentCount = -1;
+        debug(">>>>Called with parameters:");
+        return;
+    }
     if (!text.empty() && !(count == 0 && text == "(")) {
         ++count;
         m_arguments.push_back({text, literalType(text, type)});
@@ -586,13 +609,18 @@ void Matcher::resolveArgument(TCallParameters& argument) {
     const std::string declared = " AND QZWordType = 437 AND QZWord = ";
     if (argument.Text.starts_with(".")) {
         argument.Text.erase(0, 1);
-        if (m_db.SelectBegin(m_word2, "QZWordType = 437 AND QZWord = " + q(argument.Text))) {
-            type = m_db.GetFieldValue(m_word2, m_wordIdentifier).toString();
-            while (m_db.SelectNext(m_word2))
-                if (m_db.GetFieldValue(m_word2, m_wordIdentifier).toString() != type) {
-                    type = "?";
-                    break;
-                }
+        // The type every declaration of the name agrees on, else "?": two
+        // different types end the read, however many declarations the
+        // database holds.
+        platform::StringList sql;
+        sql.add("SELECT DISTINCT COALESCE(QZObjectIdentifier, '') FROM QZWORD WHERE QZWordType = " +
+                n(kDeclaration) + " AND QZWord = " + q(argument.Text) + " LIMIT 2");
+        std::unique_ptr<core::DataSet> types = m_db.GetQuery(&m_engine, sql, true);
+        if (!types->eof()) {
+            type = types->value(0).toString();
+            types->next();
+            if (!types->eof())
+                type = "?";
         }
     } else {
         const std::string text = q(argument.Text);

@@ -99,6 +99,15 @@ SqliteBackend::SqliteBackend(const std::string& path) : m_path(path) {
     if (rc != SQLITE_OK)
         throw Exception(raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
     sqlite3_progress_handler(m_db.get(), kProgressSteps, &SqliteBackend::onProgress, this);
+    if (statementProfileWanted())
+        sqlite3_trace_v2(
+            m_db.get(), SQLITE_TRACE_PROFILE,
+            [](unsigned, void*, void* statement, void* nanoseconds) {
+                if (const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement)))
+                    profileStatement(sql, *static_cast<std::int64_t*>(nanoseconds));
+                return 0;
+            },
+            nullptr);
     // Reading the schema reads the file's header: a file that is not a database
     // fails here, before anything has been written to it.
     selectInteger("SELECT count(*) FROM sqlite_master");

@@ -246,6 +246,53 @@ TEST_P(CallTest, AnOverloadIsChosenByArgumentCountAndTypes) {
     }
 }
 
+// An argument "A.LEN" has the type that every declaration of LEN agrees on,
+// wherever they are; declarations of different types leave it unknown.
+TEST_P(CallTest, AFieldNamedThroughADotTakesTheTypeItsDeclarationsAgreeOn) {
+    add(Ent().file(callee).entry(1000).name("ADD").objectIdentifier("CUSTOMER"));
+    add(Ent().file(callee).entry(2000).name("ADD").objectIdentifier("CUSTOMER").parameters("INT"));
+    add(Ent()
+            .file(callee)
+            .entry(3000)
+            .name("ADD")
+            .objectIdentifier("CUSTOMER")
+            .parameters("STRING"));
+    add(Wrd().file(caller).statement(2000).word(1000).text("ADD").type(kCall).identifier(
+        "CUSTOMER"));
+    std::int32_t id = 2000;
+    for (const char* word : {"(", "A", ".", "LEN", ")"}) {
+        add(Wrd().file(caller).statement(2000).word(id).text(word).type(0).level(3));
+        id += 1000;
+    }
+    const std::int32_t far = addFile("/far/away", "Far.tst");
+    struct Case {
+        const char* what;
+        std::vector<const char*> types; // of the declarations of LEN
+        std::vector<std::int32_t> entries;
+    };
+    const Case cases[] = {
+        {"one declaration", {"INT"}, {2000}},
+        {"declarations that agree", {"STRING", "STRING", "STRING"}, {3000}},
+        {"declarations that differ", {"STRING", "STRING", "INT"}, {2000, 3000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->Delete(db->GetTable("QZDEPENDENCIES"), "QZFileID > 0", false);
+        db->Delete(db->GetTable("QZWORD"), "QZWord = 'LEN' AND QZWordType = 437", false);
+        std::int32_t statement = 1000;
+        for (const char* type : c.types) {
+            add(Wrd().file(far).statement(statement).word(1000).text("LEN").type(437).identifier(
+                type));
+            statement += 1000;
+        }
+        resolve(caller, context(39998));
+        std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t>> expected;
+        for (std::int32_t entry : c.entries)
+            expected.emplace_back(callee, 1000, entry);
+        EXPECT_EQ(targets(), expected);
+    }
+}
+
 TEST_P(CallTest, EqualMatchesInTheChosenObjectGetARowEach) {
     // Two entries of one name and parameter list in CUSTOMER, one more elsewhere.
     const std::int32_t other = addFile("/far/away", "Other.tst");

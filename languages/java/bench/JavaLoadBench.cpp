@@ -5,7 +5,9 @@
 // loaded where they stand). BM_LoadJavaTree loads one package tree of it where
 // it stands, into SQLite or into a database on a private PostgreSQL server,
 // there both as a first load without indexes (the bulk path) and file by file
-// with every index (the path of a database that already holds words). Reports
+// with every index (the path of a database that already holds words).
+// BM_LoadJavaBaseAndDesktop loads java.base and java.desktop together into
+// SQLite (skipped without java.desktop). Reports
 // files, failed files, objects, entries, words, checksums of the word and
 // dependency rows (equal on both databases for the same rows), lines/s,
 // words/s, the time of the dependency resolution, the size of the database and
@@ -132,9 +134,9 @@ std::string newPostgresDatabase(benchmark::State& state) {
     }
 }
 
-// Loads Folder (or Files written into a load folder, when Folder is empty)
-// once per iteration and reports what the database then holds.
-void loadAndReport(benchmark::State& state, Store store, const std::string& folder,
+// Loads Folders in one run (or Files written into a load folder, when there
+// are none) once per iteration and reports what the database then holds.
+void loadAndReport(benchmark::State& state, Store store, const std::vector<std::string>& folders,
                    const fs::path& base, const std::vector<fs::path>& files) {
     double lines = 0;
     for (const fs::path& file : files) {
@@ -148,7 +150,7 @@ void loadAndReport(benchmark::State& state, Store store, const std::string& fold
         if (store != Store::SQLite && connection.empty())
             return;
         testsupport::SourceLoad load({"QZLIB0370.so"}, {"LangDef_Java"}, connection);
-        if (folder.empty()) {
+        if (folders.empty()) {
             for (const fs::path& file : files)
                 load.write(fs::relative(file, base).string(), readAll(file));
         }
@@ -158,7 +160,12 @@ void loadAndReport(benchmark::State& state, Store store, const std::string& fold
         }
         const TQZDataAccessInterface::StatementCounts before = load.db().traffic().total;
         state.ResumeTiming();
-        load.load(folder);
+        if (folders.empty())
+            load.load();
+        for (const std::string& folder : folders)
+            load.addLoadFolder(folder);
+        if (!folders.empty())
+            load.loadFolders();
         state.PauseTiming();
         TQZDataAccessInterface& db = load.db();
         reportTraffic(state, before, db.traffic());
@@ -210,15 +217,19 @@ void loadAndReport(benchmark::State& state, Store store, const std::string& fold
     state.counters["words/s"] = benchmark::Counter(words * iterations, benchmark::Counter::kIsRate);
 }
 
-fs::path javaBase(benchmark::State& state) {
+// The folder of Module below VELTRANE_JDK_SRC; empty (the benchmark skipped)
+// without it.
+fs::path javaModule(benchmark::State& state, const std::string& module) {
     const char* root = std::getenv("VELTRANE_JDK_SRC");
-    const fs::path base = root ? fs::path(root) / "java.base" : fs::path();
-    if (!root || !fs::is_directory(base)) {
-        state.SkipWithError("VELTRANE_JDK_SRC names no folder with java.base");
+    const fs::path folder = root ? fs::path(root) / module : fs::path();
+    if (!root || !fs::is_directory(folder)) {
+        state.SkipWithError(("VELTRANE_JDK_SRC names no folder with " + module).c_str());
         return {};
     }
-    return base;
+    return folder;
 }
+
+fs::path javaBase(benchmark::State& state) { return javaModule(state, "java.base"); }
 
 // The Java files below Folder, in name order.
 std::vector<fs::path> javaFiles(const fs::path& folder) {
@@ -239,7 +250,8 @@ void BM_LoadJavaBase(benchmark::State& state) {
     const auto limit = static_cast<std::size_t>(state.range(0));
     if (limit > 0 && files.size() > limit)
         files.resize(limit);
-    loadAndReport(state, Store::SQLite, limit > 0 ? std::string() : base.string(), base, files);
+    loadAndReport(state, Store::SQLite,
+                  limit > 0 ? std::vector<std::string>() : std::vector{base.string()}, base, files);
 }
 
 BENCHMARK(BM_LoadJavaBase)
@@ -256,8 +268,25 @@ void BM_LoadJavaTree(benchmark::State& state, const char* tree, Store store) {
     if (base.empty())
         return;
     const fs::path folder = *tree ? base / tree : base;
-    loadAndReport(state, store, folder.string(), base, javaFiles(folder));
+    loadAndReport(state, store, {folder.string()}, base, javaFiles(folder));
 }
+
+// java.base and java.desktop in one load, against java.base alone: how the
+// load's time grows with the tree.
+void BM_LoadJavaBaseAndDesktop(benchmark::State& state) {
+    const fs::path base = javaBase(state);
+    if (base.empty())
+        return;
+    const fs::path desktop = javaModule(state, "java.desktop");
+    if (desktop.empty())
+        return;
+    std::vector<fs::path> files = javaFiles(base);
+    const std::vector<fs::path> more = javaFiles(desktop);
+    files.insert(files.end(), more.begin(), more.end());
+    loadAndReport(state, Store::SQLite, {base.string(), desktop.string()}, base, files);
+}
+
+BENCHMARK(BM_LoadJavaBaseAndDesktop)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 #define VN_JAVA_TREE(name, tree)                                                               \
     BENCHMARK_CAPTURE(BM_LoadJavaTree, name##_SQLite, tree, Store::SQLite)                     \

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,19 @@ const char* const kShapes[][2] = {
                       "        return sum + q.area();\n"
                       "    }\n"
                       "}\n"},
+    {"geo/Scale.java", "package geo;\n"
+                       "public class Scale {\n"
+                       "    double by(double f) {\n"
+                       "        return f;\n"
+                       "    }\n"
+                       "    double by(double f, int times) {\n"
+                       "        return f * times;\n"
+                       "    }\n"
+                       "    double twice(double f) {\n"
+                       "        return by(f,\n"
+                       "                  2) + by(f);\n"
+                       "    }\n"
+                       "}\n"},
 };
 
 // The statements that read rows (or change rows they find) of the tables a
@@ -149,6 +163,30 @@ TEST_F(JavaStatementPlansTest, TheLookUpsOfTheResolutionReadAnIndexThatHoldsThei
             EXPECT_NE(std::find(held.begin(), held.end(), column), held.end())
                 << index << " lacks " << column;
     }
+}
+
+// The words after a call, read to count its arguments when overloads compete:
+// each range of statements is one walk of the statement index in its order,
+// neither two ranges joined nor a sort of what they found.
+TEST_F(JavaStatementPlansTest, TheArgumentScanOfACallWalksTheStatementIndexInItsOrder) {
+    std::set<std::string> scans;
+    for (const std::string& sql : m_statements) {
+        if (!sql.starts_with("SELECT rowid, * FROM QZWORD ") ||
+            sql.find("AND QZSectionLevel >= ? ORDER BY QZFileID, QZStatementID, QZWordID") ==
+                std::string::npos)
+            continue;
+        scans.insert(sql);
+        const std::vector<std::string> plan = testsupport::queryPlan(database(), sql);
+        ASSERT_FALSE(plan.empty()) << sql;
+        EXPECT_TRUE(plan.front().starts_with(
+            "SEARCH QZWORD USING INDEX QZWORD_STATEMENT (QZFileID=? AND QZStatementID>? AND "
+            "QZStatementID<?)"))
+            << sql << " -> " << plan.front();
+        for (const std::string& step : plan)
+            EXPECT_EQ(step.find("TEMP B-TREE"), std::string::npos) << sql << " -> " << step;
+    }
+    // The call's own row, and the rows after it for the call that goes on.
+    EXPECT_EQ(scans.size(), 2u);
 }
 
 } // namespace

@@ -7,12 +7,15 @@
 #include "ReferenceResolver.h"
 #include "TQZBaseFunctions.h"
 
+#include <core/DataSet.h>
 #include <core/TQZDataAccessInterface.h>
 
 #include <platform/Exception.h>
+#include <platform/StringList.h>
 #include <platform/Text.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
@@ -80,32 +83,34 @@ void ReferenceResolver::findUnqualifiedCalls() {
     m_unqualifiedCalls.clear();
     if (m_run.file.LanguageID != kJava)
         return;
-    const std::int32_t t = m_run.word2Table;
-    if (!m_db.SelectBegin(t, "QZFileID = " + n(m_file) +
-                                 " ORDER BY QZFileID, QZStatementID, QZWordID"))
-        return;
+    // Only the four columns the walk looks at: a file's words are read whole,
+    // and their other columns made most of the time it took.
+    platform::StringList sql;
+    sql.add("SELECT QZStatementID, QZWordID, QZWord, QZWordType FROM QZWORD WHERE QZFileID = " +
+            n(m_file) + " ORDER BY QZFileID, QZStatementID, QZWordID");
+    const std::unique_ptr<core::DataSet> words = m_db.GetQuery(&m_run.engine, sql, true);
     // The word before the newest, and the newest call that "new" stood before.
     bool afterDot = false;
     bool afterNew = false;
     std::optional<std::pair<std::int32_t, std::int32_t>> constructed;
-    do {
-        const std::int32_t type = intOf(t, m_run.wordWordType);
+    for (; words && !words->eof(); words->next()) {
+        const std::int32_t type = words->value(3).toInt32();
         if (type == kCommentWord)
             continue;
-        const std::string word = textOf(t, m_run.wordWord);
+        const std::string word = words->value(2).toString();
         // "new X(" constructs X; "new X[" makes an array, which names no object.
         if (constructed && word != "(")
             m_unqualifiedCalls.insert(*constructed);
         constructed.reset();
-        const std::pair<std::int32_t, std::int32_t> key{intOf(t, m_run.wordStatementID),
-                                                        intOf(t, m_run.wordWordID)};
+        const std::pair<std::int32_t, std::int32_t> key{words->value(0).toInt32(),
+                                                        words->value(1).toInt32()};
         if (type == kCallTarget && afterNew)
             constructed = key;
         else if (type == kCallTarget && !afterDot)
             m_unqualifiedCalls.insert(key);
         afterDot = word == ".";
         afterNew = type == kNewWord;
-    } while (m_db.SelectNext(t));
+    }
     if (constructed)
         m_unqualifiedCalls.insert(*constructed);
 }

@@ -125,6 +125,7 @@ TEST_F(JavaStatementPlansTest, NoStatementOfTheLoadReadsALargeTableWhole) {
 
 TEST_F(JavaStatementPlansTest, TheLookUpsOfTheResolutionReadAnIndexThatHoldsTheirConditions) {
     struct Case {
+        const char* select;               // what the statement reads
         const char* condition;            // what the statement selects by
         const char* search;               // how its plan reads the words
         std::vector<std::string> columns; // what the index must hold
@@ -132,15 +133,18 @@ TEST_F(JavaStatementPlansTest, TheLookUpsOfTheResolutionReadAnIndexThatHoldsThei
     const Case cases[] = {
         // The declarations of a called name at one level, in the whole database:
         // the entry is told in the index, not by reading every local's row.
-        {"WHERE QZWordType = ? AND QZWord = ? AND QZEntryID = ? ORDER BY",
+        {"SELECT rowid, * FROM QZWORD ",
+         "WHERE QZWordType = ? AND QZWord = ? AND QZEntryID = ? ORDER BY",
          "SEARCH QZWORD USING INDEX QZWORD_WORD (QZWord=? AND QZWordType=?)",
          {"QZWord", "QZWordType", "QZEntryID"}},
         // The declarations of a type's members by the type.
-        {"WHERE QZWordType = ? AND QZObjectIdentifier = ? ORDER BY",
+        {"SELECT rowid, * FROM QZWORD ",
+         "WHERE QZWordType = ? AND QZObjectIdentifier = ? ORDER BY",
          "SEARCH QZWORD USING INDEX QZWORD_IDENTIFIER (QZObjectIdentifier=? AND QZWordType=?)",
          {"QZObjectIdentifier", "QZWordType"}},
         // A file's words statement by statement.
-        {"WHERE QZFileID = ? ORDER BY QZFileID, QZStatementID, QZWordID",
+        {"SELECT QZStatementID, QZWordID, QZWord, QZWordType FROM QZWORD WHERE QZFileID = ",
+         " ORDER BY QZFileID, QZStatementID, QZWordID",
          "SEARCH QZWORD USING INDEX QZWORD_STATEMENT (QZFileID=?)",
          {"QZFileID", "QZStatementID", "QZWordID"}},
     };
@@ -148,8 +152,7 @@ TEST_F(JavaStatementPlansTest, TheLookUpsOfTheResolutionReadAnIndexThatHoldsThei
         SCOPED_TRACE(c.condition);
         const std::string* found = nullptr;
         for (const std::string& sql : m_statements)
-            if (sql.starts_with("SELECT rowid, * FROM QZWORD ") &&
-                sql.find(c.condition) != std::string::npos)
+            if (sql.starts_with(c.select) && sql.find(c.condition) != std::string::npos)
                 found = &sql;
         ASSERT_NE(found, nullptr) << "no such statement in the load";
         const std::vector<std::string> plan = testsupport::queryPlan(database(), *found);

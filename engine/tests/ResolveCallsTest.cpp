@@ -23,6 +23,21 @@ protected:
         add(Ent().file(caller).name("RUN").objectIdentifier("MAIN"));
         add(Obj().file(callee).identifier("CUSTOMER"));
     }
+    // Entries ADD of CUSTOMER: 1000 without parameters, then 2000, 3000, ...
+    // with these parameter lists.
+    void addOverloads(const std::vector<std::string>& parameters) {
+        add(Ent().file(callee).entry(1000).name("ADD").objectIdentifier("CUSTOMER"));
+        std::int32_t entry = 2000;
+        for (const std::string& list : parameters) {
+            add(Ent()
+                    .file(callee)
+                    .entry(entry)
+                    .name("ADD")
+                    .objectIdentifier("CUSTOMER")
+                    .parameters(list));
+            entry += 1000;
+        }
+    }
     std::int32_t caller = 0;
     std::int32_t callee = 0;
 };
@@ -163,38 +178,8 @@ TEST_P(CallTest, ABaseClassCycleEndsTheWalk) {
 TEST_P(CallTest, AnOverloadIsChosenByArgumentCountAndTypes) {
     add(Obj().file(callee).object(2000).identifier("ORDER"));
     add(Obj().file(callee).object(3000).identifier("SPECIALORDER").inherits("ORDER"));
-    add(Ent().file(callee).entry(1000).name("ADD").objectIdentifier("CUSTOMER"));
-    add(Ent().file(callee).entry(2000).name("ADD").objectIdentifier("CUSTOMER").parameters("INT"));
-    add(Ent()
-            .file(callee)
-            .entry(3000)
-            .name("ADD")
-            .objectIdentifier("CUSTOMER")
-            .parameters("STRING"));
-    add(Ent()
-            .file(callee)
-            .entry(4000)
-            .name("ADD")
-            .objectIdentifier("CUSTOMER")
-            .parameters("ORDER,BOOL"));
-    add(Ent()
-            .file(callee)
-            .entry(5000)
-            .name("ADD")
-            .objectIdentifier("CUSTOMER")
-            .parameters("DICTIONARY<STRING,INT>,DOUBLE,STRING"));
-    add(Ent()
-            .file(callee)
-            .entry(6000)
-            .name("ADD")
-            .objectIdentifier("CUSTOMER")
-            .parameters("OBJECT,OBJECT,OBJECT"));
-    add(Ent()
-            .file(callee)
-            .entry(7000)
-            .name("ADD")
-            .objectIdentifier("CUSTOMER")
-            .parameters("INT,BOOL"));
+    addOverloads({"INT", "STRING", "ORDER,BOOL", "DICTIONARY<STRING,INT>,DOUBLE,STRING",
+                  "OBJECT,OBJECT,OBJECT", "INT,BOOL"});
     // A declaration of the variable SO in the calling entry.
     add(Wrd().file(caller).statement(1000).word(1000).text("SO").type(437).identifier(
         "SPECIALORDER"));
@@ -249,14 +234,7 @@ TEST_P(CallTest, AnOverloadIsChosenByArgumentCountAndTypes) {
 // An argument "A.LEN" has the type that every declaration of LEN agrees on,
 // wherever they are; declarations of different types leave it unknown.
 TEST_P(CallTest, AFieldNamedThroughADotTakesTheTypeItsDeclarationsAgreeOn) {
-    add(Ent().file(callee).entry(1000).name("ADD").objectIdentifier("CUSTOMER"));
-    add(Ent().file(callee).entry(2000).name("ADD").objectIdentifier("CUSTOMER").parameters("INT"));
-    add(Ent()
-            .file(callee)
-            .entry(3000)
-            .name("ADD")
-            .objectIdentifier("CUSTOMER")
-            .parameters("STRING"));
+    addOverloads({"INT", "STRING"});
     add(Wrd().file(caller).statement(2000).word(1000).text("ADD").type(kCall).identifier(
         "CUSTOMER"));
     std::int32_t id = 2000;

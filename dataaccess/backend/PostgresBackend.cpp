@@ -38,6 +38,9 @@ constexpr std::size_t kApplicationNameBytes = 63;
 // Held-back rows are written once a table's buffer holds this much.
 constexpr std::size_t kFlushBytes = 8 << 20;
 
+// The server memory an index build of a first load may sort in, in bytes.
+constexpr std::int64_t kIndexBuildMemory = std::int64_t{256} << 20;
+
 // Fixed parts of the libpq connection: time-outs as for every source database,
 // UTF-8 texts, and string literals that take backslashes as they are (the
 // quoting helper relies on it).
@@ -997,6 +1000,24 @@ std::set<std::string> PostgresBackend::relationNames(std::string_view kinds) {
 }
 
 std::set<std::string> PostgresBackend::indexNames() { return relationNames("'i'"); }
+
+void PostgresBackend::createIndex(const IndexDef& index) {
+    // The server sorts an index build in maintenance_work_mem, 64 MB unless
+    // its administrator set more, and sorts what does not fit on disk in runs:
+    // the word indexes of a large first load are several times that. The
+    // build of this session alone gets more, never less than the server's.
+    execute("SELECT set_config('maintenance_work_mem', GREATEST(pg_size_bytes(current_setting("
+            "'maintenance_work_mem')), " +
+            std::to_string(kIndexBuildMemory) + ") / 1024 || 'kB', false)");
+    const auto restore = [this] { execute("RESET maintenance_work_mem"); };
+    try {
+        execute(index.create);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
 
 void PostgresBackend::finishIndexes() {
     // The planner's row counts and value spreads of the tables the load

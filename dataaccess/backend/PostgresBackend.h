@@ -82,6 +82,7 @@ public:
 
     void lockCounters() override;
     void createMissingTables() override;
+    void createIndex(const IndexDef& index) override;
     void finishIndexes() override;
     // A session advisory lock, ended with the connection; its holder shows as
     // the session's application name, which every user of the server may read.

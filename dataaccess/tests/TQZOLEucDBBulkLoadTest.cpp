@@ -5,7 +5,10 @@
 
 #include "DatabaseFixture.h"
 
+#include <core/DataSet.h>
+
 #include <platform/Exception.h>
+#include <platform/StringList.h>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +101,25 @@ TEST_P(TQZOLEucDBBulkLoadTest, TheNextConnectionBuildsWhatAStoppedLoadLeftOut) {
     connect(connectionString());
     EXPECT_EQ(wordIndexes(), all);
     EXPECT_EQ(wordStatistics(), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM QZWORD WHERE QZWord = 'ALPHA'"), 1);
+}
+
+// The server sorts the builds in more memory than its setting gives a session;
+// the load's connection goes on with the setting it had.
+TEST_P(TQZOLEucDBBulkLoadTest, TheIndexBuildsLeaveTheConnectionsSortMemoryAsItWas) {
+    if (onSqlite())
+        return; // SQLite's own settings of a build are its page cache and threads
+    const auto sortMemory = [this] {
+        platform::StringList sql;
+        sql.add("SELECT current_setting('maintenance_work_mem')");
+        return db().GetQuery(nullptr, sql, false)->value(0).toString();
+    };
+    const std::string before = sortMemory();
+    ASSERT_FALSE(before.empty());
+    ASSERT_TRUE(db().beginBulkLoad());
+    appendWord(db(), 1, "alpha");
+    db().endBulkLoad();
+    EXPECT_EQ(sortMemory(), before);
     EXPECT_EQ(count("SELECT COUNT(*) FROM QZWORD WHERE QZWord = 'ALPHA'"), 1);
 }
 

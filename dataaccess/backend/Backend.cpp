@@ -67,6 +67,17 @@ void Backend::inOwnTransaction(const std::function<void()>& body) {
     }
 }
 
+void Backend::createIndexThenRestore(const IndexDef& index,
+                                     const std::function<void()>& restore) {
+    try {
+        execute(index.create);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
 bool Backend::dropLoadIndexes() {
     // Each commit of a file rewrites every page of an index that its rows
     // touched, and the word indexes are ordered by word, so a first load with

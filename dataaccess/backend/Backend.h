@@ -180,6 +180,9 @@ protected:
     virtual std::set<std::string> indexNames() = 0;
     // Runs body in a write transaction of its own, rolled back when it throws.
     void inOwnTransaction(const std::function<void()>& body);
+    // Builds an index under the connection settings a build wants; restore
+    // sets them back, whether the build succeeds or throws.
+    void createIndexThenRestore(const IndexDef& index, const std::function<void()>& restore);
     // Builds the indexes a stopped first load left out, unless a load runs
     // (which builds them itself at the end of its first phase); on connecting.
     void repairIndexes();

@@ -1009,14 +1009,7 @@ void PostgresBackend::createIndex(const IndexDef& index) {
     execute("SELECT set_config('maintenance_work_mem', GREATEST(pg_size_bytes(current_setting("
             "'maintenance_work_mem')), " +
             std::to_string(kIndexBuildMemory) + ") / 1024 || 'kB', false)");
-    const auto restore = [this] { execute("RESET maintenance_work_mem"); };
-    try {
-        execute(index.create);
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
+    createIndexThenRestore(index, [this] { execute("RESET maintenance_work_mem"); });
 }
 
 void PostgresBackend::finishIndexes() {

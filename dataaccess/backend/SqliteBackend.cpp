@@ -692,17 +692,10 @@ void SqliteBackend::createIndex(const IndexDef& index) {
     // its own thread.
     execute("PRAGMA cache_size=" + std::to_string(-kCacheKiB / 4));
     execute("PRAGMA threads=" + std::to_string(kIndexBuildHelpers));
-    const auto restore = [this] {
+    createIndexThenRestore(index, [this] {
         execute("PRAGMA threads=0");
         execute("PRAGMA cache_size=" + std::to_string(-kCacheKiB));
-    };
-    try {
-        execute(index.create);
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
+    });
 }
 
 void SqliteBackend::finishIndexes() {

@@ -160,12 +160,13 @@ void loadAndReport(benchmark::State& state, Store store, const std::vector<std::
         }
         const TQZDataAccessInterface::StatementCounts before = load.db().traffic().total;
         state.ResumeTiming();
-        if (folders.empty())
+        if (folders.empty()) {
             load.load();
-        for (const std::string& folder : folders)
-            load.addLoadFolder(folder);
-        if (!folders.empty())
+        } else {
+            for (const std::string& folder : folders)
+                load.addLoadFolder(folder);
             load.loadFolders();
+        }
         state.PauseTiming();
         TQZDataAccessInterface& db = load.db();
         reportTraffic(state, before, db.traffic());
